@@ -1,0 +1,36 @@
+#pragma once
+// What chlorvex-cli prints: for each parameter set, named groups of named
+// values. Printed as JSON or as a readable table.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct Value {
+    std::string key;  // the model's own name: "Get_Pmx", "Pg_day", ...
+    double value = 0; // a 32-bit model value, widened without change
+    std::string unit; // for the table only
+};
+
+struct Group {
+    std::string name; // "leaf", "canopy", "daily", "inst", ...
+    std::vector<Value> values;
+};
+
+struct SetReport {
+    std::vector<Group> groups;
+};
+
+struct Report {
+    std::string model; // "photosynthesis" or "energy"
+    std::string file;  // the file read, empty for the system defaults
+    std::vector<SetReport> sets;
+};
+
+// 9 significant digits: every 32-bit float reads back exactly.
+std::string FormatNumber(double v);
+void PrintReport(std::ostream& out, const Report& r, bool json);
+
+} // namespace cli
