@@ -33,8 +33,12 @@ double Pow4(double x)
 float Checked(const FpGuard& g, float v)
 {
     v = g.ret(v);
-    if (!std::isfinite(v))
+    if (!std::isfinite(v)) {
+        // An inner guard does not test the flags; name the fault that was
+        // flagged (and clear it) before falling back to "invalid".
+        RaiseIfFpFault();
         throw EMathError(kMsgInvalid);
+    }
     return v;
 }
 
@@ -47,8 +51,10 @@ void CheckedRecord(const FpGuard& g, Rec& r)
     float v[sizeof(Rec) / sizeof(float)];
     std::memcpy(v, &r, sizeof r);
     for (float x : v)
-        if (!std::isfinite(x))
+        if (!std::isfinite(x)) {
+            RaiseIfFpFault();
             throw EMathError(kMsgInvalid);
+        }
 }
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
