@@ -1,0 +1,202 @@
+// The search for the leaf-protein profile that gives the best daily result.
+//
+// Each candidate profile is one daily calculation: the canopy summed over its
+// layers, two leaf evaluations per layer. Across the candidates only the
+// protein content of each layer changes, so everything else is computed once:
+// the leaf's CO2 and temperature responses (they depend on T and C only), the
+// sunlit fraction and the leaf irradiances of each layer, the powered
+// intercepted fraction of each layer for each fp_n, and the daily terms that
+// depend on neither. The per-candidate work uses the same formulas as the
+// daily calculation (CXphys_kernels.h), so every candidate's result is the
+// one the daily calculation would give, to the bit.
+
+#include "CXphys.h"
+#include "CXphys_kernels.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace cx {
+
+namespace {
+
+constexpr int kGridSteps = 100;   // 101 candidates per axis
+constexpr double kFp0Max = 0.5;   // largest protein content searched
+constexpr double kFpnMin = 0.5;   // range of the profile curvature
+constexpr double kFpnMax = 20.0;
+
+float CandidateFp0(float lo, int i) { return float((kFp0Max - lo) * i / kGridSteps + lo); }
+float CandidateFpn(int j) { return float((kFpnMax - kFpnMin) * j / kGridSteps + kFpnMin); }
+
+// One layer of the canopy as every candidate sees it.
+struct Layer {
+    float tau;   // sunlit fraction
+    float Il_s;  // sunlit leaf irradiance
+    float Il_d;  // shaded leaf irradiance
+    double g;    // intercepted fraction above the layer midpoint
+};
+
+// The daily calculation for one protein profile, with all that does not
+// depend on the profile taken from the precomputation.
+class ProfileEvaluator {
+public:
+    ProfileEvaluator(std::vector<Layer> layers, float pe, double pmRefFcFt, float fp_ref, float fp_Pm_mx,
+                     float th, float LAI, const phys::DayConstants& day, float Iabs_frac)
+        : m_layers(std::move(layers))
+        , m_pe(pe)
+        , m_pmRefFcFt(pmRefFcFt)
+        , m_fpRef(fp_ref)
+        , m_fpPmMx(fp_Pm_mx)
+        // Above both fp_ref and fp_Pm_mx the leaf no longer responds to protein.
+        , m_fpSaturated(MaxS(fp_ref, fp_Pm_mx))
+        , m_hyperbola(th)
+        , m_LAI(LAI)
+        , m_day(day)
+        , m_IabsFrac(Iabs_frac)
+        , m_memoKey(m_layers.size(), kNoKey)
+        , m_memoPg(m_layers.size(), 0.0)
+    {
+    }
+
+    // gp[l]: the intercepted fraction of layer l as the profile uses it
+    // (raised to fp_n for the power profile).
+    TPcDay_Vars Evaluate(const TPcInst_Params& prof, const double* gp)
+    {
+        float sumPg = 0;
+        float sumFp = 0;
+        const std::size_t n = m_layers.size();
+        for (std::size_t l = 0; l < n; ++l) {
+            const float fp = phys::ProteinAt(prof.fp_0, prof.fp_b, gp[l]);
+            sumPg = phys::AddToSum(sumPg, LayerPg(l, fp));
+            sumFp = phys::AddToSum(sumFp, double(fp) * 0.1);
+        }
+        const float fp_mean = m_LAI > 0 ? float(double(sumFp) / m_LAI) : sumFp;
+        return phys::DayBalance(m_day, sumPg, fp_mean, prof, m_IabsFrac);
+    }
+
+private:
+    static constexpr std::uint64_t kNoKey = std::uint64_t(1) << 32; // no 32-bit pattern equals it
+
+    // A layer's photosynthesis depends on the candidate only through the
+    // layer's protein content, and not at all above saturation; neighbouring
+    // candidates often share it, so the last result of each layer is kept.
+    double LayerPg(std::size_t l, float fp)
+    {
+        const std::uint64_t key = std::bit_cast<std::uint32_t>(MinS(fp, m_fpSaturated));
+        if (key == m_memoKey[l])
+            return m_memoPg[l];
+        const Layer& layer = m_layers[l];
+        const float al = phys::AlFromProtein(m_pe, fp, m_fpRef);
+        const float Pmx = phys::PmxFromProtein(m_pmRefFcFt, fp, m_fpPmMx, m_fpRef);
+        const float Pg_sun = m_hyperbola(layer.Il_s, al, Pmx);
+        const float Pg_shade = m_hyperbola(layer.Il_d, al, Pmx);
+        const double Pg = phys::LayerPg(Pg_sun, Pg_shade, layer.tau);
+        m_memoKey[l] = key;
+        m_memoPg[l] = Pg;
+        return Pg;
+    }
+
+    std::vector<Layer> m_layers;
+    float m_pe;
+    double m_pmRefFcFt;
+    float m_fpRef;
+    float m_fpPmMx;
+    float m_fpSaturated;
+    phys::Hyperbola m_hyperbola;
+    float m_LAI;
+    phys::DayConstants m_day;
+    float m_IabsFrac;
+    std::vector<std::uint64_t> m_memoKey;
+    std::vector<double> m_memoPg;
+};
+
+} // namespace
+
+void TPcDay::FindBest_fp()
+{
+    FpGuard guard;
+    const TPcInst_Params start = PcInst.GetParams();
+    const float lo = start.fp_b;
+    const bool exponential = start.fp_exp;
+
+    // The state every candidate's daily calculation starts from: this
+    // object's leaf area, the canopy's light and the leaf's T and C.
+    PcInst.SetLAI(FLAI);
+    TPhys_env le = PcInst.LI.GetEnv();
+    le.PPF = PcInst.FEnv.PPF;
+    PcInst.LI.SetEnv(le);
+    TPleaf& leaf = PcInst.Pleaf;
+    leaf.FEnv.T = PcInst.FEnv.T;
+    leaf.FEnv.C = PcInst.FEnv.C;
+
+    const std::size_t n = PcInst.NoLayers > 0 ? std::size_t(PcInst.NoLayers) : 0;
+    const float k = PcInst.LI.Getk();
+    std::vector<Layer> layers(n);
+    float L = -0.05f;
+    for (Layer& layer : layers) {
+        L = phys::NextLayer(L);
+        layer.tau = phys::SunlitFraction(k, L);
+        layer.g = phys::Intercepted(k, L);
+        const TLI_vars v = PcInst.LI.GetVars(L);
+        layer.Il_s = v.Il_s;
+        layer.Il_d = v.Il_d;
+    }
+    const int sp = leaf.Sp();
+    // With no layers the leaf is never evaluated, so neither are its responses.
+    const float pe = n > 0 ? leaf.PE() : 0.0f;
+    const double pmRefFcFt = n > 0 ? leaf.PmRefFcFt() : 0.0;
+    ProfileEvaluator eval(layers, pe, pmRefFcFt, leaf.FParams.fp_ref[sp], leaf.FParams.fp_Pm_mx[sp],
+                          leaf.FParams.th, PcInst.FLAI, DayConsts(), PcInst.LI.LastVars().Iabs_frac);
+
+    // The strict comparison keeps the first of equal results; a search in
+    // which no candidate's objective exceeds 0 keeps the profile it started from.
+    float best = 0;
+    TPcInst_Params bestProf = start;
+    TPcInst_Params cand = start;
+    std::vector<double> gp(n);
+    if (exponential) {
+        // Protein follows the relative irradiance; only fp_0 is searched,
+        // for the largest daily net photosynthesis.
+        for (std::size_t l = 0; l < n; ++l)
+            gp[l] = layers[l].g;
+        for (int i = 0; i <= kGridSteps; ++i) {
+            cand.fp_0 = CandidateFp0(lo, i);
+            const TPcDay_Vars v = eval.Evaluate(cand, gp.data());
+            if (v.Pn_day > best) {
+                best = v.Pn_day;
+                bestProf = cand;
+            }
+        }
+    } else {
+        // Power profile: fp_0 and fp_n together, for the largest shoot growth.
+        std::vector<double> powered(std::size_t(kGridSteps + 1) * n);
+        for (int j = 0; j <= kGridSteps; ++j) {
+            const double fp_n = CandidateFpn(j);
+            for (std::size_t l = 0; l < n; ++l)
+                powered[std::size_t(j) * n + l] = std::pow(layers[l].g, fp_n);
+        }
+        for (int i = 0; i <= kGridSteps; ++i) {
+            cand.fp_0 = CandidateFp0(lo, i);
+            for (int j = 0; j <= kGridSteps; ++j) {
+                cand.fp_n = CandidateFpn(j);
+                const TPcDay_Vars v = eval.Evaluate(cand, powered.data() + std::size_t(j) * n);
+                if (v.dW > best) {
+                    best = v.dW;
+                    bestProf = cand;
+                }
+            }
+        }
+    }
+
+    // Leave the objects as a candidate-by-candidate search through CalcVars
+    // would: the last candidate's daily result and its side effects on the
+    // canopy, leaf and light objects.
+    PcInst.SetParams(cand);
+    CalcVars();
+    PcInst.SetParams(bestProf);
+    guard.check();
+}
+
+} // namespace cx
