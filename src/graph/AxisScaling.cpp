@@ -1,0 +1,292 @@
+#include "AxisScaling.h"
+
+#include "CXnumeric.h"
+
+#include <cmath>
+
+namespace cx {
+
+namespace {
+
+long double Sign(long double v) { return v > 0 ? 1.0L : (v < 0 ? -1.0L : 0.0L); }
+
+// Snaps v to a multiple of s when v / s is within 1e-4 of a whole number.
+bool Snap(long double v, long double s, long double& out)
+{
+    const long double q = v / s;
+    const long double frac = q - std::trunc(q);
+    if (std::fabs(frac) <= 1e-4L) {
+        out = s * std::nearbyint(q);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+long double RoundUpToStep(long double v, long double s)
+{
+    long double out;
+    if (Snap(v, s, out))
+        return out;
+    return s * std::trunc(v / s + (Sign(v) + 1) / 2);
+}
+
+long double RoundDownToStep(long double v, long double s)
+{
+    long double out;
+    if (Snap(v, s, out))
+        return out;
+    return s * std::trunc(v / s + (Sign(v) - 1) / 2);
+}
+
+void ScaleAxis(float& Mn, float& Mx, float& Incr, bool& ShowAll, float RangeMn, bool ZeroOrigin, int& Prec)
+{
+    using LD = long double;
+    ShowAll = true;
+    if (ZeroOrigin && Mn > 0)
+        Mn = 0;
+    if (Mx <= 0)
+        Mx = 0;
+    if (LD(Mx) - LD(Mn) < LD(RangeMn)) {
+        if (Mx <= 1e-6L && Mn < -1e-5L) {
+            Mx = 0;
+            Mn = -RangeMn;
+        } else if (ZeroOrigin) {
+            Mx = RangeMn;
+        } else {
+            Mx = float(LD(Mn) + LD(RangeMn));
+        }
+    }
+    // Shift the span into the decade 10..100 (the 0.999 keeps an exact power
+    // of ten, such as 0..1, in the lower decade).
+    const LD R = std::max(LD(Mx) - LD(Mn), LD(RangeMn));
+    const float L = float(std::log10(0.999L * R));
+    int e = 0;
+    if (L > 0)
+        e = int(std::trunc(L));
+    else if (L < 0)
+        e = int(std::trunc(L - 1.0f));
+    const int b = 1 - e;
+    const LD shift = std::pow(10.0L, LD(b));
+    Mn = float(LD(Mn) * shift);
+    Mx = float(LD(Mx) * shift);
+
+    // Each bracket tests the span left by the one before, so rounding can
+    // carry an axis into the next bracket.
+    auto apply = [&](LD step) {
+        Incr = float(step);
+        Mx = float(RoundUpToStep(Mx, step));
+        Mn = float(RoundDownToStep(Mn, step));
+    };
+    LD d = LD(Mx) - LD(Mn);
+    if (d <= 14.000014L)
+        apply(2);
+    d = LD(Mx) - LD(Mn);
+    if (d > 14.000014L && d <= 25.000025L)
+        apply(5);
+    d = LD(Mx) - LD(Mn);
+    if (d > 25.000025L && d <= 60.00006L) {
+        apply(5);
+        ShowAll = false;
+    }
+    d = LD(Mx) - LD(Mn);
+    if (d > 60.00006L && d <= 120.00012L)
+        apply(20);
+    d = LD(Mx) - LD(Mn);
+    if (d > 120.00012L)
+        apply(50);
+
+    // Back to data units; dividing by the exact power of ten rounds once.
+    auto unshift = [&](float v) { return b >= 0 ? float(LD(v) / shift) : float(LD(v) * std::pow(10.0L, LD(-b))); };
+    Mn = unshift(Mn);
+    Mx = unshift(Mx);
+    Incr = unshift(Incr);
+    Prec = b >= 1 ? b : 0;
+}
+
+double AddMonths(double date, int k)
+{
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    const int s = m + k;
+    if (s > 0) {
+        y += (s - 1) / 12;
+        m = s % 12;
+        if (m == 0)
+            m = 12;
+    } else {
+        y += s / 12 - 1;
+        m = s % 12 + 12;
+    }
+    // Clamp the day to the month's length in a non-leap year.
+    const int len = DaysInMonth(1999, std::uint16_t(m));
+    if (d > len)
+        d = len;
+    return EncodeDate(y, m, d);
+}
+
+void ScaleDateAxis(float& xMn, float& xMx, float& xIncr, int& xPrec, bool& DateMonthInc)
+{
+    int y1, m1, d1;
+    DecodeDate(xMn, y1, m1, d1);
+    xMn = float(EncodeDate(y1, m1, 1));
+    int y2, m2, d2;
+    DecodeDate(double(xMx) + 1, y2, m2, d2);
+    if (d2 > 1) {
+        if (m2 == 12) {
+            ++y2;
+            m2 = 1;
+            d2 = 1;
+        } else {
+            ++m2;
+        }
+    }
+    const int M = (12 * y2 + m2) - (12 * y1 + m1);
+    int Y = y2 - y1;
+    if (m2 > 1 && d2 > 1)
+        ++Y;
+    DateMonthInc = M < 35;
+    if (DateMonthInc) {
+        if (M <= 4)
+            xIncr = 1;
+        else if (M <= 8)
+            xIncr = 2;
+        else if (M <= 15)
+            xIncr = 3;
+        else if (M <= 24)
+            xIncr = 6;
+        else
+            xIncr = 6; // 25 to 34 months: half-year steps give five or six ticks
+        const int n = int(std::nearbyint(xIncr));
+        const int K = ((M - 1) / n + 1) * n;
+        xMx = float(AddMonths(xMn, K));
+        if (xMx < xMn + 1)
+            xMx = xMn + 1;
+    } else {
+        float mn = 0, mx = float(Y);
+        bool showAll;
+        ScaleAxis(mn, mx, xIncr, showAll, 1.0f, true, xPrec);
+        Y = int(std::nearbyint(mx));
+        if (xIncr < 1)
+            xIncr = 1;
+        xMn = float(EncodeDate(y1, 1, 1));
+        xMx = float(EncodeDate(y1 + Y, 1, 1));
+    }
+}
+
+TDataRange FindDataRange(const TGraphData& g)
+{
+    int x0 = 0, x1 = g.NoPts, y0 = 0, y1 = g.NoPts;
+    if (g.LimitPoints) {
+        y0 = g.MinPoint;
+        y1 = g.MaxPoint;
+        if (!g.DateGraph) {
+            x0 = g.MinPoint;
+            x1 = g.MaxPoint;
+        }
+    }
+    TDataRange r;
+    r.xMn = r.xMx = g.x[1][x0];
+    r.yMn = r.yMx = g.y[1][y0];
+    for (int cn = 1; cn <= g.NoCurves; ++cn) {
+        for (int i = x0; i <= x1; ++i) {
+            r.xMn = std::min(r.xMn, g.x[cn][i]);
+            r.xMx = std::max(r.xMx, g.x[cn][i]);
+        }
+        for (int i = y0; i <= y1; ++i) {
+            r.yMn = std::min(r.yMn, g.y[cn][i]);
+            r.yMx = std::max(r.yMx, g.y[cn][i]);
+        }
+    }
+    return r;
+}
+
+TAxisPlaces PlaceAxes(float xOrigin, float xMn, float xMx, float yOrigin, float yMn, float yMx, bool depthGraph)
+{
+    TAxisPlaces p;
+    if (std::fabs(double(yOrigin) - yMx) < 1e-4 || depthGraph)
+        p.XAxisPosn = TxAxisPosn::XAxisTop;
+    else if (std::fabs(double(yOrigin) - yMn) < 1e-4)
+        p.XAxisPosn = TxAxisPosn::XAxisBottom;
+    else
+        p.XAxisPosn = TxAxisPosn::XAxisMiddle;
+    if (std::fabs(double(xOrigin) - xMn) < 1e-4)
+        p.YAxisPosn = TyAxisPosn::YAxisLeft;
+    else if (std::fabs(double(xOrigin) - xMx) < 1e-4)
+        p.YAxisPosn = TyAxisPosn::YAxisRight;
+    else
+        p.YAxisPosn = TyAxisPosn::YAxisMiddle;
+    return p;
+}
+
+QString FormatAxisNumber(double v, int prec)
+{
+    if (std::fabs(v) < 1e-4)
+        v = std::fabs(v);
+    QString s = QString::number(v, 'f', prec > 0 ? prec : 0);
+    // A value that rounds to zero is written without a sign.
+    if (s.startsWith(QLatin1Char('-')) && s.mid(1).count(QLatin1Char('0')) + s.mid(1).count(QLatin1Char('.')) == s.size() - 1)
+        s.remove(0, 1);
+    return s;
+}
+
+int XToPixel(double v, float xMn, float xMx, const TPixRect& r)
+{
+    return int(std::nearbyint(((v - xMn) * r.Right + r.Left * (double(xMx) - v)) / (double(xMx) - xMn)));
+}
+
+int YToPixel(double v, float yMn, float yMx, const TPixRect& r)
+{
+    return int(std::nearbyint(((double(yMx) - v) * r.Bottom + r.Top * (v - yMn)) / (double(yMx) - yMn)));
+}
+
+void ScaleGraph(TGraphData& g)
+{
+    const TDataRange r = FindDataRange(g);
+    g.xMn = r.xMn;
+    g.xMx = r.xMx;
+    g.yMn = r.yMn;
+    g.yMx = r.yMx;
+    g.xMn_old = g.xMn;
+    g.xMx_old = g.xMx;
+    if (g.ShowUserData) {
+        for (int s = 1; s <= g.NoUserDataSets; ++s)
+            for (int p = 0; p < g.NoUserDataPts; ++p) {
+                if (g.DepthGraph) {
+                    g.xMn = std::min(g.xMn, g.xUser[s][p]);
+                    g.xMx = std::max(g.xMx, g.xUser[s][p]);
+                }
+                const float yu = g.yUser[s][p];
+                if (std::fabs(yu) > 1e-4f) {
+                    g.yMn = std::min(g.yMn, yu);
+                    g.yMx = std::max(g.yMx, yu);
+                }
+            }
+    }
+
+    if (g.DateGraph) {
+        ScaleDateAxis(g.xMn, g.xMx, g.xIncr, g.xPrec, g.DateMonthInc);
+    } else if (g.MonthGraph) {
+        g.xMx = float(double(g.xMn) + g.NoPts);
+        g.xIncr = 1;
+        g.XZeroOrigin = false;
+        g.ShowAllNumbers_x = true;
+    } else {
+        ScaleAxis(g.xMn, g.xMx, g.xIncr, g.ShowAllNumbers_x, g.XRangeMn, g.XZeroOrigin, g.xPrec);
+        if (g.YearGraph) {
+            if (g.xIncr <= 1)
+                g.xIncr = 1;
+            g.xPrec = 0;
+        }
+    }
+    ScaleAxis(g.yMn, g.yMx, g.yIncr, g.ShowAllNumbers_y, g.YRangeMn, g.YZeroOrigin, g.yPrec);
+
+    g.xOrigin = g.XZeroOrigin ? 0.0f : g.xMn;
+    g.yOrigin = g.YZeroOrigin ? 0.0f : g.yMn;
+    const TAxisPlaces p = PlaceAxes(g.xOrigin, g.xMn, g.xMx, g.yOrigin, g.yMn, g.yMx, g.DepthGraph);
+    g.XAxisPosn = p.XAxisPosn;
+    g.YAxisPosn = p.YAxisPosn;
+}
+
+} // namespace cx

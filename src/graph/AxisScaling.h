@@ -1,0 +1,58 @@
+#pragma once
+// Axis scaling of the graph: from raw data to "nice" axis limits, tick
+// increments and label decimals, calendar axes, axis positions and the
+// mapping of data values to pixels. Pure functions over plain values.
+
+#include "GraphData.h"
+
+#include <QString>
+
+namespace cx {
+
+// s * round(v / s) when v / s lies within 1e-4 of a whole number; otherwise
+// the next multiple of s above (RoundUp) or below (RoundDown) v.
+long double RoundUpToStep(long double v, long double s);
+long double RoundDownToStep(long double v, long double s);
+
+// Widens Mn..Mx to nice limits on a 1-2-5 style grid; Incr is the tick step,
+// Prec the decimals of the labels and ShowAll false when only every other
+// tick is to be labelled. The span is at least RangeMn; an axis never ends
+// below zero.
+void ScaleAxis(float& Mn, float& Mx, float& Incr, bool& ShowAll, float RangeMn, bool ZeroOrigin, int& Prec);
+
+// Calendar axis over day numbers xMn..xMx: starts on the first of a month and
+// steps in whole months (under 35 months) or whole years. prevIncr is the
+// step used when the month count has no step of its own (25 to 34 months).
+void ScaleDateAxis(float& xMn, float& xMx, float& xIncr, int& xPrec, bool& DateMonthInc);
+
+// The date k months on, the day kept but clamped to the month's length in a
+// non-leap year.
+double AddMonths(double date, int k);
+
+struct TDataRange {
+    float xMn = 0, xMx = 0, yMn = 0, yMx = 0;
+};
+// Range of the curves (and of the user data when shown) over the point window.
+TDataRange FindDataRange(const TGraphData& g);
+
+struct TAxisPlaces {
+    TxAxisPosn XAxisPosn;
+    TyAxisPosn YAxisPosn;
+};
+TAxisPlaces PlaceAxes(float xOrigin, float xMn, float xMx, float yOrigin, float yMn, float yMx, bool depthGraph);
+
+// Fixed-point text with prec decimals and a point as separator; values within
+// 1e-4 of zero are written without a sign.
+QString FormatAxisNumber(double v, int prec);
+
+// Pixel of a data value: Mn maps to the rectangle's left (bottom), Mx to its
+// right (top); values outside the range map outside, nothing is clipped.
+int XToPixel(double v, float xMn, float xMx, const TPixRect& r);
+int YToPixel(double v, float yMn, float yMx, const TPixRect& r);
+
+// The numeric steps before a drawing: data range, x and y scaling, origins and
+// axis positions, written into the graph's scaled and working fields
+// (everything except YNumbersWidth, which needs a font).
+void ScaleGraph(TGraphData& g);
+
+} // namespace cx

@@ -1,0 +1,125 @@
+#pragma once
+// What a graph holds: the curve arrays, the per-curve attributes, the
+// properties with their defaults, the scaled axes and the working fields of
+// the last drawing. No drawing and no widget here, so the whole state can be
+// copied, compared and tested on its own.
+
+#include "GraphTypes.h"
+
+#include <QStringList>
+#include <array>
+
+namespace cx {
+
+struct TGraphData {
+    TGraphData();
+
+    // Curve points and user data (measured points overlaid on the curves).
+    TDataArray x, y, xUser, yUser;
+
+    // Per-curve attributes, indexed by curve number 1 to 40 (index 0 unused).
+    std::array<TColor, MaxCurves + 1> LineColor{};
+    std::array<TLineType, MaxCurves + 1> FLineType{};
+    std::array<bool, MaxCurves + 1> FIncludeInKey{};
+    std::array<float, MaxCurves + 1> RSSx{}, RSSy{};
+
+    // Properties (defaults from SetDefaults / SetDefaultColors).
+    bool Border3D = false;
+    bool CopyIncludeBorder = false;
+    TGraphType GraphType = TGraphType::Line;
+    bool DateGraph = false;
+    bool YearGraph = false;
+    bool MonthGraph = false;
+    bool ShowYear = true;
+    bool ShowCentury = true;
+    bool ShowDay = true;
+    bool ShowXLegend = true;
+    int NoPts = 50;
+    QStringList DataSymbol;
+    int NoCurves = 4;
+    bool DepthGraph = false;
+    bool XZeroOrigin = false;
+    float XRangeMn = 0.1f;
+    float YRangeMn = 0.1f;
+    bool YZeroOrigin = false;
+    TColor BorderColor = clBlack;
+    TColor BackColor = clWhite;
+    int LineWidth = 2;
+    int PenWidth = 1;
+    TColor PenColor = clBlack;
+    QString Title;
+    bool ShowTitle = true;
+    TGraphFont TitleFont;
+    QString XLegend;
+    TGraphFont XLegendFont;
+    QString YLegend;
+    TGraphFont YLegendFont;
+    TFontDrn YLegendDrn = TFontDrn::vertical;
+    TGraphFont NumberFont;
+    QStringList KeyText;
+    TGraphFont KeyFont;
+    bool ShowKey = true;
+    bool KeyWidthFixed = false;
+    int KeyWidth = 10;
+    int Margin = 10;
+    bool CalcRss = false;
+
+    // User data and the point window.
+    int NoUserDataPts = 0;
+    int NoUserDataSets = 1;
+    bool ShowUserData = false;
+    bool LimitPoints = false;
+    int MinPoint = 0, MaxPoint = 0;
+
+    // Axes after scaling (kept from the last drawing).
+    float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;
+    int xPrec = 0;
+    float yMn = 0, yMx = 0, yIncr = 0, yOrigin = 0;
+    int yPrec = 0;
+    float xMn_old = 0, xMx_old = 0;
+
+    // Working fields, recomputed by every drawing.
+    int NoCurvesInKey = 0;
+    TPixRect GraphRect, KeyRect;
+    TxAxisPosn XAxisPosn = TxAxisPosn::XAxisBottom;
+    TyAxisPosn YAxisPosn = TyAxisPosn::YAxisLeft;
+    int xTickLen = 0, yTickLen = 0;
+    int yLegendWd = 0, YNumbersWidth = 0;
+    bool DateMonthInc = false;
+    bool ShowAllNumbers_x = true, ShowAllNumbers_y = true;
+    double BarTh = 0, GapTh = 0;
+
+    // Property defaults, 40 solid curves in the key, key texts "Line 1" to
+    // "Line 40", symbols "*", user data and residuals zero.
+    void SetDefaults();
+    // The ten curve colours (repeated for curves 11 to 20), white background,
+    // black pen and fonts.
+    void SetDefaultColors();
+    // Demonstration curves: hyperbolas rising from 0 towards 50.
+    void SetDefaultData();
+
+    // Property side effects (the widget's setters call these).
+    void ApplyBorder3D(bool v);
+    void ApplyPenColor(TColor c);
+    void ApplyTitle(const QString& t);
+    // Lists are padded with empty entries to 41 entries before they are taken.
+    static QStringList PaddedList(QStringList l);
+
+    // Linear interpolation on curve cn: x at a given y, y at a given x; 0
+    // when no segment of the curve brackets the value.
+    float x_of_y(int cn, float yi) const;
+    float y_of_x(int cn, float xi) const;
+
+    int CountCurvesInKey() const;
+
+    // The curve points as tab-separated text for a spreadsheet (header x1,
+    // y1, x2, ...; one CRLF-separated line per point index).
+    QString DataText() const;
+};
+
+// A float as the data text writes it: widened to double, at most 15
+// significant digits, fixed notation from 1e-5 up to 15 integer digits,
+// otherwise scientific (1.5E-6); decSep is the decimal separator.
+QString FormatDataValue(float v, QChar decSep = QLatin1Char('.'));
+
+} // namespace cx

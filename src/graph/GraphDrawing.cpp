@@ -1,0 +1,541 @@
+#include "GraphDrawing.h"
+
+#include "AxisScaling.h"
+#include "CXnumeric.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+#include <stdexcept>
+
+namespace cx {
+
+namespace {
+
+const QString M = QStringLiteral("M");
+const QString Five = QStringLiteral("5");
+
+int PX(const TGraphData& g, double v) { return XToPixel(v, g.xMn, g.xMx, g.GraphRect); }
+int PY(const TGraphData& g, double v) { return YToPixel(v, g.yMn, g.yMx, g.GraphRect); }
+
+int Round(double v) { return int(std::nearbyint(v)); }
+
+// Restores the border colour that a clipboard drawing changed, also when a
+// drawing step throws.
+class BorderColorRestore {
+public:
+    explicit BorderColorRestore(TGraphData& g) : m_g(g), m_saved(g.BorderColor) {}
+    ~BorderColorRestore() { m_g.BorderColor = m_saved; }
+    BorderColorRestore(const BorderColorRestore&) = delete;
+    BorderColorRestore& operator=(const BorderColorRestore&) = delete;
+
+private:
+    TGraphData& m_g;
+    TColor m_saved;
+};
+
+void Tick(TGraphCanvas& c, int x0, int y0, int x1, int y1)
+{
+    c.MoveTo(x0, y0);
+    c.LineTo(x1, y1);
+}
+
+// Text centred horizontally on x with its top at y.
+void TextCentred(TGraphCanvas& c, int x, int y, const QString& s) { c.TextOut(x - c.TextWidth(s) / 2, y, s); }
+
+} // namespace
+
+void RenderGraph(TGraphData& g, TGraphCanvas& c, int W, int H, int grDevice)
+{
+    BorderColorRestore restore(g);
+    // A copy pasted onto a white page shows no frame unless asked for.
+    if (grDevice == int(TGraphDevice::Clipboard))
+        g.BorderColor = g.CopyIncludeBorder ? clBlack : clWhite;
+    g.NoCurvesInKey = g.CountCurvesInKey();
+    BeginCanvas(g, c, W, H);
+
+    ScaleGraph(g);
+    c.SetFont(g.NumberFont);
+    g.YNumbersWidth = c.TextWidth(FormatAxisNumber(g.DepthGraph ? -double(g.yMx) : double(g.yMx), g.yPrec));
+
+    LayoutGraph(g, c, W, H);
+    if (g.DateGraph)
+        DrawDateXAxis(g, c, W, H);
+    else
+        DrawXAxis(g, c, W, H);
+    DrawYAxis(g, c);
+    DrawYLegend(g, c);
+    if (g.GraphType == TGraphType::Line)
+        DrawCurves(g, c);
+    else
+        DrawBars(g, c);
+    if (g.ShowUserData)
+        DrawUserData(g, c);
+    if (g.ShowKey)
+        DrawKey(g, c);
+    DrawTitle(g, c, W);
+}
+
+void BeginCanvas(const TGraphData& g, TGraphCanvas& c, int W, int H)
+{
+    c.FillRect(0, 0, W + 1, H + 1, g.BackColor);
+    c.SetBrushClear();
+    if (g.Border3D) {
+        // Engraved: grey outer line, white inner line offset by one pixel.
+        c.SetPen(clGray, 1);
+        c.Rectangle(0, 0, W, H);
+        c.SetPen(clWhite, 1);
+        c.Rectangle(1, 1, W + 1, H + 1);
+    } else {
+        // All four sides inside the W x H picture.
+        c.SetPen(g.BorderColor, 1);
+        c.Rectangle(0, 0, W, H);
+    }
+}
+
+void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
+{
+    if (g.ShowKey) {
+        c.SetFont(g.KeyFont);
+        const int wM = c.TextWidth(M), hM = c.TextHeight(M);
+        const int KR = W - g.Margin;
+        int KL;
+        if (g.KeyWidthFixed) {
+            KL = KR - g.KeyWidth * wM;
+        } else {
+            // Wide enough for every curve's text, keyed or not.
+            int T = 0;
+            for (int cn = 1; cn <= g.NoCurves; ++cn)
+                T = std::max(T, c.TextWidth(g.KeyText.value(cn - 1)) + 2 * wM);
+            KL = std::min(KR - wM, KR - T);
+        }
+        const int KH = (3 * g.NoCurvesInKey + 1) * hM / 2;
+        g.KeyRect = {KL, (H - KH) / 2, KR, (H + KH) / 2};
+        c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
+    }
+
+    c.SetFont(g.YLegendFont);
+    const int wM = c.TextWidth(M), hM = c.TextHeight(M);
+    g.yLegendWd = g.YLegendDrn == TFontDrn::vertical ? 3 * wM : c.TextWidth(g.YLegend) + 3 * wM / 2;
+
+    c.SetFont(g.NumberFont);
+    const int hN = c.TextHeight(Five), wN = c.TextWidth(Five);
+
+    int T = g.Margin, B = H - g.Margin;
+    switch (g.XAxisPosn) {
+    case TxAxisPosn::XAxisTop:
+        B = H - g.Margin;
+        T = g.DateGraph ? g.Margin + hN : g.Margin + hM + hN;
+        break;
+    case TxAxisPosn::XAxisMiddle:
+        T = g.Margin;
+        B = H - g.Margin - (g.DateGraph ? 0 : 3 * hM / 2);
+        break;
+    case TxAxisPosn::XAxisBottom:
+        T = g.Margin;
+        B = H - g.Margin - 3 * hN / 2;
+        if (g.ShowXLegend && !g.MonthGraph && !g.DateGraph && !g.XLegend.isEmpty())
+            B -= hN;
+        break;
+    }
+
+    int R;
+    if (g.ShowKey) {
+        c.SetFont(g.KeyFont);
+        R = g.KeyRect.Left - 7 * c.TextWidth(M) / 4;
+    } else {
+        R = W - g.Margin - 8 - (g.DateGraph ? Round(0.75 * g.Margin) : 0);
+    }
+    const int L = g.Margin + g.yLegendWd + g.YNumbersWidth + wN;
+
+    if (g.ShowTitle) {
+        c.SetFont(g.TitleFont);
+        T += 3 * c.TextHeight(M) / 2;
+    }
+    g.GraphRect = {L, T, R, B};
+
+    // Ticks point from the axes into the plotting area.
+    const int t = std::min(Round(std::max(W, H) / 50.0), 6);
+    g.xTickLen = -t;
+    g.yTickLen = t;
+}
+
+QString MonthInitial(int m)
+{
+    static const char* const initials[12] = {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
+    int k = m % 12;
+    if (k <= 0)
+        k += 12;
+    return QString::fromLatin1(initials[k - 1]);
+}
+
+void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
+{
+    (void)W;
+    c.SetPen(g.PenColor, g.PenWidth);
+    c.SetFont(g.XLegendFont);
+    const int hL = c.TextHeight(M);
+    c.SetFont(g.NumberFont);
+    const int hN = c.TextHeight(Five);
+
+    const int y0 = PY(g, g.yOrigin);
+    c.MoveTo(PX(g, g.xMn), y0);
+    c.LineTo(PX(g, g.xMx), y0);
+
+    int NY = 0, LY = 0;
+    switch (g.XAxisPosn) {
+    case TxAxisPosn::XAxisTop: {
+        g.xTickLen = -g.xTickLen;
+        const int k = g.ShowXLegend ? 5 : 3;
+        NY = g.GraphRect.Top - k * hN / 4;
+        LY = NY - k * hL / 4;
+        break;
+    }
+    case TxAxisPosn::XAxisMiddle:
+        LY = H - g.Margin - hL;
+        NY = y0 + hN / 2;
+        break;
+    case TxAxisPosn::XAxisBottom:
+        LY = H - g.Margin - hL;
+        NY = (!g.XLegend.isEmpty() && g.ShowXLegend && !g.MonthGraph) ? LY - hN : LY;
+        break;
+    }
+
+    if (g.GraphType == TGraphType::Bar) {
+        g.GapTh = 3;
+        g.BarTh = g.NoPts - 3 > 0 ? double(PX(g, g.xMx) - PX(g, g.xMn)) / g.NoPts - g.GapTh : 5;
+    }
+
+    float v = g.xMn;
+    bool show = true;
+    while (double(v) < double(g.xMx) - double(g.xIncr) / 2) {
+        const int X = PX(g, v);
+        Tick(c, X, y0, X, y0 + g.xTickLen);
+        if (g.MonthGraph)
+            TextCentred(c, X, NY, MonthInitial(Round(v)));
+        else if (show)
+            TextCentred(c, X, NY, FormatAxisNumber(v, g.xPrec));
+        show = g.ShowAllNumbers_x || !show;
+        v = float(double(v) + g.xIncr);
+    }
+    const int XE = PX(g, g.xMx);
+    Tick(c, XE, y0, XE, y0 + g.xTickLen);
+    if (g.MonthGraph)
+        TextCentred(c, PX(g, v), NY, MonthInitial(Round(v)));
+    else if (show)
+        TextCentred(c, XE, NY, FormatAxisNumber(v, g.xPrec));
+
+    if (g.ShowXLegend && !g.MonthGraph) {
+        c.SetFont(g.XLegendFont);
+        c.TextOut((g.GraphRect.Left + g.GraphRect.Right - c.TextWidth(g.XLegend)) / 2, LY, g.XLegend);
+    }
+}
+
+QString ShortDateFormat()
+{
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    // The labels are trimmed on the assumption of a four-digit year.
+    if (f.contains(QLatin1String("yy")) && !f.contains(QLatin1String("yyyy")))
+        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return f;
+}
+
+QChar DateSeparator(const QString& format)
+{
+    for (QChar ch : format)
+        if (!ch.isLetter() && ch != QLatin1Char('\''))
+            return ch;
+    return QLatin1Char('/');
+}
+
+QString TrimDateLabel(QString text, bool showYear, bool showDay, QChar dateSep)
+{
+    auto dropCentury = [&] {
+        if (text.size() >= 4)
+            text.remove(text.size() - 4, 2);
+    };
+    if (showYear && showDay) {
+        dropCentury();
+        return text;
+    }
+    if (!showYear) {
+        const int k = text.lastIndexOf(dateSep);
+        if (k >= 0)
+            text.truncate(k);
+    }
+    if (!showDay) {
+        if (showYear)
+            dropCentury();
+        const int k = text.indexOf(dateSep);
+        text.remove(0, k + 1);
+    }
+    return text;
+}
+
+QString DateLabel(double day, bool showYear, bool showDay)
+{
+    const QString fmt = ShortDateFormat();
+    const QDate d = QDate(1899, 12, 30).addDays(qint64(std::floor(day)));
+    return TrimDateLabel(QLocale().toString(d, fmt), showYear, showDay, DateSeparator(fmt));
+}
+
+void DrawDateXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
+{
+    (void)W;
+    c.SetPen(g.PenColor, g.PenWidth);
+    c.SetFont(g.NumberFont);
+    const int hN = c.TextHeight(Five);
+
+    const int y0 = PY(g, g.yOrigin);
+    c.MoveTo(PX(g, g.xMn), y0);
+    c.LineTo(PX(g, g.xMx), y0);
+
+    int NY = 0;
+    switch (g.XAxisPosn) {
+    case TxAxisPosn::XAxisTop:
+        g.xTickLen = -g.xTickLen;
+        NY = g.GraphRect.Top - 3 * hN / 2;
+        break;
+    case TxAxisPosn::XAxisMiddle:
+        NY = y0 + hN / 2;
+        break;
+    case TxAxisPosn::XAxisBottom:
+        NY = H - g.Margin - hN;
+        break;
+    }
+
+    if (g.GraphType == TGraphType::Bar && g.NoCurves > 0) {
+        g.GapTh = 3;
+        g.BarTh = (PX(g, g.xMx_old) - PX(g, g.xMn_old) - g.GapTh * g.NoPts) / ((g.NoPts + 1.0) * g.NoCurves);
+    }
+
+    TextCentred(c, PX(g, g.xMn), NY, DateLabel(g.xMn, g.ShowYear, g.ShowDay));
+
+    int Y0, M0, D0;
+    DecodeDate(g.xMn, Y0, M0, D0);
+    double prev = g.xMn;
+    // The count is bounded so that dates that can never be formed cannot
+    // keep the loop going.
+    for (int cnt = 1; prev < g.xMx && cnt <= 10000; ++cnt) {
+        const int n = Round(cnt * double(g.xIncr));
+        double date;
+        try {
+            if (g.DateMonthInc) {
+                const int s = M0 + n;
+                if (s % 12 == 0) {
+                    date = EncodeDate(Y0 + (s - 1) / 12, 12, D0);
+                } else {
+                    const int m = s % 12;
+                    date = EncodeDate(Y0 + s / 12, m, std::min(D0, DaysInMonth(1999, std::uint16_t(m))));
+                }
+            } else {
+                date = EncodeDate(Y0 + n, M0, D0);
+            }
+        } catch (const std::exception&) {
+            c.ReportError(QStringLiteral("Graph error"));
+            date = prev;
+        }
+        const int X = PX(g, date);
+        Tick(c, X, y0, X, y0 + g.xTickLen);
+        TextCentred(c, X, NY, DateLabel(date, g.ShowYear, g.ShowDay));
+        prev = date;
+    }
+}
+
+void DrawYAxis(TGraphData& g, TGraphCanvas& c)
+{
+    c.SetPen(g.PenColor, g.PenWidth);
+    c.SetFont(g.NumberFont);
+    const int wN = c.TextWidth(Five), hN = c.TextHeight(Five);
+
+    const int x0 = PX(g, g.xOrigin);
+    c.MoveTo(x0, PY(g, g.yMn));
+    c.LineTo(x0, PY(g, g.yMx));
+
+    // Numbers always stand left of the plotting area, ending wN before it.
+    auto label = [&](double v, int Y) {
+        const QString s = FormatAxisNumber(g.DepthGraph ? -v : v, g.yPrec);
+        c.TextOut(g.GraphRect.Left - c.TextWidth(s) - wN, Y - hN / 2, s);
+    };
+    float v = g.yMn;
+    bool show = true;
+    while (double(v) < double(g.yMx) - double(g.yIncr) / 2) {
+        const int Y = PY(g, v);
+        Tick(c, x0, Y, x0 + g.yTickLen, Y);
+        if (show)
+            label(v, Y);
+        show = g.ShowAllNumbers_y || !show;
+        v = float(double(v) + g.yIncr);
+    }
+    const int YE = PY(g, g.yMx);
+    Tick(c, x0, YE, x0 + g.yTickLen, YE);
+    if (show)
+        label(g.yMx, YE);
+}
+
+void DrawYLegend(TGraphData& g, TGraphCanvas& c)
+{
+    c.SetFont(g.YLegendFont);
+    if (g.YLegendDrn == TFontDrn::vertical) {
+        const int w = c.TextWidth(g.YLegend);
+        c.TextOutUp(g.Margin, (g.GraphRect.Top + g.GraphRect.Bottom + w) / 2, g.YLegend);
+    } else {
+        const int hM = c.TextHeight(M);
+        c.TextOut(g.Margin, (g.GraphRect.Top + g.GraphRect.Bottom - hM) / 2, g.YLegend);
+    }
+}
+
+void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int lineWidth)
+{
+    const int last = int(pts.size()) - 1;
+    if (last < 1)
+        return;
+    const int dash = 10;
+    const int gap = std::max(1, 2 * lineWidth + 4);
+    auto len = [](TPixPoint a, TPixPoint b) {
+        const double dx = b.X - a.X, dy = b.Y - a.Y;
+        const double sq = dx * dx + dy * dy;
+        return sq == 0 ? 0 : Round(std::sqrt(sq));
+    };
+    auto line = [&](TPixPoint a, TPixPoint b) {
+        c.MoveTo(a.X, a.Y);
+        c.LineTo(b.X, b.Y);
+    };
+
+    TPixPoint P1 = pts[0], P2 = pts[1];
+    int S = len(P1, P2);
+    bool drawing = true;
+    int budget = dash;
+    int i = 0;
+    while (i < last) {
+        // Whole segments that fit in what is left of the dash or gap.
+        while (S <= budget && i < last) {
+            if (drawing)
+                line(P1, P2);
+            ++i;
+            if (i < last) {
+                P1 = P2;
+                P2 = pts[std::size_t(i) + 1];
+                budget -= S;
+                S = len(P1, P2);
+            }
+        }
+        // The dash or gap ends inside this segment: cut it there.
+        if (budget < S) {
+            const double f = double(budget) / S;
+            const TPixPoint Q{Round(P1.X + f * (P2.X - P1.X)), Round(P1.Y + f * (P2.Y - P1.Y))};
+            if (i < last && drawing)
+                line(P1, Q);
+            P1 = Q;
+            S = len(Q, P2);
+            drawing = !drawing;
+            budget = drawing ? dash : gap;
+        }
+    }
+}
+
+void DrawCurves(TGraphData& g, TGraphCanvas& c)
+{
+    int first = 0, last = g.NoPts;
+    if (g.LimitPoints) {
+        first = g.MinPoint;
+        last = g.MaxPoint;
+    }
+    std::vector<TPixPoint> pts;
+    // Last curve first, so that curve 1 lies on top.
+    for (int cn = g.NoCurves; cn >= 1; --cn) {
+        c.SetPen(g.LineColor[cn], g.LineWidth);
+        pts.clear();
+        for (int i = first; i <= last; ++i)
+            pts.push_back({PX(g, g.x[cn][i]), PY(g, g.y[cn][i])});
+        if (pts.empty())
+            continue;
+        if (g.FLineType[cn] == TLineType::Dashed) {
+            DrawDashedPolyline(c, pts, g.LineWidth);
+        } else {
+            c.MoveTo(pts[0].X, pts[0].Y);
+            for (std::size_t k = 1; k < pts.size(); ++k)
+                c.LineTo(pts[k].X, pts[k].Y);
+        }
+    }
+}
+
+void DrawBars(TGraphData& g, TGraphCanvas& c)
+{
+    const TColor penColor = c.PenColor();
+    const int penWidth = c.PenWidth();
+    const int BW = std::min(std::max(1, int(std::trunc(g.BarTh))), 10);
+    if (g.BarTh > BW)
+        g.GapTh += g.BarTh - BW;
+    c.SetPen(penColor, 1);
+    const int base = PY(g, g.yOrigin);
+    auto bar = [&](int l, int top, TColor color) {
+        c.SetBrushSolid(color);
+        c.Polygon({{l, base}, {l, top}, {l + BW, top}, {l + BW, base}});
+    };
+    for (int p = 0; p <= g.NoPts; ++p) {
+        const int top1 = PY(g, g.y[1][p]);
+        if (top1 != base)
+            bar(PX(g, g.x[1][p]) - BW / 2, top1, g.LineColor[1]);
+        for (int cn = 2; cn <= g.NoCurves; ++cn)
+            bar(PX(g, g.x[cn][p]) - Round(g.BarTh / 2), PY(g, g.y[cn][p]), g.LineColor[cn]);
+    }
+    c.SetBrushClear();
+    c.SetPen(penColor, penWidth);
+}
+
+void DrawUserData(TGraphData& g, TGraphCanvas& c)
+{
+    for (int cn = 1; cn <= MaxCurves; ++cn)
+        g.RSSx[cn] = g.RSSy[cn] = 0;
+    TGraphFont f;
+    f.Name = QStringLiteral("Symbol");
+    f.Size = 12;
+    for (int s = g.NoUserDataSets; s >= 1; --s) {
+        const QString sym = g.DataSymbol.value(s - 1).left(1);
+        f.Color = sym == QLatin1String("-") ? g.LineColor[std::max(1, g.NoCurves)] : g.LineColor[s];
+        c.SetFont(f);
+        const int w = c.TextWidth(sym), h = c.TextHeight(sym);
+        for (int p = 0; p < g.NoUserDataPts; ++p) {
+            const float xu = g.xUser[s][p], yu = g.yUser[s][p];
+            if (std::fabs(yu) <= 1e-4f)
+                continue; // a missing measurement
+            c.TextOut(PX(g, xu) - w / 2, PY(g, yu) - h / 2, sym);
+            if (g.CalcRss) {
+                const double dx = double(g.x_of_y(s, yu)) - xu;
+                const double dy = double(g.y_of_x(s, xu)) - yu;
+                g.RSSx[s] = float(g.RSSx[s] + dx * dx);
+                g.RSSy[s] = float(g.RSSy[s] + dy * dy);
+            }
+        }
+    }
+}
+
+void DrawKey(TGraphData& g, TGraphCanvas& c)
+{
+    const TColor penColor = c.PenColor();
+    const int penWidth = c.PenWidth();
+    c.SetFont(g.KeyFont);
+    const int wM = c.TextWidth(M), hM = c.TextHeight(M);
+    c.SetPen(g.PenColor, 1);
+    c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
+    int n = 0;
+    TGraphFont f = g.KeyFont;
+    for (int cn = 1; cn <= g.NoCurves; ++cn) {
+        f.Color = g.LineColor[cn];
+        c.SetFont(f);
+        if (g.FIncludeInKey[cn]) {
+            ++n;
+            c.TextOut(g.KeyRect.Left + wM, g.KeyRect.Top + (3 * n - 2) * hM / 2, g.KeyText.value(cn - 1));
+        }
+    }
+    c.SetPen(penColor, penWidth);
+}
+
+void DrawTitle(TGraphData& g, TGraphCanvas& c, int W)
+{
+    c.SetFont(g.TitleFont);
+    c.TextOut((W - c.TextWidth(g.Title)) / 2, g.Margin, g.ShowTitle ? g.Title : QString());
+}
+
+} // namespace cx

@@ -1,0 +1,50 @@
+#pragma once
+// The drawing steps of a graph, written once against TGraphCanvas, so that the
+// screen picture, the clipboard copy and any test canvas see the same
+// geometry. Text measures: wM/hM of "M", wN/hN of "5" in the named font;
+// halving and quartering of integers truncate toward zero.
+
+#include "GraphCanvas.h"
+#include "GraphData.h"
+
+#include <QString>
+
+namespace cx {
+
+enum class TGraphDevice { Screen = 0, Clipboard = 1 };
+
+// Everything a drawing does, in order: border colour for the device, the key
+// count, background and frame, scaling, layout, axes, legend, curves or bars,
+// user data, key and title. BorderColor is restored on every exit path.
+void RenderGraph(TGraphData& g, TGraphCanvas& c, int W, int H, int grDevice);
+
+void BeginCanvas(const TGraphData& g, TGraphCanvas& c, int W, int H);
+void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H);
+void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H);
+void DrawDateXAxis(TGraphData& g, TGraphCanvas& c, int W, int H);
+void DrawYAxis(TGraphData& g, TGraphCanvas& c);
+void DrawYLegend(TGraphData& g, TGraphCanvas& c);
+void DrawCurves(TGraphData& g, TGraphCanvas& c);
+void DrawBars(TGraphData& g, TGraphCanvas& c);
+void DrawUserData(TGraphData& g, TGraphCanvas& c);
+void DrawKey(TGraphData& g, TGraphCanvas& c);
+void DrawTitle(TGraphData& g, TGraphCanvas& c, int W);
+
+// The dash walk of a dashed curve over pixel points: dashes of 10 pixels and
+// gaps of 2 * lineWidth + 4, measured along the path so that the pattern runs
+// on across points whatever their spacing.
+void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int lineWidth);
+
+// A date label: the locale's short date text with a four-digit year at its
+// end, shortened to drop the century, the year or the day.
+QString TrimDateLabel(QString text, bool showYear, bool showDay, QChar dateSep);
+// The locale's short date format, with a two-digit year widened to four
+// digits, and its date separator.
+QString ShortDateFormat();
+QChar DateSeparator(const QString& format);
+QString DateLabel(double day, bool showYear, bool showDay);
+
+// The initial of month m (1 to 12; other values taken modulo 12).
+QString MonthInitial(int m);
+
+} // namespace cx

@@ -1,0 +1,372 @@
+#include "KVGraph2.h"
+
+#include "PainterCanvas.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace cx {
+
+TKVGraph2::TKVGraph2(QWidget* parent) : QWidget(parent)
+{
+    EnsureGraphFonts();
+    setMouseTracking(true);
+    setGeometry(10, 10, 350, 300);
+    // TGraphData's constructor has set the defaults, colours and the
+    // demonstration data.
+}
+
+TKVGraph2::~TKVGraph2() = default;
+
+// Every setter stores and then redraws only in design mode.
+void TKVGraph2::SetCopyIncludeBorder(bool v)
+{
+    CopyIncludeBorder = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetGraphType(TGraphType v)
+{
+    GraphType = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetDateGraph(bool v)
+{
+    DateGraph = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetYearGraph(bool v)
+{
+    YearGraph = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetMonthGraph(bool v)
+{
+    MonthGraph = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetShowYear(bool v)
+{
+    ShowYear = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetShowCentury(bool v)
+{
+    ShowCentury = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetShowDay(bool v)
+{
+    ShowDay = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetShowXLegend(bool v)
+{
+    ShowXLegend = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetNoPts(int v)
+{
+    NoPts = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetNoCurves(int v)
+{
+    NoCurves = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetDepthGraph(bool v)
+{
+    DepthGraph = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetXZeroOrigin(bool v)
+{
+    XZeroOrigin = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetXRangeMn(float v)
+{
+    XRangeMn = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetYRangeMn(float v)
+{
+    YRangeMn = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetYZeroOrigin(bool v)
+{
+    YZeroOrigin = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetBorderColor(TColor v)
+{
+    BorderColor = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetBackColor(TColor v)
+{
+    BackColor = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetLineWidth(int v)
+{
+    LineWidth = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetPenWidth(int v)
+{
+    PenWidth = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetShowTitle(bool v)
+{
+    ShowTitle = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetTitleFont(const TGraphFont& v)
+{
+    TitleFont = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetXLegend(const QString& v)
+{
+    XLegend = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetXLegendFont(const TGraphFont& v)
+{
+    XLegendFont = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetYLegend(const QString& v)
+{
+    YLegend = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetYLegendFont(const TGraphFont& v)
+{
+    YLegendFont = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetYLegendDrn(TFontDrn v)
+{
+    YLegendDrn = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetNumberFont(const TGraphFont& v)
+{
+    NumberFont = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetKeyFont(const TGraphFont& v)
+{
+    KeyFont = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetShowKey(bool v)
+{
+    ShowKey = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetKeyWidthFixed(bool v)
+{
+    KeyWidthFixed = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetKeyWidth(int v)
+{
+    KeyWidth = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetMargin(int v)
+{
+    Margin = v;
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetCalcRss(bool v)
+{
+    CalcRss = v;
+    DrawGraphCS(0);
+}
+
+
+void TKVGraph2::SetBorder3D(bool v)
+{
+    ApplyBorder3D(v);
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetPenColor(TColor v)
+{
+    ApplyPenColor(v);
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetTitle(const QString& v)
+{
+    ApplyTitle(v);
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetDataSymbol(const QStringList& v)
+{
+    DataSymbol = PaddedList(v);
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::SetKeyText(const QStringList& v)
+{
+    KeyText = PaddedList(v);
+    DrawGraphCS(0);
+}
+
+void TKVGraph2::Copy(const TKVGraph2& source)
+{
+    static_cast<TGraphData&>(*this) = static_cast<const TGraphData&>(source);
+    resize(source.size());
+}
+
+void TKVGraph2::Clear()
+{
+    x.Fill(0);
+    y.Fill(0);
+    m_image = RenderEmptyPicture(*this, width(), height());
+    update();
+}
+
+void TKVGraph2::DrawGraph(int grDevice)
+{
+    if (grDevice == 1) {
+        const TClipboardPicture pic = RenderClipboardPicture();
+        auto* md = new QMimeData;
+        md->setData(QStringLiteral("image/svg+xml"), pic.Svg);
+        md->setData(QStringLiteral("image/png"), pic.Png);
+        QGuiApplication::clipboard()->setMimeData(md);
+        return;
+    }
+    QPicture pic = RenderGraphPicture(*this, width(), height(), grDevice, [this](const QString& msg) {
+        QMessageBox::critical(this, QString(), msg, QMessageBox::Ok);
+    });
+    if (grDevice == 0) {
+        m_image = std::move(pic);
+        update();
+    }
+}
+
+TKVGraph2::TClipboardPicture TKVGraph2::RenderClipboardPicture()
+{
+    const int W = width(), H = height();
+    TClipboardPicture r;
+    r.Picture = RenderGraphPicture(*this, W, H, 1, [this](const QString& msg) {
+        QMessageBox::critical(this, QString(), msg, QMessageBox::Ok);
+    });
+    r.Svg = PictureToSvg(r.Picture, W, H, ShowTitle ? Title : QString());
+    r.Png = ImageToPng(PictureToImage(r.Picture, W, H));
+    return r;
+}
+
+void TKVGraph2::DrawGraphCS(int grDevice)
+{
+    if (m_designMode)
+        DrawGraph(grDevice);
+}
+
+bool TKVGraph2::CopyDataToClipboard()
+{
+    QGuiApplication::clipboard()->setText(DataText());
+    return true;
+}
+
+void TKVGraph2::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPicture(0, 0, m_image);
+}
+
+void TKVGraph2::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    DrawGraph(0);
+}
+
+void TKVGraph2::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_leftPressed = true;
+    const QPoint p = e->position().toPoint();
+    emit MouseDown(this, e->button(), e->modifiers(), p.x(), p.y());
+}
+
+void TKVGraph2::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    emit MouseUp(this, e->button(), e->modifiers(), p.x(), p.y());
+    if (e->button() == Qt::LeftButton && m_leftPressed) {
+        m_leftPressed = false;
+        if (rect().contains(p))
+            emit Click(this);
+    }
+}
+
+void TKVGraph2::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    emit MouseMove(this, e->buttons(), e->modifiers(), p.x(), p.y());
+}
+
+void TKVGraph2::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_leftPressed = true;
+    emit DblClick(this);
+}
+
+void TKVGraph2::contextMenuEvent(QContextMenuEvent* e)
+{
+    emit PopupRequested(this, e->globalPos());
+    if (m_popup)
+        m_popup->popup(e->globalPos());
+    e->accept();
+}
+
+} // namespace cx

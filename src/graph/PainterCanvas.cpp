@@ -1,0 +1,233 @@
+#include "PainterCanvas.h"
+
+#include "GraphDrawing.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+#include <cmath>
+
+namespace cx {
+
+TPainterCanvas::TPainterCanvas(QPainter& p, std::function<void(const QString&)> onError)
+    : m_p(p), m_onError(std::move(onError))
+{
+    m_p.setRenderHint(QPainter::Antialiasing, true);
+    m_p.setRenderHint(QPainter::TextAntialiasing, true);
+    m_qfont = ToQFont(Font());
+    m_p.setBrush(Qt::NoBrush);
+    ApplyPen();
+}
+
+TPainterCanvas::~TPainterCanvas() { Flush(); }
+
+QFont TPainterCanvas::ToQFont(const TGraphFont& f)
+{
+    QFont q(f.Name);
+    q.setPixelSize(std::max(1, int(std::nearbyint(f.Size * 96.0 / 72.0))));
+    q.setBold(f.Bold);
+    q.setItalic(f.Italic);
+    return q;
+}
+
+QColor TPainterCanvas::ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+double TPainterCanvas::Offset() const { return PenWidth() % 2 == 1 ? 0.5 : 0.0; }
+
+void TPainterCanvas::ApplyPen()
+{
+    QPen pen(ToQColor(PenColor()));
+    pen.setWidth(std::max(1, PenWidth()));
+    pen.setCapStyle(PenWidth() > 1 ? Qt::RoundCap : Qt::SquareCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    m_p.setPen(pen);
+}
+
+void TPainterCanvas::FontChanged()
+{
+    m_qfont = ToQFont(Font());
+}
+
+void TPainterCanvas::Flush()
+{
+    if (m_path.size() >= 2) {
+        ApplyPen();
+        m_p.setBrush(Qt::NoBrush);
+        const double o = Offset();
+        m_p.save();
+        m_p.translate(o, o);
+        m_p.drawPolyline(m_path);
+        m_p.restore();
+    }
+    m_path.clear();
+}
+
+void TPainterCanvas::MoveTo(int x, int y)
+{
+    Flush();
+    m_pos = QPoint(x, y);
+}
+
+void TPainterCanvas::LineTo(int x, int y)
+{
+    if (m_path.isEmpty())
+        m_path << m_pos;
+    m_path << QPoint(x, y);
+    m_pos = QPoint(x, y);
+}
+
+void TPainterCanvas::Rectangle(int l, int t, int r, int b)
+{
+    Flush();
+    if (BrushSolid())
+        m_p.fillRect(QRect(l, t, r - l, b - t), ToQColor(BrushColor()));
+    ApplyPen();
+    m_p.setBrush(Qt::NoBrush);
+    // The outline runs on the outermost pixels inside l..r-1, t..b-1.
+    const double o = Offset();
+    m_p.drawRect(QRectF(l + o, t + o, r - l - 1, b - t - 1));
+}
+
+void TPainterCanvas::FillRect(int l, int t, int r, int b, TColor color)
+{
+    Flush();
+    m_p.fillRect(QRect(l, t, r - l, b - t), ToQColor(color));
+}
+
+void TPainterCanvas::Polygon(const std::vector<TPixPoint>& pts)
+{
+    Flush();
+    QPolygonF poly;
+    const double o = Offset();
+    for (const auto& p : pts)
+        poly << QPointF(p.X + o, p.Y + o);
+    ApplyPen();
+    if (BrushSolid())
+        m_p.setBrush(ToQColor(BrushColor()));
+    else
+        m_p.setBrush(Qt::NoBrush);
+    m_p.drawPolygon(poly);
+    m_p.setBrush(Qt::NoBrush);
+}
+
+void TPainterCanvas::TextOut(int x, int y, const QString& text)
+{
+    Flush();
+    if (text.isEmpty())
+        return;
+    m_p.setFont(m_qfont);
+    m_p.setPen(ToQColor(Font().Color));
+    const QFontMetrics fm(m_qfont);
+    m_p.drawText(QPoint(x, y + fm.ascent()), text);
+    ApplyPen();
+}
+
+void TPainterCanvas::TextOutUp(int x, int y, const QString& text)
+{
+    Flush();
+    if (text.isEmpty())
+        return;
+    m_p.save();
+    m_p.setFont(m_qfont);
+    m_p.setPen(ToQColor(Font().Color));
+    m_p.translate(x, y);
+    m_p.rotate(-90);
+    const QFontMetrics fm(m_qfont);
+    m_p.drawText(QPoint(0, fm.ascent()), text);
+    m_p.restore();
+}
+
+int TPainterCanvas::TextWidth(const QString& text) { return QFontMetrics(m_qfont).horizontalAdvance(text); }
+
+int TPainterCanvas::TextHeight(const QString&) { return QFontMetrics(m_qfont).height(); }
+
+void TPainterCanvas::ReportError(const QString& message)
+{
+    if (m_onError)
+        m_onError(message);
+}
+
+void EnsureGraphFonts()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (QFontInfo(QFont(QStringLiteral("Arial"))).family() != QLatin1String("Arial"))
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+QPicture RenderGraphPicture(TGraphData& g, int W, int H, int grDevice, std::function<void(const QString&)> onError)
+{
+    EnsureGraphFonts();
+    QPicture pic;
+    pic.setBoundingRect(QRect(0, 0, W, H));
+    {
+        QPainter p(&pic);
+        // The canvas goes first, so the painter is closed (and the picture
+        // complete) also when a drawing step throws.
+        TPainterCanvas c(p, std::move(onError));
+        RenderGraph(g, c, W, H, grDevice);
+    }
+    pic.setBoundingRect(QRect(0, 0, W, H));
+    return pic;
+}
+
+QPicture RenderEmptyPicture(const TGraphData& g, int W, int H)
+{
+    QPicture pic;
+    {
+        QPainter p(&pic);
+        TPainterCanvas c(p);
+        BeginCanvas(g, c, W, H);
+    }
+    pic.setBoundingRect(QRect(0, 0, W, H));
+    return pic;
+}
+
+QByteArray PictureToSvg(const QPicture& pic, int W, int H, const QString& title)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QSvgGenerator gen;
+    gen.setOutputDevice(&buf);
+    gen.setSize(QSize(W, H));
+    gen.setViewBox(QRect(0, 0, W, H));
+    gen.setResolution(96);
+    if (!title.isEmpty())
+        gen.setTitle(title);
+    {
+        QPainter p(&gen);
+        p.drawPicture(0, 0, pic);
+    }
+    // The generator states the size in millimetres; programs that paste the
+    // picture should see it at its pixel size.
+    QString s = QString::fromUtf8(bytes);
+    static const QRegularExpression sizeAttrs(QStringLiteral("<svg([^>]*?) width=\"[^\"]*\" height=\"[^\"]*\""));
+    s.replace(sizeAttrs, QStringLiteral("<svg\\1 width=\"%1\" height=\"%2\"").arg(W).arg(H));
+    return s.toUtf8();
+}
+
+QImage PictureToImage(const QPicture& pic, int W, int H)
+{
+    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.drawPicture(0, 0, pic);
+    p.end();
+    return img;
+}
+
+QByteArray ImageToPng(const QImage& img)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+} // namespace cx
