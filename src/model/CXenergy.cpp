@@ -315,13 +315,18 @@ TCX_Energy::SolarGeometry TCX_Energy::Solar() const
         throw std::invalid_argument("The date " + date + " does not exist in " + std::to_string(kSolarYear)
                                     + ", the model's year");
     }
-    const int doy = DayOfYear(EncodeDate(kSolarYear, mn, dy));
+    // Day of the year in a common year (1 January = 1).
+    static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const int doy = kDaysBefore[mn - 1] + dy;
     SolarGeometry sg;
     sg.phi = float(FEnv_d.lat * kPi / 180);
     // Declination: 23.4° times the sine of the year's angle from the March equinox (day 81).
     sg.delta = float(0.4084070449666731 * std::sin((doy - 81) * 0.01721420632103996));
-    sg.c = float(std::sin(double(sg.phi)) * std::sin(double(sg.delta))
-                 + std::cos(double(sg.phi)) * std::cos(double(sg.delta)));
+    sg.sinPhi = std::sin(double(sg.phi));
+    sg.cosPhi = std::cos(double(sg.phi));
+    sg.sinDelta = std::sin(double(sg.delta));
+    sg.cosDelta = std::cos(double(sg.delta));
+    sg.c = float(sg.sinPhi * sg.sinDelta + sg.cosPhi * sg.cosDelta);
     return sg;
 }
 
@@ -337,8 +342,8 @@ float TCX_Energy::fn_RS_clear()
     FpGuard g;
     const SolarGeometry sg = Solar();
     // x is the cosine of the sunset hour angle; its arccosine is half the day.
-    const float t = float(std::sin(double(sg.delta)) / std::cos(double(sg.delta)));
-    const float x = float(-std::sin(double(sg.phi)) * t / std::cos(double(sg.phi)));
+    const float t = float(sg.sinDelta / sg.cosDelta);
+    const float x = float(-sg.sinPhi * t / sg.cosPhi);
     double omega;
     if (std::fabs(x) <= 0) {
         omega = 1.5707964f;

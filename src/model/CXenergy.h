@@ -224,6 +224,7 @@ private:
         float phi;   // latitude, rad
         float delta; // solar declination, rad
         float c;     // cosine of the noon zenith angle
+        double sinPhi, cosPhi, sinDelta, cosDelta;
     };
     SolarGeometry Solar() const;
 
