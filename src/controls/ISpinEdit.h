@@ -1,0 +1,44 @@
+#pragma once
+// Integer spin edit: the text is a plain decimal integer and is the only
+// store of the value.
+
+#include "SpinEditBase.h"
+
+namespace cx {
+
+class TISpinEdit : public TSpinEditBase {
+    Q_OBJECT
+public:
+    explicit TISpinEdit(QWidget* parent = nullptr);
+
+    // Limits; both 0 (the default) means no limits.
+    int MinValue() const { return m_minValue; }
+    void SetMinValue(int v) { m_minValue = v; }
+    int MaxValue() const { return m_maxValue; }
+    void SetMaxValue(int v) { m_maxValue = v; }
+    // Step of the button and the arrow keys (default 1).
+    int Increment() const { return m_increment; }
+    void SetIncrement(int v) { m_increment = v; }
+
+    // The text read as a decimal integer with optional sign; a text that is
+    // not one (empty, a letter, out of range) reads as MinValue.
+    int Value() const;
+    // Writes the text of CheckValue(v).
+    void SetValue(int v);
+    // v itself when both limits are 0, else v clamped to the limits.
+    int CheckValue(int v) const;
+
+    // The integer that text holds, if it holds one.
+    static bool ParseInt(const QString& text, int& value);
+
+protected:
+    void Step(int n) override;
+    void CheckOnExit() override;
+
+private:
+    int m_minValue = 0;
+    int m_maxValue = 0;
+    int m_increment = 1;
+};
+
+} // namespace cx

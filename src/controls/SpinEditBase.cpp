@@ -1,0 +1,345 @@
+#include "SpinEditBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace cx {
+
+namespace {
+
+// The button's size in device-independent pixels.
+constexpr int kButtonWidth = 15;
+constexpr int kButtonHeight = 17;
+// Width of the platform's thin border line, the unit of the height rule.
+constexpr int kBorderWidth = 1;
+// Gap between the end of the text area and the button.
+constexpr int kTextGap = 0;
+
+QToolButton* MakeHalf(QWidget* parent, Qt::ArrowType arrow, const char* name)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setArrowType(arrow);
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::ArrowCursor);
+    b->setIconSize(QSize(7, 4));
+    return b;
+}
+
+// Key sequences that change the text without typing a character.
+bool IsEditingShortcut(const QKeyEvent* e)
+{
+    static const QKeySequence::StandardKey keys[] = {
+        QKeySequence::Delete,           QKeySequence::Backspace,
+        QKeySequence::DeleteEndOfLine,  QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteCompleteLine,
+        QKeySequence::Undo,             QKeySequence::Redo,
+    };
+    for (auto k : keys)
+        if (e->matches(k))
+            return true;
+    return e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TSpinButton::TSpinButton(QWidget* parent)
+    : QWidget(parent)
+    , m_up(MakeHalf(this, Qt::UpArrow, "Up"))
+    , m_down(MakeHalf(this, Qt::DownArrow, "Down"))
+{
+    setObjectName(QStringLiteral("Button"));
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    resize(kButtonWidth, kButtonHeight);
+    // Steps happen on the press and then on every repeat while the half is
+    // held; the owner box takes the focus first.
+    auto focusOwner = [this] {
+        if (QWidget* box = parentWidget(); box && !box->hasFocus())
+            box->setFocus(Qt::OtherFocusReason);
+    };
+    connect(m_up, &QToolButton::pressed, this, [this, focusOwner] {
+        focusOwner();
+        emit OnUpClick();
+    });
+    connect(m_down, &QToolButton::pressed, this, [this, focusOwner] {
+        focusOwner();
+        emit OnDownClick();
+    });
+}
+
+void TSpinButton::resizeEvent(QResizeEvent*)
+{
+    const int upper = height() / 2;
+    m_up->setGeometry(0, 0, width(), upper);
+    m_down->setGeometry(0, upper, width(), height() - upper);
+}
+
+// ---------------------------------------------------------------------------
+
+TSpinEditBase::TSpinEditBase(QWidget* parent)
+    : QLineEdit(parent)
+    , m_button(new TSpinButton(this))
+{
+    connect(m_button, &TSpinButton::OnUpClick, this, &TSpinEditBase::UpClick);
+    connect(m_button, &TSpinButton::OnDownClick, this, &TSpinEditBase::DownClick);
+    connect(this, &QLineEdit::textChanged, this, [this] { emit OnChange(this); });
+    setText(QStringLiteral("0"));
+    setTextMargins(0, 0, kButtonWidth + kTextGap, 0);
+    UpdateMinimumHeight();
+    resize(sizeHint());
+    PlaceButton();
+}
+
+void TSpinEditBase::UpClick()
+{
+    if (isReadOnly()) {
+        Beep();
+        return;
+    }
+    Step(+1);
+    emit OnUpClick(this);
+}
+
+void TSpinEditBase::DownClick()
+{
+    if (isReadOnly()) {
+        Beep();
+        return;
+    }
+    Step(-1);
+    emit OnDownClick(this);
+}
+
+void TSpinEditBase::cut()
+{
+    if (CanEditText())
+        QLineEdit::cut();
+}
+
+void TSpinEditBase::paste()
+{
+    if (CanEditText())
+        QLineEdit::paste();
+}
+
+void TSpinEditBase::Beep()
+{
+    ++m_beeps;
+    QApplication::beep();
+}
+
+bool TSpinEditBase::IsValidChar(QChar c) const
+{
+    const char16_t u = c.unicode();
+    // Control characters (backspace, escape, the Ctrl+letter codes) pass,
+    // except a carriage return.
+    const bool control = u < 32 && u != 13;
+    if (!m_editorEnabled)
+        return control && u != 8;
+    return control || u == '+' || u == '-' || (u >= '0' && u <= '9');
+}
+
+int TSpinEditBase::MinimumBoxHeight() const
+{
+    const int fontHeight = fontMetrics().height();
+    const int appHeight = QFontMetrics(QApplication::font()).height();
+    const int rule = fontHeight + std::min(appHeight, fontHeight) / 4 + 4 * kBorderWidth + 2;
+    // The style's own frame must fit as well.
+    return std::max(rule, QLineEdit::minimumSizeHint().height());
+}
+
+QSize TSpinEditBase::sizeHint() const
+{
+    return QSize(65, MinimumBoxHeight());
+}
+
+QSize TSpinEditBase::minimumSizeHint() const
+{
+    return QSize(QLineEdit::minimumSizeHint().width() + kButtonWidth, MinimumBoxHeight());
+}
+
+void TSpinEditBase::UpdateMinimumHeight()
+{
+    setMinimumHeight(MinimumBoxHeight());
+    updateGeometry();
+}
+
+void TSpinEditBase::PlaceButton()
+{
+    int frame = 0;
+    if (hasFrame()) {
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, this);
+    }
+    // Inside the border at the right edge, one pixel short of the bottom.
+    const int h = std::max(0, height() - 2 * frame - 1);
+    m_button->setGeometry(width() - frame - kButtonWidth, frame, kButtonWidth, h);
+}
+
+void TSpinEditBase::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    PlaceButton();
+}
+
+void TSpinEditBase::changeEvent(QEvent* e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        UpdateMinimumHeight();
+        PlaceButton();
+    }
+}
+
+void TSpinEditBase::keyPressEvent(QKeyEvent* e)
+{
+    // The arrow keys step and then go on to the box as usual.
+    if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+        if (e->key() == Qt::Key_Up)
+            UpClick();
+        else
+            DownClick();
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste)) {
+        if (CanEditText())
+            QLineEdit::keyPressEvent(e);
+        else
+            e->accept();
+        return;
+    }
+    if (!m_editorEnabled && IsEditingShortcut(e)) {
+        Beep();
+        e->accept();
+        return;
+    }
+    // Return in a dialog belongs to the dialog's default button.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && qobject_cast<QDialog*>(window())) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    // Shortcuts (copy, select all, ...) are not typed characters.
+    const QString typed = e->text();
+    if (typed.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    QString text;
+    text.reserve(typed.size());
+    for (QChar c : typed) {
+        if (!IsValidChar(c)) {
+            Beep();
+            e->accept();
+            return;
+        }
+        text += TypedChar(c);
+    }
+    if (text == typed) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    QKeyEvent replaced(e->type(), e->key(), e->modifiers(), text, e->isAutoRepeat(), e->count());
+    QLineEdit::keyPressEvent(&replaced);
+    e->setAccepted(replaced.isAccepted());
+}
+
+void TSpinEditBase::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    const Qt::FocusReason r = e->reason();
+    // Coming back from a popup or another window is not entering the box.
+    if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason)
+        return;
+    if (m_autoSelect && r != Qt::MouseFocusReason)
+        selectAll();
+    else if (!m_autoSelect && hasSelectedText())
+        deselect();
+}
+
+void TSpinEditBase::focusOutEvent(QFocusEvent* e)
+{
+    const Qt::FocusReason r = e->reason();
+    const bool leaving = r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason;
+    if (leaving)
+        CheckOnExit();
+    QLineEdit::focusOutEvent(e);
+    if (leaving)
+        emit OnExit(this);
+}
+
+void TSpinEditBase::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    if (!CanEditText()) {
+        for (QAction* a : menu->actions()) {
+            const QString name = a->objectName();
+            if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
+                || name == QLatin1String("edit-delete") || name == QLatin1String("edit-undo")
+                || name == QLatin1String("edit-redo"))
+                a->setEnabled(false);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void TSpinEditBase::mousePressEvent(QMouseEvent* e)
+{
+    // A middle click pastes the selection on X11.
+    if (e->button() == Qt::MiddleButton && !CanEditText()) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
+void TSpinEditBase::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::MiddleButton && !CanEditText()) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void TSpinEditBase::dropEvent(QDropEvent* e)
+{
+    if (!CanEditText()) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(e);
+}
+
+void TSpinEditBase::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!m_editorEnabled) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::inputMethodEvent(e);
+}
+
+} // namespace cx

@@ -1,0 +1,404 @@
+// Behaviour of the integer and real spin edits, driven by key and mouse
+// events in a shown window with the C locale.
+
+#include "ISpinEdit.h"
+#include "QtPrint.h"
+#include "SSpinEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using cx::TISpinEdit;
+using cx::TSpinEditBase;
+using cx::TSSpinEdit;
+
+namespace {
+
+// A window with the box under test and a plain line edit to move the focus to.
+class SpinEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        m_ispin = new TISpinEdit(m_window.get());
+        m_sspin = new TSSpinEdit(m_window.get());
+        m_other = new QLineEdit(m_window.get());
+        layout->addWidget(m_ispin);
+        layout->addWidget(m_sspin);
+        layout->addWidget(m_other);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    // Enter the box from the keyboard (which selects its text) and type.
+    void Enter(TSpinEditBase* box, Qt::FocusReason reason)
+    {
+        Leave();
+        box->setFocus(reason);
+    }
+    void Type(TSpinEditBase* box, const QString& keys)
+    {
+        Enter(box, Qt::TabFocusReason);
+        QTest::keyClicks(box, keys);
+    }
+    void Leave() { m_other->setFocus(Qt::TabFocusReason); }
+
+    std::unique_ptr<QWidget> m_window;
+    TISpinEdit* m_ispin = nullptr;
+    TSSpinEdit* m_sspin = nullptr;
+    QLineEdit* m_other = nullptr;
+};
+
+TEST_F(SpinEditTest, NewBoxesHoldZeroAndTheDefaults)
+{
+    EXPECT_EQ(m_ispin->text(), "0");
+    EXPECT_EQ(m_ispin->MinValue(), 0);
+    EXPECT_EQ(m_ispin->MaxValue(), 0);
+    EXPECT_EQ(m_ispin->Increment(), 1);
+    EXPECT_TRUE(m_ispin->EditorEnabled());
+    EXPECT_EQ(m_sspin->MinValue(), 0.0f);
+    EXPECT_EQ(m_sspin->MaxValue(), 100.0f);
+    EXPECT_EQ(m_sspin->Increment(), 1.0f);
+    EXPECT_EQ(TISpinEdit().sizeHint().width(), 65);
+}
+
+TEST_F(SpinEditTest, IntegerBoxWithoutLimitsKeepsATypedValueOnLeaving)
+{
+    Type(m_ispin, "1000");
+    QSignalSpy exits(m_ispin, &TSpinEditBase::OnExit);
+    Leave();
+    EXPECT_EQ(m_ispin->text(), "1000");
+    EXPECT_EQ(m_ispin->Value(), 1000);
+    ASSERT_EQ(exits.count(), 1);
+    EXPECT_EQ(exits.at(0).at(0).value<TSpinEditBase*>(), m_ispin);
+}
+
+// What leaving does to a typed text: only a value outside the limits is
+// rewritten, as the clamped number; anything else keeps its text.
+struct ExitCase {
+    const char* name;
+    bool real;
+    float min, max, increment;
+    const char* typed;
+    const char* after;
+};
+
+class SpinEditExit : public SpinEditTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(SpinEditExit, ClampsOnlyOutsideTheLimits)
+{
+    const ExitCase& c = GetParam();
+    TSpinEditBase* box = m_sspin;
+    if (c.real) {
+        m_sspin->SetMinValue(c.min);
+        m_sspin->SetMaxValue(c.max);
+        m_sspin->SetIncrement(c.increment);
+    } else {
+        m_ispin->SetMinValue(int(c.min));
+        m_ispin->SetMaxValue(int(c.max));
+        box = m_ispin;
+    }
+    Enter(box, Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    ASSERT_EQ(box->text(), QString::fromLatin1(c.typed));
+    Leave();
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpinEditExit,
+    ::testing::Values(ExitCase{"IntAbove", false, 6, 20, 1, "25", "20"},
+                      ExitCase{"IntBelow", false, 6, 20, 1, "3", "6"},
+                      ExitCase{"IntWithinKeepsSign", false, 6, 20, 1, "+7", "+7"},
+                      ExitCase{"IntEmptyStaysEmpty", false, 6, 20, 1, "", ""},
+                      ExitCase{"RealAbove", true, 0.1f, 1, 0.1f, "5", "1.00"},
+                      ExitCase{"RealBelow", true, 0.1f, 1, 0.1f, "-3", "0.10"},
+                      ExitCase{"RealWithinNotReformatted", true, 0.1f, 1, 0.1f, "0.5", "0.5"},
+                      ExitCase{"RealEmptyStaysEmpty", true, 0.1f, 1, 0.1f, "", ""},
+                      ExitCase{"RealNoLimitsKeepsLarge", true, 0, 0, 1, "100000", "100000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpinEditTest, EmptyTextReadsAsMinValue)
+{
+    m_sspin->SetMinValue(0.1f);
+    m_sspin->SetMaxValue(1.0f);
+    m_sspin->setText(QString());
+    EXPECT_EQ(m_sspin->Value(), 0.1f);
+    m_ispin->SetMinValue(6);
+    m_ispin->setText(QStringLiteral("abc"));
+    EXPECT_EQ(m_ispin->Value(), 6);
+}
+
+TEST_F(SpinEditTest, UpButtonAtTheTopLimitStaysAndStillNotifies)
+{
+    m_ispin->SetMinValue(6);
+    m_ispin->SetMaxValue(20);
+    m_ispin->SetValue(20);
+    QSignalSpy ups(m_ispin, &TSpinEditBase::OnUpClick);
+    QTest::mouseClick(m_ispin->Button()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(m_ispin->text(), "20");
+    ASSERT_EQ(ups.count(), 1);
+    EXPECT_EQ(ups.at(0).at(0).value<TSpinEditBase*>(), m_ispin);
+    // The button hands the focus to the box.
+    EXPECT_TRUE(m_ispin->hasFocus());
+
+    QSignalSpy downs(m_ispin, &TSpinEditBase::OnDownClick);
+    QTest::mouseClick(m_ispin->Button()->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(m_ispin->text(), "19");
+    EXPECT_EQ(downs.count(), 1);
+}
+
+TEST_F(SpinEditTest, RealStepIsClampedAndWrittenWithTheIncrementsDecimals)
+{
+    m_sspin->SetMinValue(0.1f);
+    m_sspin->SetMaxValue(1.0f);
+    m_sspin->SetIncrement(0.1f);
+    m_sspin->setText(QStringLiteral("0.95"));
+    m_sspin->UpClick();
+    EXPECT_EQ(m_sspin->text(), "1.00");
+    EXPECT_EQ(m_sspin->Value(), 1.0f);
+}
+
+TEST_F(SpinEditTest, ArrowKeysStep)
+{
+    m_sspin->SetIncrement(0.1f);
+    m_sspin->setText(QStringLiteral("0.95"));
+    QSignalSpy ups(m_sspin, &TSpinEditBase::OnUpClick);
+    QSignalSpy downs(m_sspin, &TSpinEditBase::OnDownClick);
+    m_sspin->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_sspin, Qt::Key_Down);
+    EXPECT_EQ(m_sspin->text(), "0.85");
+    QTest::keyClick(m_sspin, Qt::Key_Up);
+    QTest::keyClick(m_sspin, Qt::Key_Up);
+    EXPECT_EQ(m_sspin->text(), "1.05");
+    EXPECT_EQ(ups.count(), 2);
+    EXPECT_EQ(downs.count(), 1);
+}
+
+TEST_F(SpinEditTest, ReadOnlyBoxOnlyBeepsWhenStepped)
+{
+    m_ispin->SetValue(5);
+    m_ispin->setReadOnly(true);
+    QSignalSpy ups(m_ispin, &TSpinEditBase::OnUpClick);
+    QSignalSpy downs(m_ispin, &TSpinEditBase::OnDownClick);
+    m_ispin->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(m_ispin->Button()->UpButton(), Qt::LeftButton);
+    QTest::keyClick(m_ispin, Qt::Key_Down);
+    EXPECT_EQ(m_ispin->text(), "5");
+    EXPECT_EQ(m_ispin->BeepCount(), 2);
+    EXPECT_EQ(ups.count() + downs.count(), 0);
+}
+
+TEST_F(SpinEditTest, RejectedCharactersBeepAndChangeNothing)
+{
+    m_ispin->SetValue(12);
+    m_ispin->setFocus(Qt::MouseFocusReason);
+    m_ispin->end(false);
+    QSignalSpy changes(m_ispin, &TSpinEditBase::OnChange);
+    QTest::keyClick(m_ispin, Qt::Key_A);
+    QTest::keyClick(m_ispin, Qt::Key_Period);   // no decimal point in an integer box
+    QTest::keyClick(m_ispin, Qt::Key_Return);
+    EXPECT_EQ(m_ispin->text(), "12");
+    EXPECT_EQ(m_ispin->BeepCount(), 3);
+    EXPECT_EQ(changes.count(), 0);
+
+    QTest::keyClicks(m_ispin, "-3");
+    EXPECT_EQ(m_ispin->text(), "12-3");
+    EXPECT_EQ(m_ispin->BeepCount(), 3);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(SpinEditTest, DisabledEditorTakesNoTypingButStillSteps)
+{
+    m_ispin->SetValue(12);
+    m_ispin->SetEditorEnabled(false);
+    m_ispin->setFocus(Qt::MouseFocusReason);
+    m_ispin->end(false);
+    QTest::keyClick(m_ispin, Qt::Key_5);
+    QTest::keyClick(m_ispin, Qt::Key_Backspace);
+    QTest::keyClick(m_ispin, Qt::Key_Home);
+    QTest::keyClick(m_ispin, Qt::Key_Delete);
+    EXPECT_EQ(m_ispin->text(), "12");
+    EXPECT_EQ(m_ispin->BeepCount(), 3);
+    QTest::keyClick(m_ispin, Qt::Key_Up);
+    EXPECT_EQ(m_ispin->text(), "13");
+}
+
+// Ctrl+V, Ctrl+X and the paste/cut slots reach the text only when the
+// editor is enabled and the box is not read-only.
+TEST_F(SpinEditTest, CutAndPasteOnlyInAnEditableBox)
+{
+    struct Row {
+        const char* name;
+        bool readOnly;
+        bool editorEnabled;
+        const char* afterPaste;
+    };
+    const Row rows[] = {
+        {"Editable", false, true, "742"},
+        {"ReadOnly", true, true, "7"},
+        {"EditorDisabled", false, false, "7"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        m_ispin->setReadOnly(false);
+        m_ispin->SetEditorEnabled(true);
+        m_ispin->SetValue(7);
+        m_ispin->setReadOnly(r.readOnly);
+        m_ispin->SetEditorEnabled(r.editorEnabled);
+        QApplication::clipboard()->setText(QStringLiteral("42"));
+        m_ispin->setFocus(Qt::MouseFocusReason);
+        m_ispin->end(false);
+        QTest::keyClick(m_ispin, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(m_ispin->text(), r.afterPaste);
+
+        m_ispin->selectAll();
+        QTest::keyClick(m_ispin, Qt::Key_X, Qt::ControlModifier);
+        m_ispin->paste();   // the slot behaves like the key
+        EXPECT_EQ(m_ispin->text(), r.afterPaste);
+    }
+}
+
+TEST_F(SpinEditTest, PastedTextIsNotFiltered)
+{
+    QApplication::clipboard()->setText(QStringLiteral("x9"));
+    m_ispin->setText(QString());
+    m_ispin->paste();
+    EXPECT_EQ(m_ispin->text(), "x9");
+    EXPECT_EQ(m_ispin->Value(), 0);
+    EXPECT_EQ(m_ispin->BeepCount(), 0);
+}
+
+TEST_F(SpinEditTest, KeyboardEntrySelectsAllMouseEntryDoesNot)
+{
+    m_ispin->SetValue(123);
+    Enter(m_ispin, Qt::TabFocusReason);
+    EXPECT_EQ(m_ispin->selectedText(), "123");
+    Enter(m_ispin, Qt::MouseFocusReason);
+    EXPECT_FALSE(m_ispin->hasSelectedText());
+    Enter(m_ispin, Qt::OtherFocusReason);   // as the up/down button does
+    EXPECT_EQ(m_ispin->selectedText(), "123");
+    m_ispin->SetAutoSelect(false);
+    Enter(m_ispin, Qt::TabFocusReason);
+    EXPECT_FALSE(m_ispin->hasSelectedText());
+}
+
+TEST_F(SpinEditTest, CommaLocaleTypesAPoint)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_sspin->setText(QString());
+    m_sspin->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(m_sspin, "1,5");
+    EXPECT_EQ(m_sspin->text(), "1.5");
+    EXPECT_EQ(m_sspin->Value(), 1.5f);
+    // The point itself is accepted in any locale, and written as a point.
+    QTest::keyClicks(m_sspin, ".");
+    EXPECT_EQ(m_sspin->BeepCount(), 0);
+    m_sspin->SetValue(2.25f);
+    EXPECT_EQ(m_sspin->text(), "2.25");
+}
+
+TEST_F(SpinEditTest, CommaIsRejectedInAPointLocale)
+{
+    m_sspin->setText(QStringLiteral("1"));
+    m_sspin->setFocus(Qt::MouseFocusReason);
+    m_sspin->end(false);
+    QTest::keyClicks(m_sspin, ",");
+    EXPECT_EQ(m_sspin->text(), "1");
+    EXPECT_EQ(m_sspin->BeepCount(), 1);
+}
+
+TEST(SSpinEditDecimals, FollowTheIncrement)
+{
+    const struct {
+        float increment;
+        int decimals;
+        const char* half;
+    } rows[] = {{1, 2, "0.50"},     {0.1f, 2, "0.50"},   {0.5f, 2, "0.50"}, {0.01f, 3, "0.500"},
+                {0.02f, 3, "0.500"}, {0.001f, 4, "0.5000"}, {10, 2, "0.50"}, {0, 2, "0.50"}};
+    TSSpinEdit box;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.increment);
+        box.SetIncrement(r.increment);
+        EXPECT_EQ(box.Decimals(), r.decimals);
+        box.SetValue(0.5f);
+        EXPECT_EQ(box.text(), r.half);
+    }
+    box.SetMinValue(-1);
+    box.SetIncrement(0.1f);
+    box.SetValue(-1e-9f);   // a stepping remainder is not written as -0.00
+    EXPECT_EQ(box.text(), "0.00");
+}
+
+TEST(SpinEditParse, TextsAndTheirValues)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } ints[] = {{"12", true, 12}, {"-3", true, -3}, {"+7", true, 7}, {" 5 ", true, 5},
+                {"", false, 0},   {"1e3", false, 0}, {"1.0", false, 0}, {"+-1", false, 0},
+                {"99999999999", false, 0}};
+    for (const auto& r : ints) {
+        int v = 0;
+        EXPECT_EQ(TISpinEdit::ParseInt(QString::fromLatin1(r.text), v), r.ok) << r.text;
+        if (r.ok) {
+            EXPECT_EQ(v, r.value) << r.text;
+        }
+    }
+    const struct {
+        const char* text;
+        bool ok;
+        float value;
+    } reals[] = {{"0.95", true, 0.95f}, {"-.5", true, -0.5f}, {"+1.5e2", true, 150.0f},
+                 {"5.", true, 5.0f},    {"1,5", false, 0},    {"inf", false, 0},
+                 {"nan", false, 0},     {"1e40", false, 0},   {"-", false, 0}};
+    for (const auto& r : reals) {
+        float v = 0;
+        EXPECT_EQ(TSSpinEdit::ParseFloat(QString::fromLatin1(r.text), v), r.ok) << r.text;
+        if (r.ok) {
+            EXPECT_EQ(v, r.value) << r.text;
+        }
+    }
+}
+
+TEST_F(SpinEditTest, IntegerStepSaturatesAtTheEndOfTheRange)
+{
+    m_ispin->SetValue(2147483647);
+    m_ispin->UpClick();
+    EXPECT_EQ(m_ispin->text(), "2147483647");
+}
+
+TEST_F(SpinEditTest, BoxIsNeverLowerThanItsFontAndTextStopsBeforeTheButton)
+{
+    m_ispin->resize(65, 5);
+    EXPECT_GE(m_ispin->height(), m_ispin->MinimumBoxHeight());
+
+    const int small = m_ispin->MinimumBoxHeight();
+    QFont big = m_ispin->font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    m_ispin->setFont(big);
+    EXPECT_GT(m_ispin->MinimumBoxHeight(), small);
+    EXPECT_GE(m_ispin->minimumHeight(), m_ispin->MinimumBoxHeight());
+
+    m_ispin->resize(80, m_ispin->MinimumBoxHeight());
+    const QRect button = m_ispin->Button()->geometry();
+    EXPECT_TRUE(m_ispin->rect().contains(button));
+    EXPECT_EQ(button.width(), 15);
+    EXPECT_GE(m_ispin->textMargins().right(), button.width());
+}
+
+} // namespace
