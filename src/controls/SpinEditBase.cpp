@@ -1,6 +1,5 @@
 #include "SpinEditBase.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -289,18 +288,15 @@ void TSpinEditBase::focusOutEvent(QFocusEvent* e)
 
 void TSpinEditBase::contextMenuEvent(QContextMenuEvent* e)
 {
+    // The standard menu of a read-only box has no undo, cut, paste or
+    // delete; a box whose editor is disabled gets that menu too.
+    const bool wasReadOnly = isReadOnly();
+    if (!CanEditText())
+        setReadOnly(true);
     QMenu* menu = createStandardContextMenu();
+    setReadOnly(wasReadOnly);
     if (!menu)
         return;
-    if (!CanEditText()) {
-        for (QAction* a : menu->actions()) {
-            const QString name = a->objectName();
-            if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
-                || name == QLatin1String("edit-delete") || name == QLatin1String("edit-undo")
-                || name == QLatin1String("edit-redo"))
-                a->setEnabled(false);
-        }
-    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -270,6 +272,35 @@ TEST_F(SpinEditTest, CutAndPasteOnlyInAnEditableBox)
         m_ispin->paste();   // the slot behaves like the key
         EXPECT_EQ(m_ispin->text(), r.afterPaste);
     }
+}
+
+TEST_F(SpinEditTest, HeldButtonRepeats)
+{
+    QSignalSpy ups(m_ispin, &TSpinEditBase::OnUpClick);
+    QToolButton* up = m_ispin->Button()->UpButton();
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(up->autoRepeatDelay() + 3 * up->autoRepeatInterval() + 100);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    EXPECT_GE(ups.count(), 3);
+    EXPECT_EQ(m_ispin->Value(), ups.count());
+}
+
+TEST_F(SpinEditTest, ContextMenuOffersNoPasteInALockedBox)
+{
+    m_ispin->SetEditorEnabled(false);
+    QApplication::clipboard()->setText(QStringLiteral("42"));
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), m_ispin->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(m_ispin, &ev);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_FALSE(texts.contains(QStringLiteral("&Paste"))) << texts.join(',').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Cu&t")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Copy")));
+    EXPECT_FALSE(m_ispin->isReadOnly());
+    menu->close();
 }
 
 TEST_F(SpinEditTest, PastedTextIsNotFiltered)
