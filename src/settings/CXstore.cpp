@@ -262,8 +262,8 @@ bool TCXstore::FromText(const QByteArray& text)
         if (colon < 0)
             return fail();
         const auto name = Unescape(line.left(eq).trimmed());
-        if (!name || name->isEmpty())
-            return fail();
+        if (!name)
+            return fail(); // an empty name is a key's unnamed value
         const QStringView type = line.mid(eq + 1, colon - eq - 1).trimmed();
         const QStringView raw = line.mid(colon + 1);
         TStoreValue value;

@@ -99,9 +99,15 @@ TEST(Store, NamesAndKeysMatchInAnyCase)
     EXPECT_FALSE(s.KeyExists(QStringLiteral("Software/Ors")));
     EXPECT_FALSE(s.KeyExists(kKey + QStringLiteral("/Other")));
 
+    // Names that look like the file's own syntax, the unnamed value and the
+    // root key survive the file too.
+    for (const QString& name : {QString(), QStringLiteral(" [x]=y "), QStringLiteral("#c"), QStringLiteral(";c")})
+        s.WriteInt(QString(), name, 5);
     const TCXstore back = ReadBack(s);
     EXPECT_EQ(back.ReadText(QStringLiteral("SOFTWARE\\ORSEK\\CHLORVEX\\MRU ITEMS"), QStringLiteral("F0"), t),
               TStoreRead::Ok);
+    EXPECT_EQ(back.ValueNames(QStringLiteral("/")), s.ValueNames(QString()));
+    EXPECT_EQ(back.ValueNames(QString()).size(), 4);
 }
 
 TEST(Store, ReadsTellMissingFromWrongType)
