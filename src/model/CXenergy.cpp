@@ -195,7 +195,7 @@ void TCX_Energy::SetEnv_d(const TCX_E_env_d& CX_Env_d)
     g.check();
 
     // Only the day and month of the date matter; the year is dropped.
-    if (!(e.dt > EncodeDate(1, 1, 1) - 1 && e.dt < EncodeDate(9999, 12, 31) + 1))
+    if (!std::isfinite(e.dt) || e.dt <= EncodeDate(1, 1, 1) - 1 || e.dt >= EncodeDate(9999, 12, 31) + 1)
         throw std::invalid_argument("The date of the daily environment is not a calendar date");
     int y, m, d;
     DecodeDate(e.dt, y, m, d);

@@ -131,6 +131,18 @@ TEST(EnergyEnvironment, DayAndMonthComeFromTheDate)
     EXPECT_EQ(m.GetEnv_d().dt, e.dt);
 }
 
+TEST(EnergyEnvironment, ADateOutsideTheCalendarIsRefused)
+{
+    TCX_Energy m;
+    const TCX_E_env_d before = m.GetEnv_d();
+    for (double dt : {std::numeric_limits<double>::quiet_NaN(), 1e12, -1e9}) {
+        TCX_E_env_d e = before;
+        e.dt = dt;
+        EXPECT_THROW(m.SetEnv_d(e), std::invalid_argument) << dt;
+        EXPECT_EQ(m.GetEnv_d().dt, before.dt);
+    }
+}
+
 TEST(EnergyEnvironment, APrescriptionChangeWaitsForTheSetter)
 {
     TCX_Energy m;
