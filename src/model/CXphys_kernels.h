@@ -12,20 +12,24 @@
 
 namespace cx::phys {
 
-// Protein factor of the photosynthetic efficiency: 0.5 at fp = 0, 1 at fp >= fp_ref.
-// pe is the efficiency before the protein factor (already floored at 0.01).
-inline float AlFromProtein(float pe, float fp, float fp_ref)
+// MinS inline: b if a > b, otherwise a. The layer loop of the protein search
+// calls it twice per layer, where a call would spill every register.
+inline float Lesser(float a, float b) { return a > b ? b : a; }
+
+// Leaf protein relative to the reference content; enters both the
+// photosynthetic efficiency and (capped at fp_Pm_mx) the light-saturated rate.
+inline double ProteinRatio(float fp, float fp_ref) { return double(fp) / fp_ref; }
+
+// Photosynthetic efficiency from its value before the protein factor (already
+// floored at 0.01): the factor runs from 0.5 at fp = 0 to 1 at fp >= fp_ref.
+inline float AlFromProtein(float pe, double ratio)
 {
-    return float(double(pe) * (0.5 + 0.5 * double(MinS(1.0f, float(double(fp) / fp_ref)))));
+    return float(double(pe) * (0.5 + 0.5 * double(Lesser(1.0f, float(ratio)))));
 }
 
 // Pmx from the product Pm_ref * fC * fT (which does not depend on protein) and
 // the protein factor min(fp, fp_Pm_mx) / fp_ref.
-inline float PmxFromProtein(double pmRefFcFt, float fp, float fp_Pm_mx, float fp_ref)
-{
-    const double fpP = double(MinS(fp, fp_Pm_mx)) / fp_ref;
-    return float(pmRefFcFt * fpP);
-}
+inline float PmxFromProtein(double pmRefFcFt, double cappedRatio) { return float(pmRefFcFt * cappedRatio); }
 
 // The non-rectangular hyperbola of cx::NonRectHyperbola with the curvature
 // terms 4 th and 0.5 / th computed once by the caller.

@@ -4,6 +4,7 @@
 #include "CXstream.h"
 
 #include <cmath>
+#include <limits>
 
 namespace cx {
 
@@ -129,30 +130,45 @@ void TPleaf::SwopTofStream(TStream& s, bool vals2fStream)
     SwopRecord(s, Ffp, vals2fStream);
 }
 
+namespace {
+// num / den rounded to float, or -1 when the division faults (a zero
+// denominator, a quotient beyond the float range). The ordinary case is
+// recognised without the floating-point status, which is slow to save and
+// restore; only a doubtful quotient is computed under FaultsLocally. The
+// comparisons are quiet, so a NaN operand raises nothing here either.
+float QuotientOrMinusOne(double num, double den)
+{
+    if (std::isfinite(num) && std::isfinite(den) && std::islessgreater(den, 0.0)
+        && std::islessequal(std::fabs(num), double(std::numeric_limits<float>::max()) * std::fabs(den)))
+        return float(num / den);
+    float q = 0;
+    const bool faulted = FaultsLocally([&] {
+        q = float(num / den);
+        FpGuard::Materialize(q);
+    });
+    return faulted ? -1.0f : q;
+}
+} // namespace
+
 // The CO2 function is a non-rectangular hyperbola in C with saturated value fm,
-// through fC(380) = 1 and fC(760) = lam. Its curvature:
+// through fC(380) = 1 and fC(760) = lam. Its curvature (the numerator and
+// denominator of finite floats cannot fault in double):
 float TPleaf::Get_fC_xi(float fm, float lam) const
 {
-    float xi = 0;
-    const bool faulted = FaultsLocally([&] {
-        const double dfm = fm, dlam = lam;
-        const double num = dfm * (kCambient * dlam * (dfm - 1.0) - kCdouble * (dfm - dlam));
-        const double den = kCambient * (dlam * dlam) * (dfm - 1.0) - kCdouble * (dfm - dlam);
-        xi = float(num / den);
-        FpGuard::Materialize(xi);
-    });
-    return faulted ? -1.0f : xi;
+    if (!std::isfinite(fm) || !std::isfinite(lam))
+        return -1.0f;
+    const double dfm = fm, dlam = lam;
+    const double num = dfm * (kCambient * dlam * (dfm - 1.0) - kCdouble * (dfm - dlam));
+    const double den = kCambient * (dlam * dlam) * (dfm - 1.0) - kCdouble * (dfm - dlam);
+    return QuotientOrMinusOne(num, den);
 }
 
 // ... and its initial slope, per umol mol-1.
 float TPleaf::Get_fC_al(float fm, float /*lam*/, float xi) const
 {
-    float al = 0;
-    const bool faulted = FaultsLocally([&] {
-        al = float((double(fm) - xi) / ((double(fm) - 1.0) * kCambient));
-        FpGuard::Materialize(al);
-    });
-    return faulted ? -1.0f : al;
+    if (!std::isfinite(fm) || !std::isfinite(xi))
+        return -1.0f;
+    return QuotientOrMinusOne(double(fm) - xi, (double(fm) - 1.0) * kCambient);
 }
 
 // The saturated value at which the curvature becomes 0; larger values of
@@ -199,7 +215,7 @@ float TPleaf::PE() const
 float TPleaf::Get_al() const
 {
     FpGuard g;
-    return g.ret(phys::AlFromProtein(PE(), Ffp, FParams.fp_ref[Sp()]));
+    return g.ret(phys::AlFromProtein(PE(), phys::ProteinRatio(Ffp, FParams.fp_ref[Sp()])));
 }
 
 // The optimum temperature of Pmx rises with CO2 and never falls below T_ref.
@@ -246,7 +262,8 @@ float TPleaf::Get_Pmx() const
 {
     FpGuard g;
     const int sp = Sp();
-    return g.ret(phys::PmxFromProtein(PmRefFcFt(), Ffp, FParams.fp_Pm_mx[sp], FParams.fp_ref[sp]));
+    const double cappedRatio = phys::ProteinRatio(MinS(Ffp, FParams.fp_Pm_mx[sp]), FParams.fp_ref[sp]);
+    return g.ret(phys::PmxFromProtein(PmRefFcFt(), cappedRatio));
 }
 
 float TPleaf::Get_Pg_leaf() const

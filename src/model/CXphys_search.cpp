@@ -49,6 +49,7 @@ public:
         , m_pmRefFcFt(pmRefFcFt)
         , m_fpRef(fp_ref)
         , m_fpPmMx(fp_Pm_mx)
+        , m_ratioPmMx(phys::ProteinRatio(fp_Pm_mx, fp_ref))
         // Above both fp_ref and fp_Pm_mx the leaf no longer responds to protein.
         , m_fpSaturated(MaxS(fp_ref, fp_Pm_mx))
         , m_hyperbola(th)
@@ -84,12 +85,15 @@ private:
     // candidates often share it, so the last result of each layer is kept.
     double LayerPg(std::size_t l, float fp)
     {
-        const std::uint64_t key = std::bit_cast<std::uint32_t>(MinS(fp, m_fpSaturated));
+        const std::uint64_t key = std::bit_cast<std::uint32_t>(phys::Lesser(fp, m_fpSaturated));
         if (key == m_memoKey[l])
             return m_memoPg[l];
         const Layer& layer = m_layers[l];
-        const float al = phys::AlFromProtein(m_pe, fp, m_fpRef);
-        const float Pmx = phys::PmxFromProtein(m_pmRefFcFt, fp, m_fpPmMx, m_fpRef);
+        // One division serves both protein factors: min(fp, fp_Pm_mx) / fp_ref
+        // is this same ratio unless fp exceeds fp_Pm_mx.
+        const double ratio = phys::ProteinRatio(fp, m_fpRef);
+        const float al = phys::AlFromProtein(m_pe, ratio);
+        const float Pmx = phys::PmxFromProtein(m_pmRefFcFt, fp > m_fpPmMx ? m_ratioPmMx : ratio);
         const float Pg_sun = m_hyperbola(layer.Il_s, al, Pmx);
         const float Pg_shade = m_hyperbola(layer.Il_d, al, Pmx);
         const double Pg = phys::LayerPg(Pg_sun, Pg_shade, layer.tau);
@@ -103,6 +107,7 @@ private:
     double m_pmRefFcFt;
     float m_fpRef;
     float m_fpPmMx;
+    double m_ratioPmMx;
     float m_fpSaturated;
     phys::Hyperbola m_hyperbola;
     float m_LAI;
