@@ -40,8 +40,8 @@ void TPainterCanvas::ApplyPen()
 {
     QPen pen(ToQColor(PenColor()));
     pen.setWidth(std::max(1, PenWidth()));
-    pen.setCapStyle(PenWidth() > 1 ? Qt::RoundCap : Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::BevelJoin);
     m_p.setPen(pen);
 }
 
@@ -52,29 +52,38 @@ void TPainterCanvas::FontChanged()
 
 void TPainterCanvas::Flush()
 {
-    if (m_path.size() >= 2) {
+    if (!m_paths.empty()) {
         ApplyPen();
         m_p.setBrush(Qt::NoBrush);
         const double o = Offset();
-        m_p.save();
         m_p.translate(o, o);
-        m_p.drawPolyline(m_path);
-        m_p.restore();
+        for (const QPolygon& path : m_paths)
+            if (path.size() >= 2)
+                m_p.drawPolyline(path);
+        m_p.translate(-o, -o);
     }
-    m_path.clear();
+    m_paths.clear();
+    m_open = false;
 }
 
 void TPainterCanvas::MoveTo(int x, int y)
 {
-    Flush();
+    // A move to where the last line ended continues that polyline, so the
+    // pieces of a dash that spans a point join cleanly.
+    if (m_open && QPoint(x, y) == m_pos)
+        return;
     m_pos = QPoint(x, y);
+    m_open = false;
 }
 
 void TPainterCanvas::LineTo(int x, int y)
 {
-    if (m_path.isEmpty())
-        m_path << m_pos;
-    m_path << QPoint(x, y);
+    if (!m_open) {
+        m_paths.emplace_back();
+        m_paths.back() << m_pos;
+        m_open = true;
+    }
+    m_paths.back() << QPoint(x, y);
     m_pos = QPoint(x, y);
 }
 

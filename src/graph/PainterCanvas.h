@@ -11,6 +11,7 @@
 #include <QPicture>
 #include <QPolygon>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -50,8 +51,11 @@ private:
     QPainter& m_p;
     std::function<void(const QString&)> m_onError;
     QFont m_qfont;
-    QPolygon m_path; // consecutive LineTo calls, drawn as one polyline
+    // Lines drawn since the last change of pen, brush or font: one polyline
+    // per MoveTo, all stroked together on the next change.
+    std::vector<QPolygon> m_paths;
     QPoint m_pos;
+    bool m_open = false; // the last path ends at m_pos and LineTo extends it
     // Half-pixel shift that puts odd-width lines on pixel centres.
     double Offset() const;
     void ApplyPen();
