@@ -252,7 +252,8 @@ void TPcDay::CalcVars()
     const phys::DayConstants c = DayConsts();
     const float Pg_canopy = PcInst.Get_Pg_canopy();
     const float fp_mean = PcInst.Get_fp_mean();
-    FVars = phys::DayBalance(c, Pg_canopy, fp_mean, PcInst.FParams, PcInst.LI.LastVars().Iabs_frac);
+    const float Y = phys::GrowthEfficiency(FParams, PcInst.FParams);
+    FVars = phys::DayBalance(c, Pg_canopy, fp_mean, Y, PcInst.LI.LastVars().Iabs_frac);
     g.check();
 }
 

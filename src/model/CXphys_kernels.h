@@ -101,10 +101,19 @@ struct DayConstants {
     TPcDay_Params params;
 };
 
-// Daily balance from the canopy's gross photosynthesis, mean protein content
-// and protein parameters; Iabs_frac is the absorbed fraction of the last layer.
-inline TPcDay_Vars DayBalance(const DayConstants& c, float Pg_canopy, float fp_mean,
-                              const TPcInst_Params& prof, float Iabs_frac)
+// Growth efficiency of new shoot material: protein at the top-of-canopy
+// level, sugars at no cost, cell wall for the rest.
+inline float GrowthEfficiency(const TPcDay_Params& p, const TPcInst_Params& prof)
+{
+    return float(1.0
+                 / (1.0 + (1.0 - prof.fp_0 - prof.fsugar) * (1.0 - p.Yw) / p.Yw
+                    + double(prof.fp_0) * (1.0 - p.Yp) / p.Yp));
+}
+
+// Daily balance from the canopy's gross photosynthesis and mean protein
+// content and the growth efficiency Y; Iabs_frac is the absorbed fraction of
+// the last layer.
+inline TPcDay_Vars DayBalance(const DayConstants& c, float Pg_canopy, float fp_mean, float Y, float Iabs_frac)
 {
     const TPcDay_Params& p = c.params;
     TPcDay_Vars v;
@@ -112,11 +121,7 @@ inline TPcDay_Vars DayBalance(const DayConstants& c, float Pg_canopy, float fp_m
     v.Pg_day = float(double(Pg_canopy) * c.dayLength);
     v.m_coeff = float(double(fp_mean) / c.fp_ref * p.mu_ref * c.fQ);
     v.Rm = v.W > 0 ? float(1e6 * v.m_coeff * v.W) : 0.0f; // mol to umol
-    // New material: protein at the top-of-canopy level, sugars at no cost,
-    // cell wall for the rest.
-    v.Y = float(1.0
-                / (1.0 + (1.0 - prof.fp_0 - prof.fsugar) * (1.0 - p.Yw) / p.Yw
-                   + double(prof.fp_0) * (1.0 - p.Yp) / p.Yp));
+    v.Y = Y;
     v.Pn_day = float((1.0 - (1.0 - v.Y) * double(c.eta)) * v.Pg_day - double(v.Y) * v.Rm);
     v.dW = float(double(v.Y) * (double(c.eta) * v.Pg_day - v.Rm));
     if (v.dW <= 0) {

@@ -67,17 +67,48 @@ public:
     {
         float sumPg = 0;
         float sumFp = 0;
-        const std::size_t n = m_layers.size();
-        for (std::size_t l = 0; l < n; ++l) {
+        for (std::size_t l = 0; l < m_layers.size(); ++l) {
             const float fp = phys::ProteinAt(prof.fp_0, prof.fp_b, gp[l]);
             sumPg = phys::AddToSum(sumPg, LayerPg(l, fp));
             sumFp = phys::AddToSum(sumFp, double(fp) * 0.1);
         }
-        const float fp_mean = m_LAI > 0 ? float(double(sumFp) / m_LAI) : sumFp;
-        return phys::DayBalance(m_day, sumPg, fp_mean, prof, m_IabsFrac);
+        return Finish(prof, sumPg, sumFp);
+    }
+
+    // Two consecutive candidates side by side, layer by layer. Their sums are
+    // independent chains of 32-bit additions, so the processor works on both
+    // at once; each layer is still met by a before b, so the memo sees the
+    // candidates in their order.
+    void EvaluatePair(const TPcInst_Params& a, const double* gpA, const TPcInst_Params& b, const double* gpB,
+                      TPcDay_Vars& va, TPcDay_Vars& vb)
+    {
+        float sumPgA = 0, sumFpA = 0;
+        float sumPgB = 0, sumFpB = 0;
+        for (std::size_t l = 0; l < m_layers.size(); ++l) {
+            const float fpA = phys::ProteinAt(a.fp_0, a.fp_b, gpA[l]);
+            const float fpB = phys::ProteinAt(b.fp_0, b.fp_b, gpB[l]);
+            sumPgA = phys::AddToSum(sumPgA, LayerPg(l, fpA));
+            sumPgB = phys::AddToSum(sumPgB, LayerPg(l, fpB));
+            sumFpA = phys::AddToSum(sumFpA, double(fpA) * 0.1);
+            sumFpB = phys::AddToSum(sumFpB, double(fpB) * 0.1);
+        }
+        va = Finish(a, sumPgA, sumFpA);
+        vb = Finish(b, sumPgB, sumFpB);
     }
 
 private:
+    TPcDay_Vars Finish(const TPcInst_Params& prof, float sumPg, float sumFp)
+    {
+        const float fp_mean = m_LAI > 0 ? float(double(sumFp) / m_LAI) : sumFp;
+        // The growth efficiency depends on fp_0 alone, which the inner loop keeps.
+        if (prof.fp_0 != m_lastFp0 || !m_haveY) {
+            m_Y = phys::GrowthEfficiency(m_day.params, prof);
+            m_lastFp0 = prof.fp_0;
+            m_haveY = true;
+        }
+        return phys::DayBalance(m_day, sumPg, fp_mean, m_Y, m_IabsFrac);
+    }
+
     static constexpr std::uint64_t kNoKey = std::uint64_t(1) << 32; // no 32-bit pattern equals it
 
     // A layer's photosynthesis depends on the candidate only through the
@@ -115,6 +146,9 @@ private:
     float m_IabsFrac;
     std::vector<std::uint64_t> m_memoKey;
     std::vector<double> m_memoPg;
+    float m_lastFp0 = 0;
+    float m_Y = 0;
+    bool m_haveY = false;
 };
 
 } // namespace
@@ -155,45 +189,52 @@ void TPcDay::FindBest_fp()
     ProfileEvaluator eval(layers, pe, pmRefFcFt, leaf.FParams.fp_ref[sp], leaf.FParams.fp_Pm_mx[sp],
                           leaf.FParams.th, PcInst.FLAI, DayConsts(), PcInst.LI.LastVars().Iabs_frac);
 
-    // The strict comparison keeps the first of equal results; a search in
-    // which no candidate's objective exceeds 0 keeps the profile it started from.
-    float best = 0;
-    TPcInst_Params bestProf = start;
-    TPcInst_Params cand = start;
-    std::vector<double> gp(n);
-    if (exponential) {
-        // Protein follows the relative irradiance; only fp_0 is searched,
-        // for the largest daily net photosynthesis.
-        for (std::size_t l = 0; l < n; ++l)
-            gp[l] = layers[l].g;
-        for (int i = 0; i <= kGridSteps; ++i) {
-            cand.fp_0 = CandidateFp0(lo, i);
-            const TPcDay_Vars v = eval.Evaluate(cand, gp.data());
-            if (v.Pn_day > best) {
-                best = v.Pn_day;
-                bestProf = cand;
-            }
-        }
-    } else {
-        // Power profile: fp_0 and fp_n together, for the largest shoot growth.
-        std::vector<double> powered(std::size_t(kGridSteps + 1) * n);
-        for (int j = 0; j <= kGridSteps; ++j) {
-            const double fp_n = CandidateFpn(j);
-            for (std::size_t l = 0; l < n; ++l)
-                powered[std::size_t(j) * n + l] = std::pow(layers[l].g, fp_n);
-        }
-        for (int i = 0; i <= kGridSteps; ++i) {
-            cand.fp_0 = CandidateFp0(lo, i);
-            for (int j = 0; j <= kGridSteps; ++j) {
-                cand.fp_n = CandidateFpn(j);
-                const TPcDay_Vars v = eval.Evaluate(cand, powered.data() + std::size_t(j) * n);
-                if (v.dW > best) {
-                    best = v.dW;
-                    bestProf = cand;
-                }
-            }
+    // The candidates in search order: fp_0 in the outer loop, fp_n (power
+    // profile only) in the inner one, with the powered fractions of each fp_n.
+    const int perFp0 = exponential ? 1 : kGridSteps + 1;
+    const int count = (kGridSteps + 1) * perFp0;
+    std::vector<double> powered(std::size_t(perFp0) * n);
+    for (int j = 0; j < perFp0; ++j) {
+        const double fp_n = CandidateFpn(j);
+        for (std::size_t l = 0; l < n; ++l) {
+            // Exponential profile: protein follows the relative irradiance.
+            powered[std::size_t(j) * n + l] = exponential ? layers[l].g : std::pow(layers[l].g, fp_n);
         }
     }
+    const auto candidate = [&](int c, TPcInst_Params& prof) -> const double* {
+        const int j = c % perFp0;
+        prof.fp_0 = CandidateFp0(lo, c / perFp0);
+        if (!exponential)
+            prof.fp_n = CandidateFpn(j);
+        return powered.data() + std::size_t(j) * n;
+    };
+    // The power profile is searched for the largest shoot growth, the
+    // exponential one for the largest daily net photosynthesis. The strict
+    // comparison keeps the first of equal results; a search in which no
+    // candidate's objective exceeds 0 keeps the profile it started from.
+    float best = 0;
+    TPcInst_Params bestProf = start;
+    const auto consider = [&](const TPcDay_Vars& v, const TPcInst_Params& prof) {
+        const float objective = exponential ? v.Pn_day : v.dW;
+        if (objective > best) {
+            best = objective;
+            bestProf = prof;
+        }
+    };
+    TPcInst_Params cand = start, next = start;
+    TPcDay_Vars v, vNext;
+    int c = 0;
+    for (; c + 1 < count; c += 2) {
+        const double* gp = candidate(c, cand);
+        const double* gpNext = candidate(c + 1, next);
+        eval.EvaluatePair(cand, gp, next, gpNext, v, vNext);
+        consider(v, cand);
+        consider(vNext, next);
+    }
+    if (c < count)
+        consider(eval.Evaluate(cand, candidate(c, cand)), cand);
+    else
+        cand = next;
 
     // Leave the objects as a candidate-by-candidate search through CalcVars
     // would: the last candidate's daily result and its side effects on the
