@@ -1,0 +1,51 @@
+#include "ChlorvexApp.h"
+
+#include "Platform.h"
+
+#include <QWidget>
+
+#include <cstdio>
+#include <exception>
+
+namespace cx {
+
+TChlorvexApp::TChlorvexApp(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Chlorvex"));
+    setApplicationDisplayName(QStringLiteral("Chlorvex"));
+    setOrganizationName(QStringLiteral("Orsek"));
+    setDesktopFileName(QStringLiteral("chlorvex"));
+}
+
+bool TChlorvexApp::notify(QObject* receiver, QEvent* event)
+{
+    return GuardedNotify(*this, receiver, event, m_platform);
+}
+
+QString TChlorvexApp::CurrentExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+bool TChlorvexApp::GuardedNotify(QApplication& app, QObject* receiver, QEvent* event, IPlatform* platform)
+{
+    try {
+        return app.QApplication::notify(receiver, event);
+    } catch (...) {
+        const QString text = CurrentExceptionText();
+        if (platform)
+            platform->ShowError(QApplication::activeWindow(), text);
+        else
+            std::fprintf(stderr, "Chlorvex: %s\n", qPrintable(text));
+        return false;
+    }
+}
+
+} // namespace cx

@@ -1,0 +1,149 @@
+#include "Platform.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+
+namespace cx {
+
+namespace {
+
+QElapsedTimer& MonotonicClock()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock;
+}
+
+TFileDialogResult RunFileDialog(QWidget* parent, const TFileDialogRequest& request, bool save)
+{
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.confirmOverwrite)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    QStringList filters;
+    for (const TFileType& t : request.types)
+        filters << t.description;
+    dlg.setNameFilters(filters);
+    const int sel = request.typeIndex - 1;
+    if (sel >= 0 && sel < filters.size())
+        dlg.selectNameFilter(filters[sel]);
+    if (!request.initialFolder.isEmpty() && QDir(request.initialFolder).exists())
+        dlg.setDirectory(request.initialFolder);
+    if (!request.proposedName.isEmpty())
+        dlg.selectFile(QFileInfo(request.proposedName).fileName());
+
+    TFileDialogResult r;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return r;
+    r.accepted = true;
+    r.path = dlg.selectedFiles().first();
+    const int idx = filters.indexOf(dlg.selectedNameFilter());
+    r.typeIndex = idx >= 0 ? idx + 1 : request.typeIndex;
+    return r;
+}
+
+} // namespace
+
+TQtPlatform::TQtPlatform()
+{
+    MonotonicClock();
+}
+
+void TQtPlatform::ShowError(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QStringLiteral("Chlorvex"), text, QMessageBox::Ok);
+}
+
+void TQtPlatform::ShowInformation(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, QStringLiteral("Chlorvex"), text, QMessageBox::Ok);
+}
+
+TAnswer TQtPlatform::AskYesNoCancel(QWidget* parent, const QString& text)
+{
+    const auto b = QMessageBox::question(parent, QStringLiteral("Confirm"), text,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes);
+    if (b == QMessageBox::Yes)
+        return TAnswer::Yes;
+    if (b == QMessageBox::No)
+        return TAnswer::No;
+    return TAnswer::Cancel;
+}
+
+TFileDialogResult TQtPlatform::OpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    return RunFileDialog(parent, request, false);
+}
+
+TFileDialogResult TQtPlatform::SaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    return RunFileDialog(parent, request, true);
+}
+
+bool TQtPlatform::OpenDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool TQtPlatform::OpenUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+qint64 TQtPlatform::TickCount()
+{
+    return MonotonicClock().elapsed();
+}
+
+void TQtPlatform::Wait(int ms)
+{
+    if (ms <= 0)
+        return;
+    // A nested loop keeps painting and timers alive; input waits so that the
+    // window cannot be used or closed before start-up has finished.
+    // A precise timer: a coarse one may fire 5 % early.
+    const qint64 deadline = TickCount() + ms;
+    for (qint64 left = ms; left > 0; left = deadline - TickCount()) {
+        QEventLoop loop;
+        QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+QList<TFileType> ParseFileFilter(const QString& filter)
+{
+    QList<TFileType> types;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        types.append({parts[i], parts[i + 1]});
+    return types;
+}
+
+QString WithDefaultExtension(const QString& path, const TFileType& type)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    const QString pattern = type.pattern.section(QLatin1Char(';'), 0, 0).trimmed();
+    const int dot = pattern.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return path;
+    const QString ext = pattern.mid(dot);
+    if (ext.contains(QLatin1Char('*')) || ext.size() < 2)
+        return path;
+    return path + ext;
+}
+
+} // namespace cx

@@ -1,0 +1,92 @@
+#pragma once
+// Everything the main window asks of the desktop that a test cannot do
+// headlessly: message boxes and questions, the open and save dialogs, the
+// shell (documents and web pages) and the clock used by the splash wait.
+// The window receives an implementation; the program passes TQtPlatform,
+// tests pass TScriptedPlatform, which records every request and answers as told.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class QWidget;
+class QUrl;
+
+namespace cx {
+
+enum class TAnswer { Yes, No, Cancel };
+
+// One file type of a dialog: "Chlorvex photosynthesis (*.cxp)" with the
+// pattern "*.cxp".
+struct TFileType {
+    QString description;
+    QString pattern;
+};
+
+struct TFileDialogRequest {
+    QList<TFileType> types;
+    int typeIndex = 1;        // selected type, 1-based
+    QString initialFolder;    // folder the dialog starts in (may be empty)
+    QString proposedName;     // name in the name box (a bare name or a full path)
+    bool confirmOverwrite = false;
+};
+
+struct TFileDialogResult {
+    bool accepted = false;
+    QString path;             // as chosen or typed
+    int typeIndex = 1;        // type selected when the dialog closed, 1-based
+};
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+
+    // Message box with an error icon and an OK button.
+    virtual void ShowError(QWidget* parent, const QString& text) = 0;
+    // Message box with an information icon and an OK button.
+    virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
+    // Question with a confirmation icon and the buttons Yes, No and Cancel.
+    virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
+
+    virtual TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
+    virtual TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
+
+    // Opens a file with the program the desktop associates with it; false on failure.
+    virtual bool OpenDocument(const QString& path) = 0;
+    // Opens a web page or starts an e-mail message (mailto:); false on failure.
+    virtual bool OpenUrl(const QUrl& url) = 0;
+
+    // Milliseconds from an arbitrary fixed moment.
+    virtual qint64 TickCount() = 0;
+    // Waits ms milliseconds. Paint and timer events go on being delivered;
+    // user input is held back until the wait ends.
+    virtual void Wait(int ms) = 0;
+};
+
+// The desktop: QMessageBox, QFileDialog, QDesktopServices, a monotonic clock.
+class TQtPlatform : public IPlatform {
+public:
+    TQtPlatform();
+    void ShowError(QWidget* parent, const QString& text) override;
+    void ShowInformation(QWidget* parent, const QString& text) override;
+    TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override;
+    TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+    TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+    bool OpenDocument(const QString& path) override;
+    bool OpenUrl(const QUrl& url) override;
+    qint64 TickCount() override;
+    void Wait(int ms) override;
+
+private:
+    qint64 m_epochMs = 0;
+};
+
+// "Chlorvex photosynthesis (*.cxp)|*.cxp|Chlorvex energy (*.cxe)|*.cxe" as a
+// list of types; pairs of description and pattern separated by "|".
+QList<TFileType> ParseFileFilter(const QString& filter);
+
+// A name typed without an extension gets the pattern's extension ("*.cxp"
+// gives ".cxp"); a name with any extension, or a pattern without one, is kept.
+QString WithDefaultExtension(const QString& path, const TFileType& type);
+
+} // namespace cx

@@ -1,0 +1,107 @@
+#include "ScriptedPlatform.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace cx {
+
+void TScriptedPlatform::Record(TPrompt::Kind k, const QString& text, const TFileDialogRequest& req)
+{
+    TPrompt p;
+    p.kind = k;
+    p.text = text;
+    p.request = req;
+    QWidget* active = QApplication::activeWindow();
+    p.windowActive = active && active->inherits("cx::TFrmChlorvex");
+    prompts.append(p);
+    if (onPrompt)
+        onPrompt(p);
+}
+
+void TScriptedPlatform::ShowError(QWidget*, const QString& text)
+{
+    Record(TPrompt::Error, text);
+}
+
+void TScriptedPlatform::ShowInformation(QWidget*, const QString& text)
+{
+    Record(TPrompt::Information, text);
+}
+
+TAnswer TScriptedPlatform::AskYesNoCancel(QWidget*, const QString& text)
+{
+    Record(TPrompt::Question, text);
+    if (answers.empty())
+        return TAnswer::Cancel;
+    const TAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+TFileDialogResult TScriptedPlatform::OpenFileDialog(QWidget*, const TFileDialogRequest& request)
+{
+    Record(TPrompt::OpenDialog, QString(), request);
+    if (openResults.empty())
+        return {};
+    const TFileDialogResult r = openResults.front();
+    openResults.pop_front();
+    return r;
+}
+
+TFileDialogResult TScriptedPlatform::SaveFileDialog(QWidget*, const TFileDialogRequest& request)
+{
+    Record(TPrompt::SaveDialog, QString(), request);
+    if (saveResults.empty())
+        return {};
+    const TFileDialogResult r = saveResults.front();
+    saveResults.pop_front();
+    return r;
+}
+
+bool TScriptedPlatform::OpenDocument(const QString& path)
+{
+    Record(TPrompt::Document, path);
+    return shellResult;
+}
+
+bool TScriptedPlatform::OpenUrl(const QUrl& url)
+{
+    Record(TPrompt::Url, url.toString());
+    return shellResult;
+}
+
+qint64 TScriptedPlatform::TickCount()
+{
+    return realClock ? m_qt.TickCount() : fakeNow;
+}
+
+void TScriptedPlatform::Wait(int ms)
+{
+    waits.append(ms);
+    if (onWait)
+        onWait();
+    if (realClock)
+        m_qt.Wait(ms);
+    else if (ms > 0)
+        fakeNow += ms;
+}
+
+QList<TPrompt> TScriptedPlatform::OfKind(TPrompt::Kind k) const
+{
+    QList<TPrompt> r;
+    for (const TPrompt& p : prompts)
+        if (p.kind == k)
+            r.append(p);
+    return r;
+}
+
+QStringList TScriptedPlatform::Texts(TPrompt::Kind k) const
+{
+    QStringList r;
+    for (const TPrompt& p : prompts)
+        if (p.kind == k)
+            r.append(p.text);
+    return r;
+}
+
+} // namespace cx

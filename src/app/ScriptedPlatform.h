@@ -1,0 +1,66 @@
+#pragma once
+// A platform for whole-window tests: every message, question and file dialog
+// is recorded, and answered from queues the test fills. An unscripted question
+// answers Cancel and an unscripted dialog is cancelled, so a test that forgets
+// an answer stops the command instead of hanging.
+
+#include "Platform.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+
+namespace cx {
+
+struct TPrompt {
+    enum Kind { Error, Information, Question, OpenDialog, SaveDialog, Document, Url };
+    Kind kind = Error;
+    QString text;                 // message or question text, document path or URL
+    TFileDialogRequest request;   // dialogs only
+    bool windowActive = false;    // whether the main window was the active window
+};
+
+class TScriptedPlatform : public IPlatform {
+public:
+    void ShowError(QWidget* parent, const QString& text) override;
+    void ShowInformation(QWidget* parent, const QString& text) override;
+    TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override;
+    TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+    TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+    bool OpenDocument(const QString& path) override;
+    bool OpenUrl(const QUrl& url) override;
+    qint64 TickCount() override;
+    void Wait(int ms) override;
+
+    // Answers, taken in order.
+    std::deque<TAnswer> answers;
+    std::deque<TFileDialogResult> openResults;
+    std::deque<TFileDialogResult> saveResults;
+    bool shellResult = true;
+
+    // Convenience: queue an accepted dialog with this path and type.
+    void QueueOpen(const QString& path, int typeIndex = 1) { openResults.push_back({true, path, typeIndex}); }
+    void QueueSave(const QString& path, int typeIndex = 1) { saveResults.push_back({true, path, typeIndex}); }
+    void QueueSaveCancel() { saveResults.push_back({}); }
+
+    // Clock: fake by default (starts at 1000 ms, Wait advances it without
+    // sleeping); with realClock the Qt clock and a real, event-pumping wait.
+    bool realClock = false;
+    qint64 fakeNow = 1000;
+    QList<int> waits;             // every Wait request, in ms
+    std::function<void()> onWait; // runs inside Wait (sees the splash up)
+    std::function<void(const TPrompt&)> onPrompt; // runs as each request is recorded
+
+    QList<TPrompt> prompts;
+    QList<TPrompt> OfKind(TPrompt::Kind k) const;
+    QStringList Texts(TPrompt::Kind k) const;
+    void Clear() { prompts.clear(); }
+
+private:
+    void Record(TPrompt::Kind k, const QString& text, const TFileDialogRequest& req = {});
+    TQtPlatform m_qt;
+};
+
+} // namespace cx

@@ -1,0 +1,180 @@
+#pragma once
+// The main window: menu bar, tool bar and one of the two model panels. It
+// owns what lives for the whole run: the options, the four model objects (two
+// parameter sets of each model), the simulation state (file names, changed
+// flags, outcome of the last save), the event guard and the graph that the
+// popup menu acts on. The panels themselves are TPhysWorkspace and
+// TEnergyWorkspace; the window reaches them through TWorkspace.
+
+#include "WorkspaceHost.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolBar;
+
+namespace cx {
+
+class IPlatform;
+class TCXstore;
+class TCXoptions;
+class TPcDay;
+class TCX_Energy;
+class TKVGraph2;
+class TWorkspace;
+class TPhysWorkspace;
+class TEnergyWorkspace;
+class TFrmSplash;
+
+class TFrmChlorvex : public QMainWindow, public TWorkspaceHost {
+    Q_OBJECT
+public:
+    static constexpr int DesignedClientWidth = 978;
+    static constexpr int SplashMinimumMs = 3000;
+    inline static const QString kUntitled = QStringLiteral("Untitled");
+
+    // Runs the create steps. optionsStorePath: the options store's file
+    // (empty: the current user's). skipSplashWait: tests only; the user
+    // always sees the splash for its full time.
+    explicit TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath = {},
+                          bool skipSplashWait = false, QWidget* parent = nullptr);
+    ~TFrmChlorvex() override;
+
+    // Program entry after creation: show (loading each command-line file
+    // that exists, in order), splash, after-show.
+    void Start(const QStringList& commandLineFiles = {});
+
+    // --- TWorkspaceHost
+    TPcDay& PcDay(int set) override;
+    TCX_Energy& CX_Energy(int set) override;
+    TCXoptions& Options() override { return *CXoptions; }
+    IPlatform& Platform() override { return m_platform; }
+    bool FormSet() const override { return m_formSet; }
+    bool& FormSetFlag() override { return m_formSet; }
+    void SetChanged(bool value) override;
+
+    // --- Simulation state
+    int CurrentModel() const;
+    QString FileName(int model) const { return m_fileName.at(model); }
+    bool Dirty(int model) const { return m_dirty.at(model); }
+    bool GoodSave() const { return m_goodSave; }
+    // "Untitled", or a name whose last component is the model's default file name.
+    bool IsUntitled(int model) const;
+    void NewPhysSimulation();
+    void NewEnergySimulation();
+    void UpdateCaption();
+
+    // --- Model switch (Btn_PhysClick, Btn_EnergyClick)
+    void SwitchModel(int model);
+
+    // --- File commands
+    void New();
+    void Open();
+    void Reopen(int index);
+    void Save();
+    void SaveAs();
+    void LoadSimFile(const QString& path);
+    void WriteSimFile(bool saveAs, bool asDefault);
+    void UpdateReopenMenu();
+    void SaveAsDefault();
+    void RestoreSystemDefaults();
+    void LoadUserDefaults(int model);
+    // Options store: read at start-up, written at exit and after a save-dialog choice.
+    void WriteRegStuff();
+
+    // --- Graph conventions
+    void RedrawPhotosynthesisGraph();
+    void RedrawEnergyGraph();
+    void RedrawParameterGraph(int model);
+    void ApplyGraphOptions();
+    // After the graph options dialog was confirmed: apply and redraw the current pages.
+    void GraphOptionsChanged();
+    TKVGraph2* CurrentActiveGraph() const { return m_currentActiveGraph; }
+    void SetCurrentActiveGraph(TKVGraph2* g) { m_currentActiveGraph = g; }
+    void CopyGraphPicture();
+    void CopyGraphData();
+    QMenu* GraphPopupMenu() const { return m_graphMenu; }
+    // Every graph of both panels.
+    QList<TKVGraph2*> AllGraphs() const;
+
+    // --- Parts
+    TPhysWorkspace* PhysWorkspace() const { return m_phys; }
+    TEnergyWorkspace* EnergyWorkspace() const { return m_energy; }
+    TWorkspace* Workspace(int model) const;
+    TFrmSplash* SplashForm() const { return m_splash; }
+    QString HelpFile() const { return m_helpFile; }
+    QString OptionsStorePath() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildSetGroup();
+    void FormCreate();
+    void FormShow(const QStringList& files);
+    void FormAfterShow();
+    bool FormCloseQuery();
+    void FormDestroy();
+    void SetBoxClick();
+    void ShowPlotLabels();
+    // Asks the model's question before Open and Reopen (or the general one
+    // before New); false when the command must stop.
+    bool AskToSaveFirst(const QString& question);
+    // Reads both sets of a model's file into the live objects; on success the
+    // file becomes the model's file and the workspace shows the values.
+    bool ReadSimFile(const QString& path, int model);
+    void ShowError(const QString& text);
+    void FitToScreen();
+
+    IPlatform& m_platform;
+    QString m_storePath;
+    bool m_skipSplashWait;
+    std::unique_ptr<TCXstore> m_store;
+    std::unique_ptr<TCXoptions> CXoptions;
+    std::array<std::unique_ptr<TPcDay>, 3> m_pcDay;         // [1], [2]
+    std::array<std::unique_ptr<TCX_Energy>, 3> m_cxEnergy;  // [1], [2]
+    std::array<QString, 3> m_fileName;                      // by model number
+    std::array<bool, 3> m_dirty{};
+    bool m_goodSave = true;
+    bool m_formSet = false;
+    bool m_destroyed = false;
+    qint64 m_startupTime = 0;
+    TFrmSplash* m_splash = nullptr;
+    TKVGraph2* m_currentActiveGraph = nullptr; // one of the window's own graphs
+    QString m_helpFile;
+
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    TPhysWorkspace* m_phys = nullptr;
+    TEnergyWorkspace* m_energy = nullptr;
+
+    QGroupBox* m_setGroup = nullptr;
+    QCheckBox* ChB_Set_1 = nullptr;
+    QCheckBox* ChB_Set_2 = nullptr;
+    QLabel* Lbl_Plot1 = nullptr;
+    QLabel* Lbl_Plot2 = nullptr;
+
+    QToolBar* m_toolBar = nullptr;
+    QPushButton* Btn_Phys = nullptr;
+    QPushButton* Btn_Energy = nullptr;
+    QMenu* m_reopenMenu = nullptr;
+    std::array<QAction*, 10> mnu_reopen{};
+    QAction* mnu_phys = nullptr;
+    QAction* mnu_energy = nullptr;
+    QMenu* m_graphMenu = nullptr;
+};
+
+} // namespace cx

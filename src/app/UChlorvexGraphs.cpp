@@ -1,0 +1,98 @@
+// Main window: the conventions every graph page follows (redraw dispatch,
+// graph options, the popup menu and its copies).
+#include "UChlorvex.h"
+
+#include "OptionsAndGraph.h"
+#include "EnergyWorkspace.h"
+#include "PhysWorkspace.h"
+
+#include <cmath>
+
+namespace cx {
+
+QList<TKVGraph2*> TFrmChlorvex::AllGraphs() const
+{
+    return m_phys->Graphs() + m_energy->Graphs();
+}
+
+void TFrmChlorvex::RedrawPhotosynthesisGraph()
+{
+    m_phys->RedrawModelGraph();
+}
+
+void TFrmChlorvex::RedrawEnergyGraph()
+{
+    // The energy workspace returns at once while the guard is down.
+    m_energy->RedrawModelGraph();
+}
+
+void TFrmChlorvex::RedrawParameterGraph(int model)
+{
+    Workspace(model)->RedrawParameterGraph();
+}
+
+namespace {
+
+TGraphFont Sized(TGraphFont f, int size)
+{
+    f.Size = size;
+    return f;
+}
+
+} // namespace
+
+void TFrmChlorvex::ApplyGraphOptions()
+{
+    const TCXoptions& o = *CXoptions;
+    for (TKVGraph2* g : AllGraphs()) {
+        g->SetLineWidth(o.GrLineWd[1]);
+        g->SetTitleFont(Sized(g->TitleFont, o.GrTitleFontSize[1]));
+        g->SetXLegendFont(Sized(g->XLegendFont, o.GrLegendFontSize[1]));
+        g->SetYLegendFont(Sized(g->YLegendFont, o.GrLegendFontSize[1]));
+        g->SetNumberFont(Sized(g->NumberFont, o.GrNumberFontSize[1]));
+        g->SetKeyFont(Sized(g->KeyFont, o.GrKeyFontSize[1]));
+    }
+}
+
+void TFrmChlorvex::GraphOptionsChanged()
+{
+    ApplyGraphOptions();
+    if (CurrentModel() == 1) {
+        RedrawPhotosynthesisGraph();
+        RedrawParameterGraph(1);
+    } else {
+        RedrawEnergyGraph();
+        RedrawParameterGraph(2);
+    }
+}
+
+void TFrmChlorvex::CopyGraphPicture()
+{
+    if (!m_currentActiveGraph)
+        return;
+    const TCXoptions& o = *CXoptions;
+    // A hidden copy drawn with the clipboard's fonts, size and line width;
+    // the graph on the screen is not touched.
+    TKVGraph2 copy(this);
+    copy.setAttribute(Qt::WA_DontShowOnScreen);
+    copy.hide();
+    copy.Copy(*m_currentActiveGraph);
+    copy.SetTitleFont(Sized(copy.TitleFont, o.GrTitleFontSize[2]));
+    copy.SetXLegendFont(Sized(copy.XLegendFont, o.GrLegendFontSize[2]));
+    copy.SetYLegendFont(Sized(copy.YLegendFont, o.GrLegendFontSize[2]));
+    copy.SetNumberFont(Sized(copy.NumberFont, o.GrNumberFontSize[2]));
+    copy.SetKeyFont(Sized(copy.KeyFont, o.GrKeyFontSize[2]));
+    const int w = int(std::lround(double(m_currentActiveGraph->width()) * double(o.GrWidthSf[2])));
+    const int h = int(std::lround(double(m_currentActiveGraph->height()) * double(o.GrHeightSf[2])));
+    copy.resize(w, h);
+    copy.SetLineWidth(o.GrLineWd[2]);
+    copy.DrawGraph(1);
+}
+
+void TFrmChlorvex::CopyGraphData()
+{
+    if (m_currentActiveGraph)
+        m_currentActiveGraph->CopyDataToClipboard();
+}
+
+} // namespace cx

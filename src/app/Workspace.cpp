@@ -1,0 +1,296 @@
+#include "Workspace.h"
+
+#include "OptionsAndGraph.h"
+#include "KVTranVal.h"
+#include "WorkspaceHost.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace cx {
+
+namespace {
+
+QFrame* MakeFrame(QWidget* parent, const QRect& r)
+{
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setFrameShadow(QFrame::Sunken);
+    f->setGeometry(r);
+    return f;
+}
+
+} // namespace
+
+TWorkspace::TWorkspace(int model, TWorkspaceHost& host, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_host(host)
+{
+    setFixedSize(PanelWidth, PanelHeight);
+    const QString p = model == 1 ? QStringLiteral("Phys") : QStringLiteral("E");
+
+    const int areaX = 4 + TreeWidth + 6;
+    const int modelY = 4 + ParamsAreaHeight + 6;
+
+    m_paramsTree = new QTreeWidget(this);
+    m_paramsTree->setObjectName(QStringLiteral("TV_%1_params").arg(p));
+    m_paramsTree->setGeometry(4, 4, TreeWidth, ParamsAreaHeight);
+
+    m_modelPane = new QWidget(this);
+    m_modelPane->setObjectName(QStringLiteral("Pan_%1_model_tree").arg(p));
+    m_modelPane->setGeometry(4, modelY, TreeWidth, ModelAreaHeight);
+    m_modelTree = new QTreeWidget(m_modelPane);
+    m_modelTree->setObjectName(QStringLiteral("TV_%1_model").arg(p));
+    m_modelTree->setGeometry(0, 0, TreeWidth, ModelAreaHeight - 128);
+
+    for (QTreeWidget* t : {m_paramsTree, m_modelTree}) {
+        t->setHeaderHidden(true);
+        t->setColumnCount(1);
+        t->setRootIsDecorated(true);
+        t->setExpandsOnDoubleClick(true);
+    }
+
+    QFrame* pf = MakeFrame(this, QRect(areaX, 4, PageAreaWidth, ParamsAreaHeight));
+    m_paramsStack = new QStackedWidget(pf);
+    m_paramsStack->setObjectName(QStringLiteral("PC_%1_params").arg(p));
+    m_paramsStack->setGeometry(1, 1, PageAreaWidth - 2, ParamsAreaHeight - 2);
+
+    QFrame* mf = MakeFrame(this, QRect(areaX, modelY, PageAreaWidth, ModelAreaHeight));
+    m_modelStack = new QStackedWidget(mf);
+    m_modelStack->setObjectName(QStringLiteral("PC_%1_model").arg(p));
+    m_modelStack->setGeometry(1, 1, PageAreaWidth - 2, ModelAreaHeight - 2);
+
+    connect(m_paramsTree, &QTreeWidget::currentItemChanged, this, [this] { ParamsSelectionChanged(); });
+    connect(m_modelTree, &QTreeWidget::currentItemChanged, this, [this] { ModelSelectionChanged(); });
+}
+
+TWorkspace::~TWorkspace() = default;
+
+void TWorkspace::AdoptSetGroup(QWidget* group)
+{
+    group->setParent(m_modelPane);
+    const int h = group->height();
+    group->setGeometry(0, ModelAreaHeight - h, TreeWidth, h);
+    group->show();
+}
+
+void TWorkspace::FillTree(QTreeWidget* tree, const QList<TPageNode>& nodes)
+{
+    tree->clear();
+    QMap<int, QTreeWidgetItem*> byCode;
+    for (const TPageNode& n : nodes) {
+        QTreeWidgetItem* parent = n.parentCode ? byCode.value(n.parentCode) : nullptr;
+        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        it->setText(0, n.caption);
+        it->setData(0, RoleCode, n.code);
+        it->setData(0, RoleHelp, n.helpContext);
+        byCode.insert(n.code, it);
+    }
+    tree->expandAll();
+}
+
+void TWorkspace::BuildTrees(const QList<TPageNode>& params, const QList<TPageNode>& model)
+{
+    const QSignalBlocker b1(m_paramsTree), b2(m_modelTree);
+    FillTree(m_paramsTree, params);
+    FillTree(m_modelTree, model);
+}
+
+QWidget* TWorkspace::AddPage(QStackedWidget* stack, QMap<int, QWidget*>& pageOf, const QList<int>& codes,
+                             const QString& objectName, const QString& title)
+{
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    page->setProperty("PageCode", codes.value(0));
+    auto* lbl = new QLabel(title, page);
+    lbl->setObjectName(objectName + QStringLiteral("_title"));
+    QFont f = lbl->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    lbl->setFont(f);
+    lbl->move(10, 8);
+    lbl->adjustSize();
+    stack->addWidget(page);
+    for (int c : codes)
+        pageOf.insert(c, page);
+    return page;
+}
+
+QWidget* TWorkspace::AddParamsPage(const QList<int>& codes, const QString& objectName, const QString& title)
+{
+    return AddPage(m_paramsStack, m_paramsPageOf, codes, objectName, title);
+}
+
+QWidget* TWorkspace::AddModelPage(const QList<int>& codes, const QString& objectName, const QString& title)
+{
+    return AddPage(m_modelStack, m_modelPageOf, codes, objectName, title);
+}
+
+QLabel* TWorkspace::PageTitle(QWidget* page) const
+{
+    return page ? page->findChild<QLabel*>(page->objectName() + QStringLiteral("_title"),
+                                           Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+TKVGraph2* TWorkspace::AddGraph(QWidget* page, int x, int y, const TGraphSpec& s)
+{
+    auto* g = new TKVGraph2(page);
+    g->setObjectName(s.name);
+    g->setGeometry(x, y, s.width, s.height);
+    g->SetXZeroOrigin(s.xZeroOrigin);
+    g->SetYZeroOrigin(s.yZeroOrigin);
+    g->SetXRangeMn(s.xRangeMn);
+    g->SetYRangeMn(s.yRangeMn);
+    g->SetNoPts(s.noPts);
+    if (s.noCurves >= 0)
+        g->SetNoCurves(s.noCurves);
+    if (s.showKey >= 0)
+        g->SetShowKey(s.showKey != 0);
+    if (s.showTitle >= 0)
+        g->SetShowTitle(s.showTitle != 0);
+    if (s.dateGraph >= 0)
+        g->SetDateGraph(s.dateGraph != 0);
+    if (s.showYear >= 0)
+        g->SetShowYear(s.showYear != 0);
+    if (!s.xLegend.isEmpty())
+        g->SetXLegend(s.xLegend);
+    if (!s.yLegend.isEmpty())
+        g->SetYLegend(s.yLegend);
+
+    // A press with any button makes the graph the target of the popup menu.
+    connect(g, &TKVGraph2::MouseDown, this, [this](TKVGraph2* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        emit GraphPressed(sender);
+    });
+    m_graphs.append(g);
+    return g;
+}
+
+TKVGraph2* TWorkspace::AddGraphRight(QWidget* page, const TGraphSpec& spec, int rightGap)
+{
+    return AddGraph(page, PageAreaWidth - 2 - spec.width - rightGap, 8, spec);
+}
+
+TKVGraph2* TWorkspace::Graph(const QString& name) const
+{
+    for (TKVGraph2* g : m_graphs)
+        if (g->objectName() == name)
+            return g;
+    return nullptr;
+}
+
+QTreeWidgetItem* TWorkspace::FindNode(QTreeWidget* tree, int code) const
+{
+    QTreeWidgetItemIterator it(tree);
+    while (*it) {
+        if ((*it)->data(0, RoleCode).toInt() == code)
+            return *it;
+        ++it;
+    }
+    return nullptr;
+}
+
+int TWorkspace::SelectedParamsCode() const
+{
+    QTreeWidgetItem* it = m_paramsTree->currentItem();
+    return it ? it->data(0, RoleCode).toInt() : 0;
+}
+
+int TWorkspace::SelectedModelCode() const
+{
+    QTreeWidgetItem* it = m_modelTree->currentItem();
+    return it ? it->data(0, RoleCode).toInt() : 0;
+}
+
+bool TWorkspace::SelectParamsCode(int code)
+{
+    QTreeWidgetItem* it = FindNode(m_paramsTree, code);
+    if (!it)
+        return false;
+    if (m_paramsTree->currentItem() == it)
+        ParamsSelectionChanged();
+    else
+        m_paramsTree->setCurrentItem(it);
+    return true;
+}
+
+bool TWorkspace::SelectModelCode(int code)
+{
+    QTreeWidgetItem* it = FindNode(m_modelTree, code);
+    if (!it)
+        return false;
+    if (m_modelTree->currentItem() == it)
+        ModelSelectionChanged();
+    else
+        m_modelTree->setCurrentItem(it);
+    return true;
+}
+
+void TWorkspace::ShowPage(QStackedWidget* stack, const QMap<int, QWidget*>& pageOf, QTreeWidget* tree)
+{
+    BoldSelectedNode(*tree);
+    QTreeWidgetItem* it = tree->currentItem();
+    const int code = it ? it->data(0, RoleCode).toInt() : 0;
+    if (QWidget* page = pageOf.value(code))
+        stack->setCurrentWidget(page);
+    m_helpContext = it ? it->data(0, RoleHelp).toInt() : 10;
+    emit HelpContextChanged(m_helpContext);
+}
+
+void TWorkspace::ParamsSelectionChanged()
+{
+    ShowPage(m_paramsStack, m_paramsPageOf, m_paramsTree);
+    RedrawParameterGraph();
+}
+
+void TWorkspace::ModelSelectionChanged()
+{
+    ShowPage(m_modelStack, m_modelPageOf, m_modelTree);
+    RedrawModelGraph();
+}
+
+void TWorkspace::SetModelPageDraw(int code, std::function<void()> draw)
+{
+    m_modelDraw.insert(code, std::move(draw));
+}
+
+void TWorkspace::SetParamsPageDraw(int code, std::function<void()> draw)
+{
+    m_paramsDraw.insert(code, std::move(draw));
+}
+
+void TWorkspace::DispatchModelDraw()
+{
+    const auto it = m_modelDraw.constFind(SelectedModelCode());
+    if (it != m_modelDraw.constEnd() && *it)
+        (*it)();
+}
+
+void TWorkspace::DispatchParamsDraw()
+{
+    const auto it = m_paramsDraw.constFind(SelectedParamsCode());
+    if (it != m_paramsDraw.constEnd() && *it)
+        (*it)();
+}
+
+void TWorkspace::RedrawModelGraph()
+{
+    DispatchModelDraw();
+}
+
+void TWorkspace::RedrawParameterGraph()
+{
+    DispatchParamsDraw();
+}
+
+void TWorkspace::SwopAll(bool) {}
+void TWorkspace::AfterNewSimulation() {}
+void TWorkspace::AfterFileRead() {}
+void TWorkspace::AfterCreate() {}
+
+} // namespace cx

@@ -1,0 +1,34 @@
+#pragma once
+// What a workspace needs from the main window: the live model objects, the
+// options, the event guard and the changed flag. The workspaces never keep a
+// model object: a new simulation replaces them, so they always ask here.
+
+class QWidget;
+
+namespace cx {
+
+class TPcDay;
+class TCX_Energy;
+class TCXoptions;
+class IPlatform;
+
+class TWorkspaceHost {
+public:
+    virtual ~TWorkspaceHost() = default;
+
+    // Set 1 or 2.
+    virtual TPcDay& PcDay(int set) = 0;
+    virtual TCX_Energy& CX_Energy(int set) = 0;
+    virtual TCXoptions& Options() = 0;
+    virtual IPlatform& Platform() = 0;
+
+    // The event guard: handlers return at once while it is false. Change it
+    // through TFormSetGuard on FormSetFlag().
+    virtual bool FormSet() const = 0;
+    virtual bool& FormSetFlag() = 0;
+
+    // Marks the current model's simulation changed (or not) and refreshes the caption.
+    virtual void SetChanged(bool value) = 0;
+};
+
+} // namespace cx
