@@ -9,6 +9,7 @@
 // status flags on entry and raises EMathError on exit if a fault was flagged.
 
 #include <cfenv>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -24,16 +25,52 @@ inline constexpr const char* kMsgDivByZero = "Floating point division by zero";
 inline constexpr const char* kMsgInvalid = "Invalid floating point operation";
 inline constexpr const char* kMsgOverflow = "Floating point overflow";
 
+// The floating-point status flags. On x86-64 the models' arithmetic runs in
+// SSE registers, whose flags live in MXCSR; the x87 status word is read and
+// cleared too, for the odd library routine that uses it. Going straight to the
+// two registers is several times cheaper than the <cfenv> calls, which matters
+// for operations evaluated a million times in an optimisation. Elsewhere the
+// portable calls serve.
+namespace fpflags {
+#if defined(__x86_64__) && defined(__GNUC__)
+inline constexpr unsigned kInvalid = 0x01, kDivByZero = 0x04, kOverflow = 0x08, kAll = 0x3F;
+
+inline unsigned Read()
+{
+    std::uint32_t csr;
+    std::uint16_t sw;
+    asm volatile("stmxcsr %0" : "=m"(csr) : : "memory");
+    asm volatile("fnstsw %0" : "=am"(sw) : : "memory");
+    return (csr | sw) & kAll;
+}
+
+inline void Clear()
+{
+    std::uint32_t csr;
+    asm volatile("stmxcsr %0" : "=m"(csr));
+    csr &= ~std::uint32_t(kAll);
+    asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
+    asm volatile("fnclex" : : : "memory");
+}
+
+#else
+inline constexpr unsigned kInvalid = FE_INVALID, kDivByZero = FE_DIVBYZERO, kOverflow = FE_OVERFLOW,
+                          kAll = FE_ALL_EXCEPT;
+inline unsigned Read() { return unsigned(std::fetestexcept(FE_ALL_EXCEPT)); }
+inline void Clear() { std::feclearexcept(FE_ALL_EXCEPT); }
+#endif
+} // namespace fpflags
+
 // Raises EMathError for the first fault flagged in the status word.
 inline void RaiseIfFpFault()
 {
-    const int f = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    const unsigned f = fpflags::Read() & (fpflags::kInvalid | fpflags::kDivByZero | fpflags::kOverflow);
     if (f == 0)
         return;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    if (f & FE_INVALID)
+    fpflags::Clear();
+    if (f & fpflags::kInvalid)
         throw EMathError(kMsgInvalid);
-    if (f & FE_DIVBYZERO)
+    if (f & fpflags::kDivByZero)
         throw EMathError(kMsgDivByZero);
     throw EMathError(kMsgOverflow);
 }
@@ -47,7 +84,7 @@ public:
         : m_outer(s_depth++ == 0)
     {
         if (m_outer)
-            std::feclearexcept(FE_ALL_EXCEPT);
+            fpflags::Clear();
     }
     FpGuard(const FpGuard&) = delete;
     FpGuard& operator=(const FpGuard&) = delete;
@@ -102,6 +139,9 @@ auto Guarded(F&& f)
 template <typename F>
 bool FaultsLocally(F&& f)
 {
+    // The library calls are opaque to the compiler, which keeps the
+    // computation of f between them; f should still pass its result through
+    // FpGuard::Materialize.
     std::fexcept_t saved;
     std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
     std::feclearexcept(FE_ALL_EXCEPT);

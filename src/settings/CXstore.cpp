@@ -1,11 +1,12 @@
 #include "CXstore.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -181,11 +182,10 @@ void TCXstore::Commit() const
         throw EStoreError(QStringLiteral("Unable to create the folder %1 for the options store")
                               .arg(QDir::toNativeSeparators(info.absolutePath()))
                               .toStdString());
-    QSaveFile f(m_path);
-    const QByteArray text = ToText();
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+    QString why;
+    if (!WriteFileAtomically(m_path, ToText(), &why))
         throw EStoreError(QStringLiteral("Unable to write the options store %1: %2")
-                              .arg(QDir::toNativeSeparators(m_path), f.errorString())
+                              .arg(QDir::toNativeSeparators(m_path), why)
                               .toStdString());
 }
 
