@@ -1,7 +1,10 @@
 #include "PhysWorkspace.h"
 
+#include "FormSetGuard.h"
 #include "OptionsAndGraph.h"
+#include "WorkspaceHost.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace cx {
@@ -57,7 +60,7 @@ void TPhysWorkspace::BuildPages()
     for (const auto& mg : modelGraphs) {
         TGraphSpec s;
         s.name = QString::fromLatin1(mg.name);
-        AddGraphRight(ModelPage(mg.code), s);
+        m_ctl.insert(s.name, AddGraphRight(ModelPage(mg.code), s));
     }
 
     TGraphSpec fp;
@@ -65,27 +68,55 @@ void TPhysWorkspace::BuildPages()
     fp.width = 329;
     fp.height = 230;
     fp.xRangeMn = 3;
-    QWidget* canopy = ParamsPage(P_PcInst);
-    AddGraphRight(canopy, fp);
+    m_ctl.insert(fp.name, AddGraphRight(ParamsPage(P_PcInst), fp));
 
-    m_optimize = new QPushButton(QStringLiteral("Optimize"), canopy);
-    m_optimize->setObjectName(QStringLiteral("Btn_P_Optimize"));
-    m_optimize->setGeometry(10, ParamsAreaHeight - 42, 90, 28);
-    SetOptimizeStale(false);
+    QWidget* model = ModelPage(M_Model);
+    auto* im = Reg(new QLabel(model), QStringLiteral("Im_Phys"));
+    im->setText(QStringLiteral(
+        "<p><b>Light interception</b> &rarr; sunlit and shaded leaves in 0.1-LAI layers</p>"
+        "<p><b>Leaf photosynthesis</b>: PPF, temperature, CO2 and leaf protein set the "
+        "light-saturated rate Pmx and the efficiency PE</p>"
+        "<p><b>Canopy gross photosynthesis</b>: the leaf model summed through the canopy, "
+        "with leaf protein falling with depth</p>"
+        "<p><b>Daily carbon balance</b>: gross photosynthesis less growth and maintenance "
+        "respiration gives the shoot growth rate</p>"));
+    im->setWordWrap(true);
+    im->setGeometry(12, 40, PageAreaWidth - 40, 200);
+
+    BuildParamControls();
+    BuildEnvControls();
+    BuildLeafOptions();
+    BuildCanopyOptions();
+
+    SetModelPageDraw(M_LI, [this] { DrawLIGraph(); });
+    SetModelPageDraw(M_Leaf, [this] { DrawPleafGraph(); });
+    SetModelPageDraw(M_CO2, [this] { DrawCO2Graph(); });
+    SetModelPageDraw(M_Pmx, [this] { DrawPmxGraph(); });
+    SetModelPageDraw(M_PE, [this] { DrawALGraph(); });
+    SetModelPageDraw(M_PcInst, [this] { DrawPcInstGraph(); });
+    SetModelPageDraw(M_PcDay, [this] { DrawPcDayGraph(); });
+    SetParamsPageDraw(P_PcInst, [this] { DrawFpGraph(); });
+
+    // Nothing has been optimised when the window opens.
+    SetOptimizeStale(true);
 }
 
 void TPhysWorkspace::SetOptimizeStale(bool stale)
 {
     QPalette pal = m_optimize->palette();
-    pal.setColor(QPalette::ButtonText, stale ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
+    pal.setColor(QPalette::ButtonText, stale ? QColor(Qt::red) : QColor(Qt::black));
     m_optimize->setPalette(pal);
     m_optimize->setProperty("stale", stale);
 }
 
-void TPhysWorkspace::SwopAll(bool) {}
+void TPhysWorkspace::SwopAll(bool vals2Controls)
+{
+    Swop_all_phys(vals2Controls);
+}
 
 void TPhysWorkspace::AfterNewSimulation()
 {
+    ShowReferenceLabels();
     SwopAll(true);
     RedrawModelGraph();
     if (SelectedParamsCode() == P_PcInst)

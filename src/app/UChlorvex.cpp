@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -290,13 +291,20 @@ void TFrmChlorvex::FormCreate()
     m_formSet = true;
 }
 
+QSize TFrmChlorvex::DesignedSize()
+{
+    // Client: the designed width, and the menu and tool bars over a panel.
+    if (QLayout* l = layout())
+        l->activate();
+    const QSize around = size() - m_scroll->size();
+    return m_content->size() + QSize(std::max(0, around.width()), std::max(0, around.height()));
+}
+
 void TFrmChlorvex::FitToScreen()
 {
-    // Client: the designed width, and the tool bar over a panel in height;
-    // on a smaller screen the window fits the screen and the content scrolls.
-    const int menuH = menuBar()->sizeHint().height();
-    const int toolH = m_toolBar->sizeHint().height();
-    QSize want(DesignedClientWidth, menuH + toolH + TWorkspace::PanelHeight);
+    // On a screen smaller than the designed window the window fits the
+    // screen and the content scrolls.
+    QSize want = DesignedSize();
     if (QScreen* s = screen()) {
         const QRect avail = s->availableGeometry();
         const int frameW = frameGeometry().width() - geometry().width();

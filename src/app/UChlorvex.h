@@ -115,6 +115,8 @@ public:
     TFrmSplash* SplashForm() const { return m_splash; }
     QString HelpFile() const { return m_helpFile; }
     QString OptionsStorePath() const;
+    // The window size that shows the whole panel without scrolling.
+    QSize DesignedSize();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

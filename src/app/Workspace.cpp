@@ -76,6 +76,7 @@ void TWorkspace::AdoptSetGroup(QWidget* group)
     group->setParent(m_modelPane);
     const int h = group->height();
     group->setGeometry(0, ModelAreaHeight - h, TreeWidth, h);
+    m_modelTree->setGeometry(0, 0, TreeWidth, ModelAreaHeight - h - 6);
     group->show();
 }
 

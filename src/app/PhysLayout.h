@@ -1,0 +1,99 @@
+#pragma once
+// Small layout helpers of the photosynthesis pages: a block of rows with the
+// two sets side by side, and a column of option buttons.
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace cx {
+
+// Rows "caption | Set 1 | Set 2 | unit" under the headings "Set 1" and
+// "Set 2". The block sits at (x, y) of its page and takes its natural size.
+class TSetGrid {
+public:
+    static constexpr int CtlWidth = 66;
+
+    TSetGrid(QWidget* page, int x, int y, const QString& objectName = {})
+        : m_box(new QWidget(page))
+        , m_grid(new QGridLayout(m_box))
+    {
+        if (!objectName.isEmpty())
+            m_box->setObjectName(objectName);
+        m_box->move(x, y);
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setHorizontalSpacing(8);
+        m_grid->setVerticalSpacing(3);
+        for (int set = 1; set <= 2; ++set) {
+            auto* h = new QLabel(QStringLiteral("Set %1").arg(set), m_box);
+            QFont f = h->font();
+            f.setBold(true);
+            h->setFont(f);
+            h->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            m_grid->addWidget(h, 0, set, Qt::AlignHCenter);
+        }
+        m_grid->setColumnMinimumWidth(1, CtlWidth);
+        m_grid->setColumnMinimumWidth(2, CtlWidth);
+    }
+
+    // A row; c1 / c2 may be null (a single control spans both columns then).
+    int AddRow(const QString& caption, QWidget* c1, QWidget* c2, const QString& unit)
+    {
+        const int r = m_grid->rowCount();
+        auto* l = new QLabel(caption, m_box);
+        m_grid->addWidget(l, r, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        if (c1)
+            m_grid->addWidget(c1, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        if (c2)
+            m_grid->addWidget(c2, r, 2, Qt::AlignLeft | Qt::AlignVCenter);
+        if (!unit.isEmpty())
+            m_grid->addWidget(new QLabel(unit, m_box), r, 3, Qt::AlignLeft | Qt::AlignVCenter);
+        return r;
+    }
+
+    // Adds w over the cell (row, set) at 3 pixels right and down of the cell's corner.
+    void Overlay(int row, int set, QWidget* w)
+    {
+        w->setContentsMargins(3, 3, 0, 0);
+        m_grid->addWidget(w, row, set, Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    QWidget* Box() const { return m_box; }
+    QGridLayout* Grid() const { return m_grid; }
+
+    // Lays the block out at its natural size.
+    void Finish()
+    {
+        m_grid->activate();
+        m_box->adjustSize();
+    }
+    int Right() const { return m_box->x() + m_box->width(); }
+    int Bottom() const { return m_box->y() + m_box->height(); }
+
+private:
+    QWidget* m_box;
+    QGridLayout* m_grid;
+};
+
+// A column of buttons (radio buttons or check boxes) at (x, y); radio
+// buttons in one column are exclusive among themselves.
+inline QWidget* ButtonColumn(QWidget* page, int x, int y, const QString& objectName, const QList<QWidget*>& buttons)
+{
+    auto* box = new QWidget(page);
+    if (!objectName.isEmpty())
+        box->setObjectName(objectName);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    for (QWidget* b : buttons) {
+        b->setParent(box);
+        v->addWidget(b);
+    }
+    box->move(x, y);
+    v->activate();
+    box->adjustSize();
+    return box;
+}
+
+} // namespace cx
