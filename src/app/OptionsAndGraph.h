@@ -1,11 +1,5 @@
 #pragma once
-// The options and the graph control in one translation unit. Both headers
-// define the same colour helper RGBColor (red in the low byte); the options'
-// copy is renamed here so the two can be included together. Include this
-// header instead of CXoptions.h and KVGraph2.h in the app layer.
+// The options and the graph control, which the app layer's files mostly need together.
 
-#include "KVGraph2.h"
-
-#define RGBColor RGBColor_options
 #include "CXoptions.h"
-#undef RGBColor
+#include "KVGraph2.h"

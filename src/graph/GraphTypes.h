@@ -1,6 +1,7 @@
 #pragma once
 // Plain value types shared by the graph's data, scaling, drawing and output.
 
+#include "CXcolor.h"
 #include <QString>
 #include <cstdint>
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace cx {
 
 // A colour as the graph stores it: 0x00BBGGRR (red in the lowest byte).
-using TColor = std::uint32_t;
+using TColor = TColorRef;
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
@@ -18,7 +19,6 @@ constexpr TColor clGray = 0x808080;
 constexpr std::uint8_t RedOf(TColor c) { return std::uint8_t(c & 0xFF); }
 constexpr std::uint8_t GreenOf(TColor c) { return std::uint8_t((c >> 8) & 0xFF); }
 constexpr std::uint8_t BlueOf(TColor c) { return std::uint8_t((c >> 16) & 0xFF); }
-constexpr TColor RGBColor(int r, int g, int b) { return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16); }
 
 enum class TGraphType : std::uint8_t { Line, Bar };
 enum class TLineType : std::uint8_t { Solid, Dashed };

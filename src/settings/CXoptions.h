@@ -6,6 +6,7 @@
 // simulation files. The main window owns one instance, reads it from the
 // options store at start-up and writes it back at exit.
 
+#include "CXcolor.h"
 #include "CXstore.h"
 
 #include <QString>
@@ -43,14 +44,6 @@ private:
 
     std::array<T, std::size_t(Hi - Lo + 1)> m_items{};
 };
-
-// A colour as one 32-bit value: red in the low byte, then green, then blue.
-using TColorRef = std::uint32_t;
-
-constexpr TColorRef RGBColor(int red, int green, int blue)
-{
-    return TColorRef(red & 0xff) | (TColorRef(green & 0xff) << 8) | (TColorRef(blue & 0xff) << 16);
-}
 
 // The options' place in the store, and the key of the recent-file list below it.
 inline const QString kOptionsKey = QStringLiteral("Software/Orsek/Chlorvex");
