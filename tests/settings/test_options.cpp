@@ -248,6 +248,8 @@ struct MruRow {
     QStringList saves;
     QStringList expectedTop; // followed by empty lines up to ten
 };
+// Test names carry the row; gtest need not dump its bytes.
+void PrintTo(const MruRow& r, std::ostream* os) { *os << r.name; }
 
 class RecentFiles : public ::testing::TestWithParam<MruRow> {};
 
@@ -297,6 +299,8 @@ struct NameRow {
     QString path;    // "<docs>" stands for the documents folder
     QString display; // likewise
 };
+// Test names carry the row; gtest need not dump its bytes.
+void PrintTo(const NameRow& r, std::ostream* os) { *os << r.name; }
 
 class DisplayNames : public ::testing::TestWithParam<NameRow> {};
 
@@ -328,6 +332,8 @@ struct StoredRow {
     TStoreValue value;
     std::function<void(const TCXoptions&)> check;
 };
+// Test names carry the row; gtest need not dump its bytes.
+void PrintTo(const StoredRow& r, std::ostream* os) { *os << r.name; }
 
 class StoredValue : public OptionsStore, public ::testing::WithParamInterface<StoredRow> {};
 
@@ -403,6 +409,8 @@ struct CorruptRow {
     const char* name;
     QByteArray bytes;
 };
+// Test names carry the row; gtest need not dump its bytes.
+void PrintTo(const CorruptRow& r, std::ostream* os) { *os << r.name; }
 
 class CorruptStore : public OptionsStore, public ::testing::WithParamInterface<CorruptRow> {};
 

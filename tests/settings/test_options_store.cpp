@@ -28,6 +28,7 @@ struct TextRow {
     const char* name;
     QString value;
 };
+void PrintTo(const TextRow& r, std::ostream* os) { *os << r.name; }
 
 class StoreTextRoundTrip : public ::testing::TestWithParam<TextRow> {};
 
