@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 
 using cx::TISpinEdit;
@@ -96,6 +98,7 @@ struct ExitCase {
     const char* typed;
     const char* after;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class SpinEditExit : public SpinEditTest, public ::testing::WithParamInterface<ExitCase> {};
 

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace cx;
 
 namespace {
@@ -147,6 +149,7 @@ struct MagnitudeCase {
     float scale;
     const char* text;
 };
+void PrintTo(const MagnitudeCase& c, std::ostream* os) { *os << c.name; }
 
 class FormatByMagnitudeTest : public TranValTest, public ::testing::WithParamInterface<MagnitudeCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace cx;
 
 namespace {
@@ -17,6 +19,7 @@ struct ScaleCase {
     int wantPrec;
     bool wantShowAll;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class ScaleAxisTable : public ::testing::TestWithParam<ScaleCase> {};
 

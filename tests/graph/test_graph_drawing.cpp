@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -46,6 +48,7 @@ struct TickCase {
     const char* name;
     int W, H, tick;
 };
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
 class TickLength : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(TickLength, IsAFiftiethOfTheLargerSideAtMostSix)
@@ -193,6 +196,7 @@ struct DashCase {
     int lineWidth;
     std::vector<std::pair<int, int>> dashes; // x ranges drawn on y = 0
 };
+void PrintTo(const DashCase& c, std::ostream* os) { *os << c.name; }
 class DashWalk : public ::testing::TestWithParam<DashCase> {};
 
 TEST_P(DashWalk, RunsOnAcrossPoints)

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace cx;
 
 namespace {
@@ -102,6 +104,7 @@ struct ValueCase {
     float v;
     const char* text;
 };
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 class DataValueText : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(DataValueText, FifteenSignificantDigitsOfTheFloat)
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -27,6 +29,7 @@ struct RefCase {
     double expected;
     double tol; // half a unit in the last digit given
 };
+void PrintTo(const RefCase& c, std::ostream* os) { *os << c.name; }
 
 class EnergyReference : public ::testing::TestWithParam<RefCase> {};
 

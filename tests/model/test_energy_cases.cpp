@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfenv>
 #include <cmath>
 #include <cstring>
@@ -235,6 +237,7 @@ struct DayFractionCase {
     int lat;
     int month, day;
 };
+void PrintTo(const DayFractionCase& c, std::ostream* os) { *os << c.name; }
 
 class EnergyHalfDay : public ::testing::TestWithParam<DayFractionCase> {};
 
@@ -444,6 +447,7 @@ struct FaultCase {
     const char* name;
     std::function<void(TCX_Energy&)> op;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class EnergyFault : public ::testing::TestWithParam<FaultCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 using namespace cx;
@@ -23,6 +25,7 @@ struct HyperCase {
     double expected;
     double tol;
 };
+void PrintTo(const HyperCase& c, std::ostream* os) { *os << c.name; }
 
 class NonRectHyperbolaTest : public ::testing::TestWithParam<HyperCase> {};
 

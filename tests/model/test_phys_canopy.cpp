@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,6 +72,7 @@ struct CanopyCase {
     const char* Pg;
     const char* fp_mean;
 };
+void PrintTo(const CanopyCase& c, std::ostream* os) { *os << c.name; }
 
 class CanopyTest : public ::testing::TestWithParam<CanopyCase> {};
 

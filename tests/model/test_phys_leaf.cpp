@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct LICase {
     // I, I_s, I_d, Il_s, Il_d, l_s, l_d, Iabs_frac as reference digits
     std::vector<std::string> expected;
 };
+void PrintTo(const LICase& c, std::ostream* os) { *os << c.name; }
 
 class LightInterceptionTest : public ::testing::TestWithParam<LICase> {};
 
@@ -108,6 +111,7 @@ struct LeafCase {
     std::function<float(const TPleaf&)> get;
     const char* expected;
 };
+void PrintTo(const LeafCase& c, std::ostream* os) { *os << c.name; }
 
 class LeafTest : public ::testing::TestWithParam<LeafCase> {};
 
@@ -217,6 +221,7 @@ struct FaultCase {
     std::function<void(TPleaf_Params&, TPleaf&)> spoil;
     std::function<float(const TPleaf&)> get;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class LeafFaultTest : public ::testing::TestWithParam<FaultCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -54,6 +56,7 @@ struct SearchCase {
     float T;
     float C;
 };
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 class SearchIdentityTest : public ::testing::TestWithParam<SearchCase> {};
 
