@@ -13,7 +13,7 @@ namespace cx {
 // "Set 2". The block sits at (x, y) of its page and takes its natural size.
 class TSetGrid {
 public:
-    static constexpr int CtlWidth = 66;
+    static constexpr int CtlWidth = 60;
 
     TSetGrid(QWidget* page, int x, int y, const QString& objectName = {})
         : m_box(new QWidget(page))
@@ -23,8 +23,8 @@ public:
             m_box->setObjectName(objectName);
         m_box->move(x, y);
         m_grid->setContentsMargins(0, 0, 0, 0);
-        m_grid->setHorizontalSpacing(8);
-        m_grid->setVerticalSpacing(3);
+        m_grid->setHorizontalSpacing(6);
+        m_grid->setVerticalSpacing(1);
         for (int set = 1; set <= 2; ++set) {
             auto* h = new QLabel(QStringLiteral("Set %1").arg(set), m_box);
             QFont f = h->font();
@@ -85,7 +85,7 @@ inline QWidget* ButtonColumn(QWidget* page, int x, int y, const QString& objectN
         box->setObjectName(objectName);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
+    v->setSpacing(0);
     for (QWidget* b : buttons) {
         b->setParent(box);
         v->addWidget(b);

@@ -205,13 +205,11 @@ void TPhysWorkspace::BuildParamControls()
     g0.AddRow(QStringLiteral("Species type"), sp[1], sp[2], {});
     AddTableRows(g0, P_Leaf, 0, made);
     g0.Finish();
-    TSetGrid g1(leaf, g0.Right() + 28, top);
-    AddTableRows(g1, P_Leaf, 1, made);
-    g1.Finish();
+    const int rightX = g0.Right() + 36;
 
     auto* camb = Reg(new QLabel(leaf), QStringLiteral("Lbl_Camb"));
     camb->setText(QStringLiteral("Ambient and reference CO2:  ") + QString::number(380) + QStringLiteral("ppm"));
-    camb->move(12, g0.Bottom() + 12);
+    camb->move(rightX, top + 18);
     camb->adjustSize();
 
     // Reference protein content and temperature of the two species.
@@ -241,14 +239,14 @@ void TPhysWorkspace::BuildParamControls()
     rg->addWidget(new QLabel(QStringLiteral("\u00b0C"), ref), 2, 3);
     for (const char* n : {"Lbl_P_fp_ref_C3", "Lbl_P_fp_ref_C4", "Lbl_P_T_ref_C3", "Lbl_P_T_ref_C4"})
         Control(QString::fromLatin1(n))->setMinimumWidth(24);
-    ref->move(g1.Box()->x(), g1.Bottom() + 18);
+    ref->move(rightX, camb->y() + camb->height() + 16);
     rg->activate();
     ref->adjustSize();
 
     // Protein profile: its rows, the exponential switch, the mean protein
     // and the optimisation.
     QWidget* pc = ParamsPage(P_PcInst);
-    TSetGrid gp(pc, 12, 34);
+    TSetGrid gp(pc, 12, 30);
     const QHash<QString, int> rowOf = AddTableRows(gp, P_PcInst, 0, made);
     const int fpnRow = rowOf.value(QStringLiteral("SSE_P_fp_n_PcInst"));
     for (int set = 1; set <= 2; ++set) {
@@ -274,36 +272,37 @@ void TPhysWorkspace::BuildParamControls()
     }
     gp.AddRow(QStringLiteral("Exponential distribution"), ex[1], ex[2], {});
     gp.AddRow(QStringLiteral("Mean canopy protein"), mean[1], mean[2], QStringLiteral("%"));
-    m_optimize = Reg(new QPushButton(QStringLiteral("Optimize"), gp.Box()), QStringLiteral("Btn_P_Optimize"));
+    // The sets to optimise sit in their columns, the button after them.
     const int optRow = gp.AddRow(QStringLiteral("Optimize the profile of"), opt[1], opt[2], {});
-    Q_UNUSED(optRow);
+    m_optimize = Reg(new QPushButton(QStringLiteral("Optimize"), gp.Box()), QStringLiteral("Btn_P_Optimize"));
+    gp.Grid()->addWidget(m_optimize, optRow, 3, Qt::AlignLeft | Qt::AlignVCenter);
     gp.Finish();
     connect(m_optimize, &QPushButton::clicked, this, [this] { Optimize(); });
-    m_optimize->setFixedWidth(90);
-    const int textW = PageAreaWidth - 2 - 329 - 8 - 12 - 12;
+
+    const int textW = PageAreaWidth - 2 - 329 - 8 - 12 - 14;
     auto* t1 = Reg(new QLabel(pc), QStringLiteral("Lbl_P_opt_text1"));
     t1->setText(QStringLiteral("The enzyme distribution can be optimized to maximise daily shoot growth rate for "
                                "the prescribed environmental conditions. "));
     auto* t2 = Reg(new QLabel(pc), QStringLiteral("Lbl_P_opt_text2"));
     t2->setText(QStringLiteral("If the 'Optimize' button is red, optimisation has not been done for this parameter set."));
-    int y = gp.Bottom() + 6;
-    m_optimize->setParent(pc);
-    m_optimize->move(12, y);
-    m_optimize->show();
+    int y = gp.Bottom() + 4;
     for (QLabel* t : {t1, t2}) {
+        QFont f = t->font();
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+        t->setFont(f);
         t->setWordWrap(true);
-        t->setFixedWidth(textW - 100);
-        t->adjustSize();
+        t->setFixedWidth(textW);
+        t->setFixedHeight(t->heightForWidth(textW));
+        t->move(12, y);
+        y += t->height() + 1;
     }
-    t1->move(12 + 100, y - 2);
-    t2->move(12 + 100, t1->y() + t1->height() + 2);
 
     // Daily canopy: structure and partitioning, growth and maintenance.
     QWidget* day = ParamsPage(P_PcDay);
     TSetGrid d0(day, 12, top);
     AddTableRows(d0, P_PcDay, 0, made);
     d0.Finish();
-    TSetGrid d1(day, d0.Right() + 28, top);
+    TSetGrid d1(day, d0.Right() + 20, top);
     AddTableRows(d1, P_PcDay, 1, made);
     d1.Finish();
 }
@@ -316,7 +315,7 @@ void TPhysWorkspace::BuildEnvControls()
     };
     for (int code : {int(M_LI), int(M_Leaf), int(M_Pmx), int(M_PE), int(M_PcInst), int(M_PcDay)}) {
         QWidget* page = ModelPage(code);
-        TSetGrid g(page, 12, 34);
+        TSetGrid g(page, 12, 32);
         AddTableRows(g, code, 0, made);
         if (code == M_LI) {
             auto* lmx = Reg(new TISpinEdit(g.Box()), QStringLiteral("ISE_P_LI_Lmx"));
@@ -336,7 +335,7 @@ void TPhysWorkspace::BuildEnvControls()
             g.AddRow(QStringLiteral("PE threshold temperature"), l[1], l[2], QStringLiteral("\u00b0C"));
         }
         g.Finish();
-        page->setProperty("optionsTop", g.Bottom() + 12);
+        page->setProperty("optionsTop", g.Bottom() + 10);
     }
     ModelPage(M_CO2)->setProperty("optionsTop", 40);
 }
