@@ -163,12 +163,13 @@ void TFrmChlorvex::BuildMenus()
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
-    add(help, QStringLiteral("&Chlorvex help"), "mnu_help_help", [this] { m_platform.OpenDocument(m_helpFile); });
+    add(help, QStringLiteral("&Chlorvex help"), "mnu_help_help", &TFrmChlorvex::HelpContents);
     QAction* docs = help->addAction(QStringLiteral("&Documentation"));
     docs->setObjectName(QStringLiteral("mnu_help_docs"));
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("&About Chlorvex..."));
     about->setObjectName(QStringLiteral("mnu_help_about"));
+    ConnectDialogCommands();
 }
 
 void TFrmChlorvex::BuildToolBar()

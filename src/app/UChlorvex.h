@@ -108,6 +108,14 @@ public:
     // Every graph of both panels.
     QList<TKVGraph2*> AllGraphs() const;
 
+    // --- Graph options, help, documentation and about (UChlorvexDialogs.cpp)
+    void GraphOptions();        // "&Graphs...": on OK, set 1 goes to every graph
+    void HelpContents();        // "&Chlorvex help": the help at its contents
+    void HelpOnCurrentPage();   // F1: the help topic of the page being looked at
+    int HelpContext() const;    // that topic's help context number
+    void Documentation();       // "&Documentation": opens Chlorvex.pdf, asking where it is when needed
+    void About();               // "&About Chlorvex..."
+
     // --- Parts
     TPhysWorkspace* PhysWorkspace() const { return m_phys; }
     TEnergyWorkspace* EnergyWorkspace() const { return m_energy; }
@@ -123,6 +131,7 @@ protected:
 
 private:
     void BuildMenus();
+    void ConnectDialogCommands();
     void BuildToolBar();
     void BuildSetGroup();
     void FormCreate();

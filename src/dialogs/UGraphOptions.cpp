@@ -1,13 +1,9 @@
 #include "UGraphOptions.h"
 
+#include "CXoptions.h"
 #include "ISpinEdit.h"
 #include "KVGraph2.h"
 #include "KVTranVal.h"
-// The options and the graph both define the colour helper RGBColor; the
-// options' copy is renamed so that the two headers can meet here.
-#define RGBColor RGBColor_options
-#include "CXoptions.h"
-#undef RGBColor
 
 #include <QGroupBox>
 #include <QLabel>

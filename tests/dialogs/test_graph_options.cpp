@@ -1,10 +1,8 @@
+#include "CXoptions.h"
 #include "ISpinEdit.h"
 #include "KVGraph2.h"
 #include "ModalScript.h"
 #include "UGraphOptions.h"
-#define RGBColor RGBColor_options
-#include "CXoptions.h"
-#undef RGBColor
 
 #include <QClipboard>
 #include <QGuiApplication>
