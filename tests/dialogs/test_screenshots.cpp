@@ -49,6 +49,9 @@ TEST(DialogPictures, WrittenOnRequest)
         h.ShowTopic(c);
         h.show();
         h.grab().save(dir + QStringLiteral("/help_%1.png").arg(c));
+        // The whole page at once, to read the equations and tables.
+        h.resize(760, 2600);
+        h.grab().save(dir + QStringLiteral("/help_%1_full.png").arg(c));
     }
 }
 
