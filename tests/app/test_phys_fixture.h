@@ -21,6 +21,7 @@ protected:
         ws = w->PhysWorkspace();
     }
 
+public:
     template <typename T = QWidget>
     T* C(const QString& name) const
     {

@@ -16,20 +16,24 @@ TEST_F(PhysTest, EveryPageDrawsAndFitsTheDesignedPanel)
     for (const TPageNode& n : TPhysWorkspace::ParamsNodes()) {
         Params(n.code);
         QWidget* page = ws->ParamsPage(n.code);
-        for (QWidget* c : page->findChildren<QWidget*>())
-            if (c->isVisibleTo(page))
+        for (QWidget* c : page->findChildren<QWidget*>()) {
+            if (c->isVisibleTo(page)) {
                 EXPECT_TRUE(page->rect().contains(c->mapTo(page, c->rect().bottomRight())))
                     << n.code << " " << c->objectName().toStdString();
+            }
+        }
         if (!dir.isEmpty())
             ws->grab().save(QDir(dir).filePath(QStringLiteral("params_%1.png").arg(n.code)));
     }
     for (const TPageNode& n : TPhysWorkspace::ModelNodes()) {
         Model(n.code);
         QWidget* page = ws->ModelPage(n.code);
-        for (QWidget* c : page->findChildren<QWidget*>())
-            if (c->isVisibleTo(page))
+        for (QWidget* c : page->findChildren<QWidget*>()) {
+            if (c->isVisibleTo(page)) {
                 EXPECT_TRUE(page->rect().contains(c->mapTo(page, c->rect().bottomRight())))
                     << n.code << " " << c->objectName().toStdString();
+            }
+        }
         if (!dir.isEmpty())
             ws->grab().save(QDir(dir).filePath(QStringLiteral("model_%1.png").arg(n.code)));
     }
