@@ -1,0 +1,126 @@
+// Redrawing each photosynthesis page offscreen: moving the controls into the
+// model objects, evaluating both sets over the page's sweep and drawing the
+// graph, as after an edit. Also the protein optimisation of both sets.
+#include "CXphys.h"
+#include "OptionsAndGraph.h"
+#include "PhysWorkspace.h"
+#include "ScriptedPlatform.h"
+#include "UChlorvex.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// One offscreen application and main window for all benchmarks, made on
+// first use (the benchmark library owns main).
+struct Window {
+    Window()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", home.path().toLocal8Bit());
+        static int argc = 1;
+        static char name[] = "bench_pages";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+        QStandardPaths::setTestModeEnabled(true);
+        win = std::make_unique<cx::TFrmChlorvex>(platform, home.filePath(QStringLiteral("Chlorvex.conf")), true);
+        win->Start();
+        win->Options().Plot[1] = true;
+        win->Options().Plot[2] = true;
+    }
+    cx::TPhysWorkspace& ws() { return *win->PhysWorkspace(); }
+
+    QTemporaryDir home;
+    std::unique_ptr<QApplication> app;
+    cx::TScriptedPlatform platform;
+    std::unique_ptr<cx::TFrmChlorvex> win;
+};
+
+Window& W()
+{
+    static Window w;
+    return w;
+}
+
+void Check(cx::TPhysWorkspace& ws, const char* name)
+{
+    if (auto* b = ws.Ctl<QAbstractButton>(QString::fromLatin1(name)))
+        b->setChecked(true);
+}
+
+// A model page with the option buttons that choose its sweep and variables.
+void RedrawModelPage(benchmark::State& state, int code, std::initializer_list<const char*> options)
+{
+    cx::TPhysWorkspace& ws = W().ws();
+    {
+        const bool formSet = W().win->FormSet();
+        W().win->FormSetFlag() = false; // choosing options is not an edit
+        for (const char* o : options)
+            Check(ws, o);
+        W().win->FormSetFlag() = formSet;
+    }
+    ws.SelectModelCode(code);
+    for (auto _ : state)
+        ws.RedrawModelGraph();
+}
+
+void BM_LI(benchmark::State& s) { RedrawModelPage(s, 122, {"ChB_P_LI_I_s", "ChB_P_LI_I_d"}); }
+void BM_Leaf_PPF(benchmark::State& s) { RedrawModelPage(s, 123, {"ChB_P_Pleaf_net", "ChB_P_Pleaf_Rd", "RB_P_Pleaf_PPF"}); }
+void BM_Leaf_T(benchmark::State& s) { RedrawModelPage(s, 123, {"RB_P_Pleaf_T"}); }
+void BM_CO2(benchmark::State& s) { RedrawModelPage(s, 1231, {}); }
+void BM_Pmx(benchmark::State& s) { RedrawModelPage(s, 1232, {"RB_P_Pm_fp"}); }
+void BM_PE_Topt(benchmark::State& s) { RedrawModelPage(s, 1233, {"RB_P_alTopt_C"}); }
+void BM_PcInst_PPF(benchmark::State& s) { RedrawModelPage(s, 124, {"RB_P_PcInst_PPF"}); }
+void BM_PcInst_LAI(benchmark::State& s) { RedrawModelPage(s, 124, {"RB_P_PcInst_LAI"}); }
+void BM_PcDay_PPF_carbon6(benchmark::State& s)
+{
+    RedrawModelPage(s, 125, {"RB_P_Pday_PPF", "ChB_P_Pday_Pn", "ChB_P_Pday_Pg", "ChB_P_Pday_Rd", "ChB_P_Pday_Rg",
+                             "ChB_P_Pday_Rm"});
+}
+void BM_PcDay_T(benchmark::State& s) { RedrawModelPage(s, 125, {"RB_P_Pday_T"}); }
+void BM_PcDay_LAI_CQY(benchmark::State& s)
+{
+    RedrawModelPage(s, 125, {"RB_P_Pday_LAI", "RB_P_Pd_group_derived", "RB_P_Pday_CQY"});
+}
+void BM_PcDay_protein(benchmark::State& s) { RedrawModelPage(s, 125, {"RB_P_Pday_fp", "RB_P_Pd_group_carbon"}); }
+
+void BM_FpProfile(benchmark::State& state)
+{
+    cx::TPhysWorkspace& ws = W().ws();
+    ws.SelectParamsCode(114);
+    for (auto _ : state)
+        ws.RedrawParameterGraph();
+}
+
+void BM_OptimizeBothSets(benchmark::State& state)
+{
+    cx::TPhysWorkspace& ws = W().ws();
+    ws.SelectModelCode(121);
+    for (auto _ : state)
+        ws.Optimize();
+}
+
+BENCHMARK(BM_LI)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Leaf_PPF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Leaf_T)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CO2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pmx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PE_Topt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcInst_PPF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcInst_LAI)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcDay_PPF_carbon6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcDay_T)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcDay_LAI_CQY)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcDay_protein)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FpProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimizeBothSets)->Unit(benchmark::kMillisecond);
+
+} // namespace
