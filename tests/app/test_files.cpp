@@ -1,6 +1,7 @@
 // File commands: open, reopen, save, save as, new, the defaults, the command
 // line and the recent-file list, with every question and message.
 #include "AppFixture.h"
+#include "SSpinEdit.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -26,6 +27,7 @@ struct OpenCase {
     std::function<QString(AppTest&)> make; // the file to open
     std::function<QString(const QString&)> message;
 };
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenFails : public AppTest, public ::testing::WithParamInterface<OpenCase> {
 public:
@@ -276,7 +278,10 @@ TEST_F(AppTest, SaveAsDefaultLoadsAtNextStartUntitledAndRestoreDeletesIt)
 {
     {
         TFrmChlorvex& win = Start();
-        win.PcDay(1).SetLAI(3.0f);
+        // The controls are the authority: a save first moves them into the models.
+        auto* lai = win.findChild<TSSpinEdit*>("SSE_P_LAI_PcDay_1");
+        ASSERT_NE(lai, nullptr);
+        lai->SetValue(3.0f);
         Edit();
         win.SaveAsDefault();
         EXPECT_TRUE(platform.OfKind(TPrompt::SaveDialog).isEmpty());

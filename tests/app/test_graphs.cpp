@@ -31,6 +31,7 @@ struct GraphCase {
     float xRangeMn, yRangeMn;
     int noPts;
 };
+void PrintTo(const GraphCase& c, std::ostream* os) { *os << c.name; }
 
 class Graphs : public AppTest, public ::testing::WithParamInterface<GraphCase> {};
 

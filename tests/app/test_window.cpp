@@ -1,6 +1,7 @@
 // The main window as the user meets it: start-up, captions, the model switch,
 // the set boxes and the close question.
 #include "AppFixture.h"
+#include "PhysWorkspace.h"
 
 #include "FormSetGuard.h"
 #include "GraphConventions.h"
@@ -173,6 +174,9 @@ TEST_F(AppTest, EditMarksOptimizeRedOnlyForPhotosynthesis)
 {
     TFrmChlorvex& win = Start();
     QPushButton* opt = Find<QPushButton>(&win, "Btn_P_Optimize");
+    // Red when the window opens: no optimisation matches the parameters yet.
+    EXPECT_TRUE(opt->property("stale").toBool());
+    win.PhysWorkspace()->SetOptimizeStale(false); // as after an optimisation
     win.SwitchModel(2);
     Edit();
     EXPECT_FALSE(opt->property("stale").toBool());
