@@ -1,6 +1,12 @@
 #include "EnergyWorkspace.h"
 
+#include "FormSetGuard.h"
 #include "OptionsAndGraph.h"
+#include "SpinEditBase.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include "WorkspaceHost.h"
 
 namespace cx {
@@ -126,37 +132,122 @@ void TEnergyWorkspace::BuildPages()
     gca.name = QStringLiteral("Gr_E_canopy_ga");
     gca.showTitle = -1;
     AddGraphRight(ga, gca);
+
+    for (TKVGraph2* g : Graphs())
+        m_ctl.insert(g->objectName(), g);
+
+    QWidget* model = ModelPage(M_Model);
+    auto* im = Reg(new QLabel(model), QStringLiteral("Im_Energy"));
+    im->setText(QStringLiteral(
+        "<p><b>Absorbed solar</b> and <b>absorbed longwave</b> radiation are balanced by the canopy's "
+        "<b>emitted longwave</b>, <b>sensible heat</b> and <b>latent heat</b> (transpiration)</p>"
+        "<p>The stomatal, canopy and boundary-layer conductances control the vapour and heat transfer; "
+        "the canopy temperature closes the balance</p>"
+        "<p><b>Instantaneous</b>: one moment of the day. <b>Daily</b>: a daylight and a dark steady "
+        "state with the clear-sky radiation of the latitude and date</p>"));
+    im->setWordWrap(true);
+    im->setGeometry(12, 40, PageAreaWidth - 40, 200);
+    for (int code : {int(M_Inst), int(M_Daily)}) {
+        auto* t = new QLabel(ModelPage(code));
+        t->setObjectName(code == M_Inst ? QStringLiteral("Lbl_E_inst_intro") : QStringLiteral("Lbl_E_daily_intro"));
+        t->setText(code == M_Inst
+                       ? QStringLiteral("The instantaneous energy balance of the canopy: transpiration, canopy "
+                                        "temperature and the energy fluxes as one environmental variable is swept. "
+                                        "Select a page below 'Instantaneous' in the tree.")
+                       : QStringLiteral("The daily energy balance of the canopy, in a daylight and a dark part: "
+                                        "transpiration, canopy temperature and the energy totals as one "
+                                        "environmental variable is swept. Select a page below 'Daily' in the tree."));
+        t->setWordWrap(true);
+        t->setGeometry(12, 40, PageAreaWidth - 40, 80);
+    }
+
+    BuildParamControls();
+    BuildEnvControls();
+    BuildParamGraphOptions();
+
+    SetModelPageDraw(M_InstTransp, [this] { DrawInstTranspiration(); });
+    SetModelPageDraw(M_InstTemp, [this] { DrawInstTemperature(); });
+    SetModelPageDraw(M_InstEnergy, [this] { DrawInstEnergy(); });
+    SetModelPageDraw(M_DailyTransp, [this] { DrawDailyTranspiration(); });
+    SetModelPageDraw(M_DailyTemp, [this] { DrawDailyTemperature(); });
+    SetModelPageDraw(M_DailyEnergy, [this] { DrawDailyEnergy(); });
+    SetParamsPageDraw(P_Vapour, [this] { DrawVapourPage(); });
+    SetParamsPageDraw(P_Solar, [this] { DrawSolarPage(); });
+    SetParamsPageDraw(P_Structure, [this] { DrawStructurePage(); });
+    SetParamsPageDraw(P_StCond, [this] { DrawConductancePage(); });
+    SetParamsPageDraw(P_BLCond, [this] { DrawBLConductancePage(); });
 }
 
 void TEnergyWorkspace::RedrawModelGraph()
 {
     if (!Host().FormSet())
         return;
+    // A page change lays the page out first; that ends with this redraw.
+    if (SelectedModelCode() != m_preparedCode) {
+        TV_E_modelChange();
+        return;
+    }
     UpdateInstControls();
     DispatchModelDraw();
 }
 
-void TEnergyWorkspace::SwopAll(bool) {}
-void TEnergyWorkspace::UpdateInstControls() {}
-void TEnergyWorkspace::RefreshInstEnvironment() {}
+void TEnergyWorkspace::SwopAll(bool vals2Controls)
+{
+    Swop_all_energy(vals2Controls);
+}
+
+void TEnergyWorkspace::RefreshInstEnvironment()
+{
+    ISE_E_s_Tair_1DownClick(Spin("ISE_E_s_Tair", 1));
+}
+
+void TEnergyWorkspace::ShowPrescription()
+{
+    // The boxes show the humidity input that the sets prescribe.
+    TFormSetGuard quiet(Host().FormSetFlag(), false);
+    Ctl<QCheckBox>(QStringLiteral("ChB_Prescribe_RH"))->setChecked(Host().CX_Energy(1).GetPrescribe_RH());
+    ChB_Prescribe_Click(false);
+}
 
 void TEnergyWorkspace::AfterNewSimulation()
 {
     SwopAll(true);
+    ShowPrescription();
     // The redraw below runs with the guard up, as after any edit.
-    const bool saved = Host().FormSet();
-    Host().FormSetFlag() = true;
+    TFormSetGuard up(Host().FormSetFlag(), true);
     RedrawModelGraph();
     const int p = SelectedParamsCode();
     if (p == P_Vapour || p == P_Solar || p == P_Structure || p == P_StCond || p == P_BLCond)
         RedrawParameterGraph();
     RefreshInstEnvironment();
-    Host().FormSetFlag() = saved;
 }
 
 void TEnergyWorkspace::AfterFileRead()
 {
     SwopAll(true);
+    ShowPrescription();
+    ShowSolarLabels();
+}
+
+void TEnergyWorkspace::AfterCreate()
+{
+    TFormSetGuard quiet(Host().FormSetFlag(), false);
+    // The month lists were filled as the pages were built.
+    CB_E_mn_Change(1);
+    CB_E_mn_Change(2);
+    ChB_Prescribe_Click(true);
+    if (SelectedParamsCode() == P_Vapour)
+        DrawVapourPage();
+    else
+        ShowVapourLabels();
+    const TCXoptions& o = Host().Options();
+    Ctl<QRadioButton>(QStringLiteral("RB_E_params_Es_moles"))->setChecked(o.GetEs_moles());
+    Ctl<QRadioButton>(QStringLiteral("RB_E_params_Es_mass"))->setChecked(o.GetEs_mass());
+    Ctl<QRadioButton>(QStringLiteral("RB_E_params_Ed_moles"))->setChecked(o.GetEd_moles());
+    Ctl<QRadioButton>(QStringLiteral("RB_E_params_Ed_mass"))->setChecked(o.GetEd_mass());
+    Ctl<QRadioButton>(QStringLiteral("RB_E_params_Ed_mm"))->setChecked(o.GetEd_mm());
+    Ctl<QCheckBox>(QStringLiteral("ChB_E_gmoles"))->setChecked(o.Getgmoles());
+    Ctl<QCheckBox>(QStringLiteral("ChB_E_Tdiff"))->setChecked(o.GetTdiff());
 }
 
 } // namespace cx

@@ -1,10 +1,36 @@
 #pragma once
 // The energy panel: parameter pages (units, physics, canopy) over the model
 // pages of the instantaneous and the daily energy balance with their graphs.
+//
+// The controls are the user's view of the two parameter sets: every drawing
+// first moves the controls it depends on into the sets' model objects, and
+// the models are shown in the controls after a file is read, after a new
+// simulation, after a unit change and for the derived humidity values.
+//
+// The work is split by what it owns: EnergyWorkspace.cpp (frame and window
+// hooks), EnergyPages.cpp (controls from the page tables, transfers,
+// coupling of the two environments, handlers), EnergyParamGraphs.cpp (the
+// parameter-page graphs), EnergyInstGraphs.cpp and EnergyDailyGraphs.cpp
+// (the instantaneous and daily balance graphs).
 
+#include "EnergyPageTables.h"
 #include "Workspace.h"
 
+#include <QHash>
+
+#include <functional>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
 namespace cx {
+
+class TKVGraph2;
+class TSetGrid;
+class TSpinEditBase;
 
 class TEnergyWorkspace : public TWorkspace {
     Q_OBJECT
@@ -15,14 +41,19 @@ public:
         M_Model = 221, M_Inst = 222, M_InstTransp = 2221, M_InstTemp = 2222, M_InstEnergy = 2223,
         M_Daily = 223, M_DailyTransp = 2231, M_DailyTemp = 2232, M_DailyEnergy = 2233
     };
+    // Environment tags of the spin edits: instantaneous, daily (and leaf
+    // area index), transmissivity and latitude.
+    enum : int { TagInst = 23, TagDaily = 25, TagSolar = 5 };
 
     TEnergyWorkspace(TWorkspaceHost& host, QWidget* parent);
 
     static QList<TPageNode> ParamsNodes();
     static QList<TPageNode> ModelNodes();
+    // Caption of the leaf (0), basal (1) or reference (2) conductance in the unit chosen.
+    static QString ConductanceCaption(int which, bool gmoles);
 
-    // Does nothing while the window's guard is down; otherwise brings the
-    // instantaneous page's controls up to date and draws the selected page.
+    // RedrawEnergyGraph: nothing while the window's guard is down; otherwise
+    // brings the inputs of the swept variable up to date and draws the page.
     void RedrawModelGraph() override;
 
     // Swop_all_energy.
@@ -31,15 +62,109 @@ public:
     // when it has one, and the derived values of the instantaneous environment.
     void AfterNewSimulation() override;
     void AfterFileRead() override;
+    // Month boxes, humidity prescription, vapour page and unit controls.
+    void AfterCreate() override;
 
-    // The enabled state of the instantaneous page's controls.
+    // UpdateSweptInputs: the enabled state of the environment inputs.
     void UpdateInstControls();
     // Derived values of the instantaneous environment and their graphs, as
     // after an edit of the air temperature.
     void RefreshInstEnvironment();
 
+    // --- Transfers (both sets; vals2Controls: model to controls).
+    void Swop_E_env_s(bool vals2Controls);
+    void Swop_E_env_d(bool vals2Controls);
+    void Swop_E_params(bool vals2Controls);
+    void Swop_all_energy(bool vals2Controls);
+    void SyncEnergyEnv(int tag);
+
+    // --- Handlers, named after the controls they were first bound to.
+    void ISE_E_s_Tair_1Change();
+    void ChB_E_energy_JLaClick(QObject* sender);
+    void ISE_E_s_Tair_1DownClick(QObject* sender);
+    void ISE_E_alpha_1DownClick();
+    void ChB_gl_JS_implement_1Click();
+    void ISE_E_d_lat_1DownClick(QObject* sender);
+    void CB_E_mn_Change(int set);
+    void ChB_Prescribe_Click(bool vpClicked);
+    void ChB_E_gmolesClick();
+    void RB_E_params_Es_molesClick();
+    void ChB_E_TdiffClick();
+    void RB_E_params_plot_IpClick();
+    void RB_E_params_plot_JSaClick();
+    void RB_E_model_total_1Click();
+    void TV_E_modelChange();
+
+    // --- Parameter-page graphs.
+    void DrawVapourPage();
+    // The transfers and the two saturation labels of the Water vapour page.
+    void ShowVapourLabels();
+    void DrawSolarPage();
+    void DrawStructurePage();
+    void DrawConductancePage();
+    void DrawBLConductancePage();
+    // --- Model-page graphs.
+    void DrawInstTranspiration();
+    void DrawInstTemperature();
+    void DrawInstEnergy();
+    void DrawDailyTranspiration();
+    void DrawDailyTemperature();
+    void DrawDailyEnergy();
+
+    // The swept variable of the model pages.
+    enum class TSweep { Js, Ta, u, vp, rh, c };
+    TSweep Sweep() const;
+
+    // A control of the panel by objectName ("SSE_E_s_Js_1", "RB_E_model_u", ...).
+    QWidget* Control(const QString& name) const { return m_ctl.value(name); }
+    template <class T>
+    T* Ctl(const QString& name) const
+    {
+        return qobject_cast<T*>(Control(name));
+    }
+    TSpinEditBase* Spin(const char* name, int set) const;
+    bool Checked(const char* name) const;
+
 private:
     void BuildPages();
+    // EnergyPages.cpp
+    void BuildParamControls();
+    void BuildEnvControls();
+    void BuildUnitControls(QWidget* page);
+    void ConnectSpin(TSpinEditBase* s, int tag, TEnergyHandler h);
+    QWidget* MakeRowControl(const TEnergyRow& r, int set);
+    int AddRow(TSetGrid& g, const char* name);
+    void TransferRow(const TEnergyRow& row, int set, TEnergySetVals& v, bool vals2Controls);
+    void WriteHumidity(int set, bool daily, float ev_a, float RH);
+    void ShowConductanceUnits();
+    // EnergyHandlers.cpp
+    void ShowSolarLabels();
+    void PlaceEnvOptions(bool daily);
+    void RedrawParamPageIf(std::initializer_list<int> codes);
+    void ShowPrescription();
+    // EnergyParamGraphs.cpp
+    void BuildParamGraphOptions();
+    // EnergyModelPages.cpp
+    void BuildModelOptions();
+    // EnergyInstGraphs.cpp / EnergyDailyGraphs.cpp
+    static QString SweepTitle(TSweep s);
+    void SweepInst(int n, const std::function<void(int, int, float, const TCX_E_vars_s&, const TCX_E_env_s&)>& point);
+    // Choice of set i on the daily Temperature / Energy pages: 0 day, 1 night, 2 total.
+    int DailyChoice(int set) const;
+    void SweepDaily(int n, bool tempOrEnergy, const std::function<void(int, int, float, const TCX_E_vars_d&, const TCX_E_env_d&)>& point);
+    QList<int> DefineFluxCurves(TKVGraph2& g, const QString& unit);
+    QList<int> PlottedSets() const;
+
+    template <class T>
+    T* Reg(T* w, const QString& name)
+    {
+        w->setObjectName(name);
+        m_ctl.insert(name, w);
+        return w;
+    }
+
+    QHash<QString, QWidget*> m_ctl;
+    int m_preparedCode = 0; // model page whose panel layout is set
 };
 
 } // namespace cx

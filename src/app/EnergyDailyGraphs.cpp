@@ -1,0 +1,180 @@
+// Energy workspace: the daily balance pages (transpiration, canopy
+// temperature, energy totals) on the graph Gr_E_d. The Temperature and
+// Energy pages show, per set, the daylight part, the dark part or (Energy
+// only) the whole day.
+#include "EnergyWorkspace.h"
+
+#include "PhysGraphs.h"
+#include "WorkspaceHost.h"
+
+namespace cx {
+
+namespace {
+
+const char* const kXLegend[] = {"Solar radiation, MJ / m2.d", "Day, night average temperature, \u00b0C", "Windspeed, m/s",
+                                "Vapour pressure, kPa", "Relative humidity, %", "Cloud cover, %"};
+
+} // namespace
+
+int TEnergyWorkspace::DailyChoice(int set) const
+{
+    const QString s = QStringLiteral("_%1").arg(set);
+    if (Checked(qPrintable(QStringLiteral("RB_E_model_night") + s)))
+        return 1;
+    if (SelectedModelCode() == M_DailyEnergy && Checked(qPrintable(QStringLiteral("RB_E_model_total") + s)))
+        return 2;
+    return 0;
+}
+
+// Sweeps each plotted set's daily environment over n + 1 points. On the
+// Temperature and Energy pages (tempOrEnergy) the air-temperature sweep
+// follows the set's day / night / total choice and keeps its day-night
+// difference. Each set gets back its environment and prescription after.
+void TEnergyWorkspace::SweepDaily(int n, bool tempOrEnergy,
+                                  const std::function<void(int, int, float, const TCX_E_vars_d&, const TCX_E_env_d&)>& point)
+{
+    Swop_E_env_d(false);
+    double dT[3] = {};
+    for (int set = 1; set <= 2; ++set) {
+        const TCX_E_env_d d = Host().CX_Energy(set).GetEnv_d();
+        dT[set] = double(d.Tday) - double(d.Tnight);
+    }
+    Swop_E_params(false);
+    const TCXoptions& o = Host().Options();
+    const QList<int> sets = PlottedSets();
+    const TSweep sw = Sweep();
+    double rc[3] = {}, rlow[3] = {};
+    TCX_E_env_d saved[3];
+    for (int set = 1; set <= 2; ++set) {
+        TCX_Energy& e = Host().CX_Energy(set);
+        saved[set] = e.GetEnv_d();
+        // Also stores the day fraction that the daily balance needs.
+        rc[set] = e.fn_RS_clear();
+        // The radiation at which the cloudiness factor of the longwave loss is zero.
+        rlow[set] = double(float(rc[set] * 0.35 / 1.35));
+    }
+    for (int i = 0; i <= n; ++i) {
+        for (int k = 0; k < sets.size(); ++k) {
+            const int set = sets[k];
+            TCX_Energy& e = Host().CX_Energy(set);
+            TCX_E_env_d env = e.GetEnv_d();
+            const bool pr = e.GetPrescribe_RH();
+            const int choice = tempOrEnergy ? DailyChoice(set) : 0;
+            float x = float(100.0 * i / n);
+            switch (sw) {
+            case TSweep::Js:
+                env.RS = float(rlow[set] + (rc[set] - rlow[set]) * i / n);
+                x = float(double(env.RS) * 1e-6);
+                break;
+            case TSweep::Ta:
+                if (!tempOrEnergy) {
+                    env.Tday = float(5.0 + double(35 * i) / n);
+                    env.Tnight = float(double(env.Tday) - 10.0);
+                    x = float((double(env.Tday) + double(env.Tnight)) * 0.5);
+                } else {
+                    const double v = double(30 * i) / n;
+                    const double h = dT[set] / 2;
+                    env.Tday = float(choice == 1 ? v + h : choice == 2 ? v + h : v);
+                    env.Tnight = float(choice == 1 ? v : v - h);
+                    x = float(v);
+                }
+                break;
+            case TSweep::u: env.u = float(double(o.Getu_mn()) + (double(o.Getu_mx()) - double(o.Getu_mn())) * i / n); x = env.u; break;
+            case TSweep::rh:
+                e.SetPrescribe_RH(true);
+                env.RH_day = float(double(i) / n);
+                x = float(100.0 * double(env.RH_day));
+                break;
+            case TSweep::vp: {
+                e.SetPrescribe_RH(false);
+                const TCX_E_env_d cur = e.GetEnv_d();
+                const double s = choice == 1 ? cur.ev_sat_night : cur.ev_sat_day;
+                env.ev_a = float(0.1 + (s - 0.1) * i / n);
+                x = env.ev_a;
+                break;
+            }
+            case TSweep::c: break; // not offered on the daily pages
+            }
+            e.SetEnv_d(env);
+            const TCX_E_vars_d v = e.GetVars_d();
+            point(k, i, x, v, e.GetEnv_d());
+            e.SetPrescribe_RH(pr);
+        }
+    }
+    for (int set = 1; set <= 2; ++set)
+        Host().CX_Energy(set).SetEnv_d(saved[set]);
+}
+
+void TEnergyWorkspace::DrawDailyTranspiration()
+{
+    auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_d"));
+    const TCXoptions& o = Host().Options();
+    const TSweep sw = Sweep();
+    g.SetTitle(QStringLiteral("Transpiration ") + SweepTitle(sw));
+    g.SetXLegend(QString::fromUtf8(kXLegend[int(sw)]));
+    const bool moles = o.GetEd_moles();
+    g.SetYLegend(moles ? QStringLiteral("Transpiration, mol / m2.d")
+                       : o.GetEd_mass() ? QStringLiteral("Transpiration, kg / m2.d") : QStringLiteral("Transpiration, mm / d"));
+    TPhysCurves c(g, o);
+    for (int k = 0; k < PlottedSetCount(o); ++k)
+        c.Add(3, {}, k == 0);
+    SweepDaily(g.NoPts, false, [&](int k, int i, float x, const TCX_E_vars_d& v, const TCX_E_env_d&) {
+        g.x[k + 1][i] = x;
+        // 18 g per mole of water: kg / m2.d, numerically mm / d.
+        g.y[k + 1][i] = moles ? v.E : float(0.018 * double(v.E));
+    });
+    c.Finish(false);
+}
+
+void TEnergyWorkspace::DrawDailyTemperature()
+{
+    auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_d"));
+    const TCXoptions& o = Host().Options();
+    const TSweep sw = Sweep();
+    const bool diff = Checked("ChB_E_Tdiff");
+    g.SetTitle((diff ? QStringLiteral("Canopy minus air temperature ") : QStringLiteral("Canopy temperature ")) + SweepTitle(sw));
+    g.SetXLegend(QString::fromUtf8(kXLegend[int(sw)]));
+    g.SetYLegend(diff ? QStringLiteral("Canopy minus air temperature, \u00b0C") : QStringLiteral("Canopy temperature, \u00b0C"));
+    g.SetYRangeMn(5);
+    g.SetNoPts(200);
+    TPhysCurves c(g, o);
+    for (int k = 0; k < PlottedSetCount(o); ++k)
+        c.Add(2, {}, k == 0);
+    const QList<int> sets = PlottedSets();
+    SweepDaily(200, true, [&](int k, int i, float x, const TCX_E_vars_d& v, const TCX_E_env_d& env) {
+        const bool day = DailyChoice(sets[k]) == 0;
+        const float tc = day ? v.Tc_day : v.Tc_night;
+        const float ta = day ? env.Tday : env.Tnight;
+        g.x[k + 1][i] = x;
+        g.y[k + 1][i] = diff ? float(double(tc) - double(ta)) : tc;
+    });
+    c.Finish(false);
+}
+
+void TEnergyWorkspace::DrawDailyEnergy()
+{
+    auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_d"));
+    const TSweep sw = Sweep();
+    g.SetTitle(QStringLiteral("Energy balance ") + SweepTitle(sw));
+    g.SetXLegend(QString::fromUtf8(kXLegend[int(sw)]));
+    const QList<int> ticked = DefineFluxCurves(g, QStringLiteral("MJ / m2.d"));
+    const int m = int(ticked.size());
+    const QList<int> sets = PlottedSets();
+    SweepDaily(200, true, [&](int k, int i, float x, const TCX_E_vars_d& v, const TCX_E_env_d&) {
+        const int choice = DailyChoice(sets[k]);
+        const float day[] = {v.Rn_day, v.SHloss_day, v.LHloss, v.RSa, v.RLa_day, v.RLe_day, v.RLn_day};
+        const float night[] = {v.Rn_night, v.SHloss_night, 0, 0, v.RLa_night, v.RLe_night, v.RLn_night};
+        const float total[] = {v.Rn, v.SHloss, v.LHloss, v.RSa, v.RLa, v.RLe, v.RLn};
+        const float* f = choice == 1 ? night : choice == 2 ? total : day;
+        int cn = k * m + 1;
+        for (int j : ticked) {
+            g.x[cn][i] = x;
+            g.y[cn][i] = float(double(f[j]) * 1e-6);
+            ++cn;
+        }
+    });
+    g.SetLineWidth(Host().Options().GetGrLineWd(1));
+    g.DrawGraph(0);
+}
+
+} // namespace cx
