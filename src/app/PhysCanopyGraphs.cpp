@@ -35,49 +35,21 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-struct TButtonSpec {
-    const char* name;
-    const char* caption;
-    bool checked;
-};
-
 } // namespace
 
 void TPhysWorkspace::BuildCanopyOptions()
 {
-    auto make = [this](QWidget* page, int x, int y, const QString& panel, std::initializer_list<TButtonSpec> specs,
-                       bool radio) {
-        QList<QWidget*> buttons;
-        for (const TButtonSpec& s : specs) {
-            QAbstractButton* b = radio ? static_cast<QAbstractButton*>(new QRadioButton(QString::fromUtf8(s.caption)))
-                                       : static_cast<QAbstractButton*>(new QCheckBox(QString::fromUtf8(s.caption)));
-            Reg(b, QString::fromLatin1(s.name));
-            b->setChecked(s.checked);
-            buttons << b;
-        }
-        QWidget* box = ButtonColumn(page, x, y, panel, buttons);
-        if (!panel.isEmpty())
-            m_ctl.insert(panel, box);
-        return box;
-    };
-    auto redrawOn = [this](QWidget* page, const QStringList& names, bool radio) {
-        for (const QString& n : names)
-            connect(Ctl<QAbstractButton>(n), &QAbstractButton::toggled, this,
-                    [this, page, radio](bool on) { OptionClicked(page, on, radio); });
-    };
-
     QWidget* inst = ModelPage(M_PcInst);
-    make(inst, 12, inst->property("optionsTop").toInt(), {},
+    OptionButtons(inst, 12, inst->property("optionsTop").toInt(), {},
          {{"RB_P_PcInst_PPF", "Plot vs PPF", true},
           {"RB_P_PcInst_T", "Plot vs temperature", false},
           {"RB_P_PcInst_C", "Plot vs CO2", false},
           {"RB_P_PcInst_LAI", "Plot vs leaf area index", false}},
          true);
-    redrawOn(inst, {"RB_P_PcInst_PPF", "RB_P_PcInst_T", "RB_P_PcInst_C", "RB_P_PcInst_LAI"}, true);
 
     QWidget* day = ModelPage(M_PcDay);
     const int top = day->property("optionsTop").toInt();
-    QWidget* sweeps = make(day, 12, top, QStringLiteral("Pan_P_Pday_sweep"),
+    QWidget* sweeps = OptionButtons(day, 12, top, QStringLiteral("Pan_P_Pday_sweep"),
                            {{"RB_P_Pday_PPF", "vs PPF", true},
                             {"RB_P_Pday_T", "vs Tmean", false},
                             {"RB_P_Pday_C", "vs CO2", false},
@@ -88,7 +60,6 @@ void TPhysWorkspace::BuildCanopyOptions()
     atTop->setObjectName(QStringLiteral("Lbl_P_Pday_fp_top"));
     atTop->move(12 + 20, sweeps->y() + sweeps->height());
     atTop->adjustSize();
-    redrawOn(day, {"RB_P_Pday_PPF", "RB_P_Pday_T", "RB_P_Pday_C", "RB_P_Pday_LAI", "RB_P_Pday_fp"}, true);
 
     // Under the sweeps, the choice of variable group; right of them, the
     // panel of the chosen group.
@@ -101,7 +72,7 @@ void TPhysWorkspace::BuildCanopyOptions()
     ButtonColumn(day, 12, atTop->y() + atTop->height() + 8, QStringLiteral("Pan_P_Pd_group"), {carbon, derived});
 
     const int py = top;
-    QWidget* pc = make(day, gx, py, QStringLiteral("Pan_P_Pd_carbon"),
+    QWidget* pc = OptionButtons(day, gx, py, QStringLiteral("Pan_P_Pd_carbon"),
                        {{"ChB_P_Pday_dW", "Shoot growth rate", true},
                         {"ChB_P_Pday_Pn", "Net photosynthesis", false},
                         {"ChB_P_Pday_Pg", "Gross photosynthesis", false},
@@ -109,15 +80,12 @@ void TPhysWorkspace::BuildCanopyOptions()
                         {"ChB_P_Pday_Rg", "Growth respiration", false},
                         {"ChB_P_Pday_Rm", "Maintenance respiration", false}},
                        false);
-    redrawOn(day, {"ChB_P_Pday_dW", "ChB_P_Pday_Pn", "ChB_P_Pday_Pg", "ChB_P_Pday_Rd", "ChB_P_Pday_Rg", "ChB_P_Pday_Rm"},
-             false);
-    QWidget* pd = make(day, gx, py, QStringLiteral("Pan_P_Pd_Derived"),
+    QWidget* pd = OptionButtons(day, gx, py, QStringLiteral("Pan_P_Pd_Derived"),
                        {{"RB_P_Pday_CUE", "Carbon use efficiency", true},
                         {"RB_P_Pday_CQY", "Canopy quantum yield", false},
                         {"RB_P_Pday_m", "Maintenance coefficient", false},
                         {"RB_P_Pday_Y", "Growth efficiency", false}},
                        true);
-    redrawOn(day, {"RB_P_Pday_CUE", "RB_P_Pday_CQY", "RB_P_Pday_m", "RB_P_Pday_Y"}, true);
     pd->hide();
     for (QRadioButton* rb : {carbon, derived})
         connect(rb, &QRadioButton::toggled, this, [this, day, pc, pd, carbon](bool on) {

@@ -24,47 +24,43 @@ const QString kCO2 = QStringLiteral("CO2, \u00b5mol / mol");
 const QString kProtein = QStringLiteral("Protein, % mol / mol");
 const QString kLAI = QStringLiteral("Leaf area index");
 
-struct TButtonSpec {
-    const char* name;
-    const char* caption;
-    bool checked;
-};
-
 } // namespace
+
+QWidget* TPhysWorkspace::OptionButtons(QWidget* page, int x, int y, const QString& panel,
+                                       std::initializer_list<TOptionButton> specs, bool radio)
+{
+    QList<QWidget*> buttons;
+    for (const TOptionButton& s : specs) {
+        QAbstractButton* b = radio ? static_cast<QAbstractButton*>(new QRadioButton(QString::fromUtf8(s.caption)))
+                                   : static_cast<QAbstractButton*>(new QCheckBox(QString::fromUtf8(s.caption)));
+        Reg(b, QString::fromLatin1(s.name));
+        b->setChecked(s.checked);
+        connect(b, &QAbstractButton::toggled, this, [this, page, radio](bool on) { OptionClicked(page, on, radio); });
+        buttons << b;
+    }
+    QWidget* box = ButtonColumn(page, x, y, panel, buttons);
+    if (!panel.isEmpty())
+        m_ctl.insert(panel, box);
+    return box;
+}
 
 void TPhysWorkspace::BuildLeafOptions()
 {
-    auto make = [this](QWidget* page, int x, int y, const QString& panel, std::initializer_list<TButtonSpec> specs,
-                       bool radio) {
-        QList<QWidget*> buttons;
-        for (const TButtonSpec& s : specs) {
-            QAbstractButton* b = radio ? static_cast<QAbstractButton*>(new QRadioButton(QString::fromUtf8(s.caption)))
-                                       : static_cast<QAbstractButton*>(new QCheckBox(QString::fromUtf8(s.caption)));
-            Reg(b, QString::fromLatin1(s.name));
-            b->setChecked(s.checked);
-            connect(b, &QAbstractButton::toggled, this, [this, page, radio](bool on) { OptionClicked(page, on, radio); });
-            buttons << b;
-        }
-        QWidget* box = ButtonColumn(page, x, y, panel, buttons);
-        if (!panel.isEmpty())
-            m_ctl.insert(panel, box);
-        return box;
-    };
 
     QWidget* li = ModelPage(M_LI);
     int top = li->property("optionsTop").toInt();
-    QWidget* radios = make(li, 12, top, {},
+    QWidget* radios = OptionButtons(li, 12, top, {},
                            {{"RB_P_LI_I", "Irradiance components ", true}, {"RB_P_LI_LAI", "Leaf area index components", false}},
                            true);
     const int py = radios->y() + radios->height() + 6;
-    QWidget* pi = make(li, 30, py, QStringLiteral("Pan_P_LI_I"),
+    QWidget* pi = OptionButtons(li, 30, py, QStringLiteral("Pan_P_LI_I"),
                        {{"ChB_P_LI_Imean", "Mean irradiance vs LAI", true},
                         {"ChB_P_LI_I_s", "Direct irradiance vs LAI", false},
                         {"ChB_P_LI_I_d", "Diffuse irradiance vs LAI", false},
                         {"ChB_P_LI_Il_s", "Sun leaf irradiance vs LAI", false},
                         {"ChB_P_LI_Il_d", "Diffuse leaf irradiance vs LAI", false}},
                        false);
-    QWidget* pl = make(li, 30, py, QStringLiteral("Pan_P_LI_LAI"),
+    QWidget* pl = OptionButtons(li, 30, py, QStringLiteral("Pan_P_LI_LAI"),
                        {{"ChB_P_LI_LAIsun", "Sun LAI", true},
                         {"ChB_P_LI_LAIshade", "Shade LAI", true},
                         {"ChB_P_LI_LAI_pc", "Draw as percent", false}},
@@ -85,10 +81,10 @@ void TPhysWorkspace::BuildLeafOptions()
 
     QWidget* leaf = ModelPage(M_Leaf);
     top = leaf->property("optionsTop").toInt();
-    make(leaf, 12, top, {},
+    OptionButtons(leaf, 12, top, {},
          {{"ChB_P_Pleaf_gross", "Gross phys", true}, {"ChB_P_Pleaf_net", "Net phys", false}, {"ChB_P_Pleaf_Rd", "Respiration", false}},
          false);
-    make(leaf, 150, top, {},
+    OptionButtons(leaf, 150, top, {},
          {{"RB_P_Pleaf_PPF", "Plot vs PPF", true},
           {"RB_P_Pleaf_T", "Plot vs temperature", false},
           {"RB_P_Pleaf_C", "Plot vs CO2", false},
@@ -96,14 +92,14 @@ void TPhysWorkspace::BuildLeafOptions()
          true);
 
     QWidget* pmx = ModelPage(M_Pmx);
-    make(pmx, 12, pmx->property("optionsTop").toInt(), {},
+    OptionButtons(pmx, 12, pmx->property("optionsTop").toInt(), {},
          {{"RB_P_Pm_T", "Plot Pm vs temperature", true},
           {"RB_P_Pm_C", "Plot Pm vs CO2", false},
           {"RB_P_Pm_fp", "Plot Pm vs protein content", false}},
          true);
 
     QWidget* al = ModelPage(M_PE);
-    make(al, 12, al->property("optionsTop").toInt(), {},
+    OptionButtons(al, 12, al->property("optionsTop").toInt(), {},
          {{"RB_P_al_T", "Plot PE vs temperature", true},
           {"RB_P_al_C", "Plot PE vs CO2", false},
           {"RB_P_alTopt_C", "Plot Topt vs CO2", false}},

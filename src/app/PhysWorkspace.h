@@ -16,6 +16,8 @@
 #include "PhysPageTables.h"
 #include "Workspace.h"
 
+#include <initializer_list>
+
 #include <QHash>
 
 class QCheckBox;
@@ -115,6 +117,15 @@ private:
     void BuildLeafOptions();
     void BuildCanopyOptions();
     void OptionClicked(QWidget* page, bool checked, bool isRadio);
+    // A column of radio buttons or check boxes on a model page, each redrawing
+    // the page when it changes; registered under panel when it has a name.
+    struct TOptionButton {
+        const char* name;
+        const char* caption;
+        bool checked;
+    };
+    QWidget* OptionButtons(QWidget* page, int x, int y, const QString& panel,
+                           std::initializer_list<TOptionButton> specs, bool radio);
 
     template <class T>
     T* Reg(T* w, const QString& name)

@@ -14,10 +14,6 @@
 
 namespace cli {
 
-namespace {
-
-// The check before reading, with the messages the application shows.
-// Returns the model number, or 0 after reporting why the file cannot be read.
 int CheckedModel(const std::string& path, std::ostream& err)
 {
     const QString qpath = QString::fromStdString(path);
@@ -48,6 +44,8 @@ int CheckedModel(const std::string& path, std::ostream& err)
         return 0;
     }
 }
+
+namespace {
 
 template <typename T>
 bool ReadSets(const std::string& path, T& s1, T& s2, std::ostream& err)

@@ -9,6 +9,10 @@ namespace cli {
 
 // Each returns the process exit code: 0, or 2 after writing the system's own
 // message ("Not a valid Chlorvex file", "Can't find file: " + path, ...) to err.
+// The check before reading, with the messages the application shows: the
+// file's model number (1 or 2), or 0 after writing why it cannot be read.
+int CheckedModel(const std::string& path, std::ostream& err);
+
 int EvalFile(const std::string& path, bool json, std::ostream& out, std::ostream& err);
 int NewFile(const std::string& model, bool gmoles, const std::string& outPath, std::ostream& err);
 int OptimizeFile(const std::string& path, const std::vector<int>& sets, const std::string& outPath, bool json,

@@ -1,6 +1,7 @@
 #include "ShowFile.h"
 
 #include "CXstream.h"
+#include "FileCommands.h"
 #include "Report.h"
 #include "SimFile.h"
 
@@ -187,20 +188,9 @@ std::string JsonStr(const std::string& s)
 int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostream& err)
 {
     const QString qpath = QString::fromStdString(path);
-    int code;
-    try {
-        code = cx::CheckSimFile(qpath);
-    } catch (const std::exception&) {
-        err << "Error opening file: " << path << "\n";
+    const int code = CheckedModel(path, err);
+    if (code == 0)
         return 2;
-    }
-    if (code == 0) { err << "Not a valid Chlorvex file\n"; return 2; }
-    if (code == 100 || code < 0) { err << "Can't find file: " << path << "\n"; return 2; }
-    if (code == 200) { err << "Unable to read this simulation version\n"; return 2; }
-    if (code != cx::kModelPhys && code != cx::kModelEnergy) {
-        err << "Not a valid Chlorvex file (model number " << code << ")\n";
-        return 2;
-    }
 
     std::vector<ShownBlock> sets[2];
     std::int32_t version[4];
