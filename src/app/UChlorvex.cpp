@@ -160,6 +160,7 @@ void TFrmChlorvex::BuildMenus()
     g->setObjectName(QStringLiteral("mnu_graphs"));
     QAction* u = options->addAction(QStringLiteral("&Units..."));
     u->setObjectName(QStringLiteral("mnu_units"));
+    connect(u, &QAction::triggered, this, &TFrmChlorvex::Units);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));

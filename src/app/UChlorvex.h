@@ -115,6 +115,7 @@ public:
     int HelpContext() const;    // that topic's help context number
     void Documentation();       // "&Documentation": opens Chlorvex.pdf, asking where it is when needed
     void About();               // "&About Chlorvex..."
+    void Units();               // "&Units...": on OK, the energy panel's unit controls follow (UChlorvexUnits.cpp)
 
     // --- Parts
     TPhysWorkspace* PhysWorkspace() const { return m_phys; }
