@@ -1,0 +1,125 @@
+// Whole-window tests of the energy panel: transfers and scales, humidity
+// prescription, coupling of the environments, date limits, conductance
+// units, solar labels, graph rules and curves against the model itself.
+#include "test_energy_fixture.h"
+
+#include "../dialogs/ModalScript.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenuBar>
+
+namespace cx::test {
+namespace {
+
+TEST_F(EnergyTest, FebruaryLowersDayThirtyToTwentyEight)
+{
+    auto* cb = C<QComboBox>("CB_E_mn_1");
+    cb->setCurrentIndex(1);
+    emit cb->activated(1);
+    EXPECT_EQ(Text("ISE_E_dy_1"), "28");
+    EXPECT_EQ(C<TISpinEdit>("ISE_E_dy_1")->MaxValue(), 28);
+    int y = 0, m = 0, d = 0;
+    DecodeDate(w->CX_Energy(1).GetEnv_d().dt, y, m, d);
+    EXPECT_EQ(y, 2009);
+    EXPECT_EQ(m, 2);
+    EXPECT_EQ(d, 28);
+    EXPECT_TRUE(w->Dirty(2));
+}
+
+TEST_F(EnergyTest, PrescribedHumidityShowsTheDerivedOther)
+{
+    Model(TEnergyWorkspace::M_InstTransp);
+    Type("ISE_E_s_Tair_1", "30");
+    EXPECT_EQ(Text("SSE_E_s_vp_1"), "2.12");
+    EXPECT_FALSE(Spin("SSE_E_s_vp_1")->isEnabled());
+    Click("ChB_Prescribe_vp");
+    EXPECT_FALSE(C<QCheckBox>("ChB_Prescribe_RH")->isChecked());
+    EXPECT_FALSE(w->CX_Energy(2).GetPrescribe_RH());
+    Type("SSE_E_s_vp_1", "1.5");
+    EXPECT_EQ(Text("ISE_E_s_rh_1"), "35");
+    // Edits of the instantaneous environment reach the daily one.
+    EXPECT_EQ(Text("ISE_E_d_Tday_1"), "30");
+    EXPECT_FLOAT_EQ(w->CX_Energy(1).GetEnv_d().Tday, 30.0f);
+    Type("ISE_E_d_Tday_2", "15");
+    EXPECT_EQ(Text("ISE_E_s_Tair_2"), "15");
+}
+
+TEST_F(EnergyTest, ConductanceUnitsRedisplayWithoutChangingTheModel)
+{
+    SetChecked("ChB_E_gmoles", false);
+    const struct {
+        const char* name;
+        float shown;
+        float model;
+    } rows[] = {{"SSE_glv_1", 4.81f, 0.2f}, {"SSE_ga0_1", 7.21f, 0.3f}, {"SSE_ga_ref_1", 19.23f, 0.8f}};
+    for (const auto& r : rows) {
+        EXPECT_NEAR(Value(r.name), r.shown, 0.006) << r.name;
+    }
+    const TCX_E_params p = w->CX_Energy(1).GetParams();
+    EXPECT_FLOAT_EQ(p.glv, 0.2f);
+    EXPECT_FLOAT_EQ(p.ga_ref, 0.8f);
+    EXPECT_EQ(C<QLabel>("Lbl_leaf_cond")->text(), "Leaf stomatal conductance\r\n  for water vapour, mm/s");
+    EXPECT_FALSE(w->Dirty(2));
+}
+
+TEST_F(EnergyTest, UnitsCommandOkRedisplaysConductancesCancelLeavesThem)
+{
+    for (bool ok : {false, true}) {
+        WhenModal([ok](QDialog& d) {
+            d.findChild<QCheckBox*>("ChB_E_gmoles")->setChecked(false);
+            ok ? d.accept() : d.reject();
+        });
+        w->menuBar()->findChild<QAction*>("mnu_units")->trigger();
+        EXPECT_EQ(w->Options().gmoles, !ok);
+        EXPECT_NEAR(Value("SSE_glv_2"), ok ? 4.81 : 0.2, 0.01);
+    }
+}
+
+TEST_F(EnergyTest, SolarLabelsAtTheDefaults)
+{
+    Params(TEnergyWorkspace::P_Solar);
+    Type("ISE_E_d_lat_1", "-30");
+    EXPECT_EQ(Text("Lbl_sw_noon_1"), "895");
+    EXPECT_EQ(Text("Lbl_sw_Rday_1"), "25.2");
+    EXPECT_EQ(Text("Lbl_sw_fday_1"), "12.3");
+    EXPECT_EQ(Text("Lbl_sw_Jday_1"), "570");
+}
+
+TEST_F(EnergyTest, SingleFluxHidesTitleAndKey)
+{
+    Plot(true, true);
+    Model(TEnergyWorkspace::M_InstEnergy);
+    SetChecked("ChB_E_energy_Jn", false);
+    SetChecked("ChB_E_energy_SH", false);
+    TKVGraph2& g = G("Gr_E_s");
+    EXPECT_EQ(g.NoCurves, 2);
+    EXPECT_EQ(g.YLegend, "Latent heat flux, J / m2.s");
+    EXPECT_FALSE(g.ShowTitle);
+    EXPECT_FALSE(g.ShowKey);
+    EXPECT_EQ(g.GetLineType(2), TLineType::Dashed);
+    EXPECT_EQ(g.GetLineColor(1), w->Options().GetLC(3));
+}
+
+TEST_F(EnergyTest, TranspirationCurveEqualsTheModelOverTheSameSweep)
+{
+    Plot(true, false);
+    Model(TEnergyWorkspace::M_InstTransp);
+    TKVGraph2& g = G("Gr_E_s");
+    TCX_Energy e(true);
+    e.Assign(&w->CX_Energy(1));
+    const TCXoptions& o = w->Options();
+    for (int i = 0; i <= g.NoPts; i += 10) {
+        TCX_E_env_s env = e.GetEnv_s();
+        env.u = float(double(o.u_mn) + (double(o.u_mx) - double(o.u_mn)) * i / g.NoPts);
+        e.SetEnv_s(env);
+        EXPECT_FLOAT_EQ(g.x[1][i], env.u);
+        EXPECT_FLOAT_EQ(g.y[1][i], float(double(e.GetVars_s().E) * 1000.0)) << i;
+    }
+    // The sweep gives the set back its environment.
+    EXPECT_FLOAT_EQ(w->CX_Energy(1).GetEnv_s().u, 2.0f);
+}
+
+} // namespace
+} // namespace cx::test
