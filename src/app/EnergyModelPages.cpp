@@ -98,6 +98,8 @@ void TEnergyWorkspace::BuildEnvControls()
             rh[set] = r;
         }
         const QString blank;
+        // The prescription check boxes stand over the two blank captions.
+        g.SetCaptionWidth(QCheckBox(QStringLiteral("Day, relative humidity, %")).sizeHint().width() + 2);
         g.AddRow(blank, rh[1], rh[2], {});
         g.AddRow(blank, vp[1], vp[2], {});
         if (daily) {

@@ -25,7 +25,7 @@ std::vector<TEnergyPageTable> MakeTables()
     // wind speed, the cloud cover comes last.
     t.push_back({TEnergySwop::EnvS, "Swop_E_env_s",
                  {
-                     {"SSE_E_s_Js", "Solar radiation", "J / m2.s", R, 1, 0, 2000, 10, 0, F(s.JS), 2221, 23, HE},
+                     {"SSE_E_s_Js", "Solar radiation, J / m2.s", "", R, 1, 0, 2000, 10, 0, F(s.JS), 2221, 23, HE},
                      {"ISE_E_s_Tair", "Air temperature", "\u00b0C", I, 1, 0, 50, 1, 0, F(s.Ta), 2221, 23, HM},
                      {"ISE_E_s_Cconc", "CO2 concentration", "ppm", I, 1, 300, 2000, 10, 0, F(s.Cconc), 2221, 23, HM},
                      {"SSE_E_Pa", "Atmospheric pressure", "kPa", R, 1, 0, 500, 1, 0, F(s.P_a), 212, 0, HE},
@@ -36,7 +36,7 @@ std::vector<TEnergyPageTable> MakeTables()
     // by the transfer itself, between the latitude and the end.
     t.push_back({TEnergySwop::EnvD, "Swop_E_env_d",
                  {
-                     {"SSE_E_d_Rs", "Solar radiation", "MJ / m2.d", R, 1e-6f, 0, 100, 1, 0, F(d.RS), 2231, 25, HE},
+                     {"SSE_E_d_Rs", "Solar radiation, MJ / m2.d", "", R, 1e-6f, 0, 100, 1, 0, F(d.RS), 2231, 25, HE},
                      {"ISE_E_d_Tday", "Day temperature", "\u00b0C", I, 1, 0, 50, 1, 0, F(d.Tday), 2231, 25, HM},
                      {"ISE_E_d_Tnight", "Night temperature", "\u00b0C", I, 1, 0, 50, 1, 0, F(d.Tnight), 2231, 25, HM},
                      {"ISE_E_d_Cconc", "CO2 concentration", "ppm", I, 1, 300, 2000, 10, 0, F(d.Cconc), 2231, 25, HM},

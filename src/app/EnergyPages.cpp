@@ -17,7 +17,9 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace cx {
 
@@ -213,13 +215,25 @@ void TEnergyWorkspace::BuildParamControls()
                 {"Pan_E_params_gc_RH", "SSE_E_RH_ymn", "ChB_gl_RH_implement"},
                 {"Pan_E_params_gc_C", "SSE_E_C_ymn", "ChB_gl_C_implement"}};
     int subBottom = 0;
+    std::vector<std::unique_ptr<TSetGrid>> grids;
     for (const auto& sp : subs) {
-        TSetGrid g(gl, 12, gg.Bottom() + 6, QString::fromLatin1(sp.panel));
-        m_ctl.insert(QString::fromLatin1(sp.panel), g.Box());
-        AddRow(g, sp.param);
-        AddRow(g, sp.box);
-        g.Finish();
-        subBottom = std::max(subBottom, g.Bottom());
+        auto g = std::make_unique<TSetGrid>(gl, 12, gg.Bottom() + 6, QString::fromLatin1(sp.panel));
+        m_ctl.insert(QString::fromLatin1(sp.panel), g->Box());
+        AddRow(*g, sp.param);
+        AddRow(*g, sp.box);
+        grids.push_back(std::move(g));
+    }
+    // One caption width for the leaf conductance and the response panels, so
+    // the Set 1 and Set 2 columns line up.
+    int captionWidth = gg.CaptionWidth();
+    for (const auto& g : grids)
+        captionWidth = std::max(captionWidth, g->CaptionWidth());
+    gg.SetCaptionWidth(captionWidth);
+    gg.Finish(); // again, at the common width
+    for (const auto& g : grids) {
+        g->SetCaptionWidth(captionWidth);
+        g->Finish();
+        subBottom = std::max(subBottom, g->Bottom());
     }
     gl->setProperty("optionsTop", subBottom + 8);
 
@@ -277,6 +291,8 @@ void TEnergyWorkspace::BuildUnitControls(QWidget* page)
     vc->addWidget(gm);
     int x = 12;
     for (QGroupBox* g : {gi, gd, gc}) {
+        // Some styles leave the title out of the box's size hint.
+        g->setMinimumWidth(g->fontMetrics().horizontalAdvance(g->title()) + 16);
         g->layout()->activate();
         g->adjustSize();
         g->move(x, 36);

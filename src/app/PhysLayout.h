@@ -1,4 +1,6 @@
 #pragma once
+
+#include <algorithm>
 // Small layout helpers of the photosynthesis pages: a block of rows with the
 // two sets side by side, and a column of option buttons.
 
@@ -35,6 +37,19 @@ public:
         }
         m_grid->setColumnMinimumWidth(1, CtlWidth);
         m_grid->setColumnMinimumWidth(2, CtlWidth);
+    }
+
+    // Keeps the caption column at least w wide (for captions drawn by other
+    // widgets over blank row captions).
+    void SetCaptionWidth(int w) { m_grid->setColumnMinimumWidth(0, w); }
+    // The width the caption column needs.
+    int CaptionWidth() const
+    {
+        int w = m_grid->columnMinimumWidth(0);
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            if (QLayoutItem* it = m_grid->itemAtPosition(r, 0))
+                w = std::max(w, it->sizeHint().width());
+        return w;
     }
 
     // A row; c1 / c2 may be null (a single control spans both columns then).
