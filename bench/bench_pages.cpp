@@ -1,7 +1,9 @@
 // Redrawing each photosynthesis page offscreen: moving the controls into the
 // model objects, evaluating both sets over the page's sweep and drawing the
-// graph, as after an edit. Also the protein optimisation of both sets.
+// graph, as after an edit. Also the protein optimisation of both sets, and
+// every energy model page and energy parameter page with a graph.
 #include "CXphys.h"
+#include "EnergyWorkspace.h"
 #include "OptionsAndGraph.h"
 #include "PhysWorkspace.h"
 #include "ScriptedPlatform.h"
@@ -37,6 +39,7 @@ struct Window {
         win->Options().Plot[2] = true;
     }
     cx::TPhysWorkspace& ws() { return *win->PhysWorkspace(); }
+    cx::TEnergyWorkspace& ews() { return *win->EnergyWorkspace(); }
 
     QTemporaryDir home;
     std::unique_ptr<QApplication> app;
@@ -108,6 +111,63 @@ void BM_OptimizeBothSets(benchmark::State& state)
         ws.Optimize();
 }
 
+// An energy model page with its sweep button and the fluxes it draws
+// (all seven on the Energy pages, the worst case).
+void RedrawEnergyPage(benchmark::State& state, int code, const char* sweep, std::initializer_list<const char*> options = {})
+{
+    cx::TEnergyWorkspace& ws = W().ews();
+    {
+        const bool formSet = W().win->FormSet();
+        W().win->FormSetFlag() = false;
+        ws.Ctl<QAbstractButton>(QString::fromLatin1(sweep))->setChecked(true);
+        for (const cx::TEnergyFlux& f : cx::EnergyFluxes())
+            ws.Ctl<QAbstractButton>(QString::fromLatin1(f.box))->setChecked(true);
+        for (const char* o : options)
+            ws.Ctl<QAbstractButton>(QString::fromLatin1(o))->setChecked(true);
+        W().win->FormSetFlag() = formSet;
+    }
+    ws.SelectModelCode(code);
+    for (auto _ : state)
+        ws.RedrawModelGraph();
+    // A guard left down would measure nothing.
+    auto* g = ws.Ctl<cx::TKVGraph2>(code < 2230 ? QStringLiteral("Gr_E_s") : QStringLiteral("Gr_E_d"));
+    if (g->NoCurves == 0)
+        state.SkipWithError("nothing drawn");
+}
+
+void BM_E_InstTranspiration(benchmark::State& s) { RedrawEnergyPage(s, 2221, "RB_E_model_vp"); }
+void BM_E_InstTemperature(benchmark::State& s) { RedrawEnergyPage(s, 2222, "RB_E_model_Js"); }
+void BM_E_InstEnergy7(benchmark::State& s) { RedrawEnergyPage(s, 2223, "RB_E_model_u"); }
+void BM_E_DailyTranspiration(benchmark::State& s) { RedrawEnergyPage(s, 2231, "RB_E_model_Js"); }
+void BM_E_DailyTemperature(benchmark::State& s) { RedrawEnergyPage(s, 2232, "RB_E_model_Ta", {"RB_E_model_night_2"}); }
+void BM_E_DailyEnergy7(benchmark::State& s)
+{
+    RedrawEnergyPage(s, 2233, "RB_E_model_vp", {"RB_E_model_total_1", "RB_E_model_night_2"});
+}
+
+// An energy parameter page with the choice buttons of its graph.
+void RedrawEnergyParams(benchmark::State& state, int code, std::initializer_list<const char*> options = {})
+{
+    cx::TEnergyWorkspace& ws = W().ews();
+    {
+        const bool formSet = W().win->FormSet();
+        W().win->FormSetFlag() = false;
+        for (const char* o : options)
+            ws.Ctl<QAbstractButton>(QString::fromLatin1(o))->setChecked(true);
+        W().win->FormSetFlag() = formSet;
+    }
+    ws.SelectParamsCode(code);
+    for (auto _ : state)
+        ws.RedrawParameterGraph();
+}
+
+void BM_E_Vapour(benchmark::State& s) { RedrawEnergyParams(s, 2121); }
+void BM_E_SolarNoonMean(benchmark::State& s) { RedrawEnergyParams(s, 2122, {"RB_E_params_plot_Ip"}); }
+void BM_E_SolarDaily(benchmark::State& s) { RedrawEnergyParams(s, 2122, {"RB_E_params_plot_Rp"}); }
+void BM_E_Structure(benchmark::State& s) { RedrawEnergyParams(s, 2131); }
+void BM_E_StConductance(benchmark::State& s) { RedrawEnergyParams(s, 2132, {"RB_E_params_plot_vsC"}); }
+void BM_E_BLConductance(benchmark::State& s) { RedrawEnergyParams(s, 2133, {"RB_E_params_plot_ga"}); }
+
 BENCHMARK(BM_LI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Leaf_PPF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Leaf_T)->Unit(benchmark::kMillisecond);
@@ -122,5 +182,17 @@ BENCHMARK(BM_PcDay_LAI_CQY)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PcDay_protein)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FpProfile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptimizeBothSets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_InstTranspiration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_InstTemperature)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_InstEnergy7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_DailyTranspiration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_DailyTemperature)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_DailyEnergy7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_Vapour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_SolarNoonMean)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_SolarDaily)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_Structure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_StConductance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_E_BLConductance)->Unit(benchmark::kMillisecond);
 
 } // namespace

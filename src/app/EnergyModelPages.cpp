@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace cx {
 
 namespace {
@@ -173,9 +175,10 @@ void TEnergyWorkspace::BuildModelOptions()
         Reg(p, QStringLiteral("Pan_E_model_plot_select") + Sfx(set));
         auto* h = new QHBoxLayout(p);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(6);
+        h->setSpacing(2);
         auto* lbl = new QLabel(QStringLiteral("Set %1:").arg(set), p);
         h->addWidget(lbl);
+        h->addSpacing(2);
         for (const char* n : {"day", "night", "total"}) {
             const QString caption = QString::fromLatin1(n);
             auto* b = Reg(new QRadioButton(caption.left(1).toUpper() + caption.mid(1), p),
@@ -205,7 +208,11 @@ void TEnergyWorkspace::PlaceEnvOptions(bool daily)
     sweep->move(12, top);
     sweep->show();
     flux->setParent(page);
-    flux->move(196, top);
+    // The flux boxes stand just left of the graph, which leaves the sweep
+    // column room for the day / night / total rows under it.
+    const int graphLeft = PageAreaWidth - 2 - 390;
+    flux->adjustSize();
+    flux->move(std::max(196, graphLeft - 6 - flux->width()), top);
     td->setParent(page);
     Ctl<QRadioButton>(QStringLiteral("RB_E_model_c"))->setVisible(!daily);
     sweep->adjustSize();

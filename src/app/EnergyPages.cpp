@@ -205,7 +205,8 @@ void TEnergyWorkspace::BuildParamControls()
     QWidget* gl = ParamsPage(P_StCond);
     TSetGrid gg(gl, 12, top);
     const int glvRow = AddRow(gg, "SSE_glv");
-    Reg(RowCaption(gg, glvRow), QStringLiteral("Lbl_leaf_cond"));
+    // The caption in its longest unit before the columns are measured.
+    Reg(RowCaption(gg, glvRow), QStringLiteral("Lbl_leaf_cond"))->setText(ConductanceCaption(0, true));
     gg.Finish();
     const struct {
         const char* panel;
@@ -221,6 +222,11 @@ void TEnergyWorkspace::BuildParamControls()
         m_ctl.insert(QString::fromLatin1(sp.panel), g->Box());
         AddRow(*g, sp.param);
         AddRow(*g, sp.box);
+        // The Set 1 / Set 2 heads of the leaf conductance above serve the
+        // response panels too.
+        for (QLabel* h : g->Box()->findChildren<QLabel*>())
+            if (h->text().startsWith(QLatin1String("Set ")))
+                h->hide();
         grids.push_back(std::move(g));
     }
     // One caption width for the leaf conductance and the response panels, so
