@@ -172,9 +172,9 @@ TKVGraph2* TWorkspace::AddGraph(QWidget* page, int x, int y, const TGraphSpec& s
     return g;
 }
 
-TKVGraph2* TWorkspace::AddGraphRight(QWidget* page, const TGraphSpec& spec, int rightGap)
+TKVGraph2* TWorkspace::AddGraphRight(QWidget* page, const TGraphSpec& settings, int rightGap)
 {
-    return AddGraph(page, PageAreaWidth - 2 - spec.width - rightGap, 8, spec);
+    return AddGraph(page, PageAreaWidth - 2 - settings.width - rightGap, 8, settings);
 }
 
 TKVGraph2* TWorkspace::Graph(const QString& name) const

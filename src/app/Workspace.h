@@ -131,9 +131,9 @@ protected:
     QWidget* AddParamsPage(const QList<int>& codes, const QString& objectName, const QString& title);
     QWidget* AddModelPage(const QList<int>& codes, const QString& objectName, const QString& title);
     // A graph on a page at (x, y) with its creation settings.
-    TKVGraph2* AddGraph(QWidget* page, int x, int y, const TGraphSpec& spec);
+    TKVGraph2* AddGraph(QWidget* page, int x, int y, const TGraphSpec& settings);
     // Graph at the right edge of a page, below its title.
-    TKVGraph2* AddGraphRight(QWidget* page, const TGraphSpec& spec, int rightGap = 8);
+    TKVGraph2* AddGraphRight(QWidget* page, const TGraphSpec& settings, int rightGap = 8);
 
     void ParamsSelectionChanged();
     void ModelSelectionChanged();
