@@ -1,74 +1,10 @@
 #pragma once
-// Whole-window tests of the energy panel: the window started on the
-// scripted platform, with helpers that act on controls by objectName as a
-// user would (type and leave a box, click a button, pick a page).
+// Whole-window tests of the energy panel.
 
-#include "AppFixture.h"
-#include "ISpinEdit.h"
-#include "SSpinEdit.h"
-
-#include <QAbstractButton>
-#include <QLabel>
+#include "WorkspaceFixture.h"
 
 namespace cx::test {
 
-class EnergyTest : public AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        Start();
-        ws = w->EnergyWorkspace();
-        w->SwitchModel(2);
-    }
-
-public:
-    template <typename T = QWidget>
-    T* C(const QString& name) const
-    {
-        T* c = qobject_cast<T*>(ws->Control(name));
-        if (!c)
-            c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    TSpinEditBase* Spin(const QString& name) const { return C<TSpinEditBase>(name); }
-    QString Text(const QString& name) const
-    {
-        if (auto* l = qobject_cast<QLabel*>(ws->Control(name)))
-            return l->text();
-        return Spin(name)->text();
-    }
-    double Value(const QString& name) const
-    {
-        if (auto* i = qobject_cast<TISpinEdit*>(ws->Control(name)))
-            return i->Value();
-        return C<TSSpinEdit>(name)->Value();
-    }
-    // Types text into a box and leaves it.
-    void Type(const QString& name, const QString& text)
-    {
-        TSpinEditBase* s = Spin(name);
-        s->setText(text);
-        emit s->OnExit(s);
-    }
-    void Click(const QString& name) { C<QAbstractButton>(name)->click(); }
-    void SetChecked(const QString& name, bool on)
-    {
-        auto* b = C<QAbstractButton>(name);
-        if (b->isChecked() != on)
-            b->click();
-    }
-    void Plot(bool set1, bool set2)
-    {
-        SetChecked(QStringLiteral("ChB_Set_1"), set1);
-        SetChecked(QStringLiteral("ChB_Set_2"), set2);
-    }
-    TKVGraph2& G(const QString& name) const { return *C<TKVGraph2>(name); }
-    void Model(int code) { ws->SelectModelCode(code); }
-    void Params(int code) { ws->SelectParamsCode(code); }
-
-    TEnergyWorkspace* ws = nullptr;
-};
+class EnergyTest : public TWorkspaceTest<TEnergyWorkspace> {};
 
 } // namespace cx::test
