@@ -20,11 +20,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The desktop application needs a display; without one (a bare terminal or
+# ssh session) the models' results at the defaults are printed instead.
 run: build
-	@if [ -x $(BUILD)/src/chlorvex ]; then \
-	  $(BUILD)/src/chlorvex; \
+	@if [ -x $(BUILD)/src/chlorvex ] && { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ] || [ -n "$$QT_QPA_PLATFORM" ]; }; then \
+	  $(BUILD)/src/chlorvex $(ARGS); \
 	else \
+	  [ -x $(BUILD)/src/chlorvex ] && echo "No display found: printing the models' results at the defaults instead (chlorvex-cli)."; \
 	  $(BUILD)/src/chlorvex-cli eval; \
+	  $(BUILD)/src/chlorvex-cli eval --model energy; \
 	fi
 
 test: build
