@@ -74,7 +74,7 @@ void TEnergyWorkspace::SweepDaily(int n, bool tempOrEnergy,
                 } else {
                     const double v = double(30 * i) / n;
                     const double h = dT[set] / 2;
-                    env.Tday = float(choice == 1 ? v + h : choice == 2 ? v + h : v);
+                    env.Tday = float(choice != 0 ? v + h : v);
                     env.Tnight = float(choice == 1 ? v : v - h);
                     x = float(v);
                 }

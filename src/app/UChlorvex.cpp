@@ -429,13 +429,7 @@ void TFrmChlorvex::SetBoxClick()
     CXoptions->Plot[1] = ChB_Set_1->isChecked();
     CXoptions->Plot[2] = ChB_Set_2->isChecked();
     ShowPlotLabels();
-    if (CurrentModel() == 1) {
-        RedrawPhotosynthesisGraph();
-        RedrawParameterGraph(1);
-    } else {
-        RedrawEnergyGraph();
-        RedrawParameterGraph(2);
-    }
+    RedrawCurrentPages();
 }
 
 // ---------------------------------------------------------------- shut-down

@@ -98,6 +98,8 @@ public:
     void RedrawEnergyGraph();
     void RedrawParameterGraph(int model);
     void ApplyGraphOptions();
+    // The shown model's current model page and parameter page.
+    void RedrawCurrentPages();
     // After the graph options dialog was confirmed: apply and redraw the current pages.
     void GraphOptionsChanged();
     TKVGraph2* CurrentActiveGraph() const { return m_currentActiveGraph; }

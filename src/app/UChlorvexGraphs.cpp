@@ -54,9 +54,8 @@ void TFrmChlorvex::ApplyGraphOptions()
     }
 }
 
-void TFrmChlorvex::GraphOptionsChanged()
+void TFrmChlorvex::RedrawCurrentPages()
 {
-    ApplyGraphOptions();
     if (CurrentModel() == 1) {
         RedrawPhotosynthesisGraph();
         RedrawParameterGraph(1);
@@ -64,6 +63,12 @@ void TFrmChlorvex::GraphOptionsChanged()
         RedrawEnergyGraph();
         RedrawParameterGraph(2);
     }
+}
+
+void TFrmChlorvex::GraphOptionsChanged()
+{
+    ApplyGraphOptions();
+    RedrawCurrentPages();
 }
 
 void TFrmChlorvex::CopyGraphPicture()

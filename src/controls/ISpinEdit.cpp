@@ -37,13 +37,7 @@ int TISpinEdit::Value() const
 
 int TISpinEdit::CheckValue(int v) const
 {
-    if (m_minValue == 0 && m_maxValue == 0)
-        return v;
-    if (v < m_minValue)
-        return m_minValue;
-    if (v > m_maxValue)
-        return m_maxValue;
-    return v;
+    return ClampToLimits(v, m_minValue, m_maxValue);
 }
 
 void TISpinEdit::SetValue(int v)

@@ -52,13 +52,7 @@ float TSSpinEdit::Value() const
 
 float TSSpinEdit::CheckValue(float v) const
 {
-    if (m_minValue == 0.0f && m_maxValue == 0.0f)
-        return v;
-    if (v < m_minValue)
-        return m_minValue;
-    if (v > m_maxValue)
-        return m_maxValue;
-    return v;
+    return ClampToLimits(v, m_minValue, m_maxValue);
 }
 
 int TSSpinEdit::Decimals() const

@@ -37,6 +37,20 @@ private:
     QToolButton* m_down;
 };
 
+// The limit rule of both spin edits: a value outside [lo, hi] is moved to the
+// nearer limit; a box whose limits are both zero has none.
+template <typename T>
+T ClampToLimits(T v, T lo, T hi)
+{
+    if (lo == T(0) && hi == T(0))
+        return v;
+    if (v < lo)
+        return lo;
+    if (v > hi)
+        return hi;
+    return v;
+}
+
 class TSpinEditBase : public QLineEdit {
     Q_OBJECT
 public:
