@@ -286,7 +286,6 @@ void TFrmChlorvex::FormCreate()
 
     CXoptions->SetModelFilter(QStringLiteral("Chlorvex photosynthesis (*.cxp)|*.cxp"), 1);
     CXoptions->SetModelFilter(QStringLiteral("Chlorvex energy (*.cxe)|*.cxe"), 2);
-    m_helpFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Chlorvex.chm"));
 
     m_energy->hide();
     m_phys->show();

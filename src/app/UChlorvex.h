@@ -124,7 +124,6 @@ public:
     TEnergyWorkspace* EnergyWorkspace() const { return m_energy; }
     TWorkspace* Workspace(int model) const;
     TFrmSplash* SplashForm() const { return m_splash; }
-    QString HelpFile() const { return m_helpFile; }
     QString OptionsStorePath() const;
     // The window size that shows the whole panel without scrolling.
     QSize DesignedSize();
@@ -168,7 +167,6 @@ private:
     qint64 m_startupTime = 0;
     TFrmSplash* m_splash = nullptr;
     TKVGraph2* m_currentActiveGraph = nullptr; // one of the window's own graphs
-    QString m_helpFile;
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
