@@ -116,6 +116,13 @@ public:
     void HelpOnCurrentPage();   // F1: the help topic of the page being looked at
     int HelpContext() const;    // that topic's help context number
     void Documentation();       // "&Documentation": opens Chlorvex.pdf, asking where it is when needed
+    // Where "Documentation" looks for the manual installed with the program
+    // before it asks the user (tests point it elsewhere).
+    void SetManualFolders(const QStringList& folders)
+    {
+        m_manualFolders = folders;
+        m_manualFoldersSet = true;
+    }
     void About();               // "&About Chlorvex..."
     void Units();               // "&Units...": on OK, the energy panel's unit controls follow (UChlorvexUnits.cpp)
 
@@ -153,6 +160,8 @@ private:
     void FitToScreen();
 
     IPlatform& m_platform;
+    QStringList m_manualFolders;
+    bool m_manualFoldersSet = false;
     QString m_storePath;
     bool m_skipSplashWait;
     std::unique_ptr<TCXstore> m_store;

@@ -10,6 +10,7 @@
 #include "Workspace.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenuBar>
 
@@ -61,6 +62,14 @@ void TFrmChlorvex::HelpOnCurrentPage()
 void TFrmChlorvex::Documentation()
 {
     TCXoptions& o = *CXoptions;
+    // The manual printed from the help comes with the program: use it until
+    // the user names another copy.
+    if (!QFileInfo(o.GetDocPath()).isFile()) {
+        const QString installed = TFrm_docPath::InstalledManual(
+            m_manualFoldersSet ? m_manualFolders : TFrm_docPath::ManualFolders(QCoreApplication::applicationDirPath()));
+        if (!installed.isEmpty())
+            o.SetDocPath(installed);
+    }
     if (!QFileInfo(o.GetDocPath()).isFile()) {
         TDialogServices services;
         services.OpenFile = [this](QWidget* parent, const TOpenFileRequest& r) {

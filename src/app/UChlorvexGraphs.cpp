@@ -51,6 +51,7 @@ void TFrmChlorvex::ApplyGraphOptions()
         g->SetYLegendFont(Sized(g->YLegendFont, o.GrLegendFontSize[1]));
         g->SetNumberFont(Sized(g->NumberFont, o.GrNumberFontSize[1]));
         g->SetKeyFont(Sized(g->KeyFont, o.GrKeyFontSize[1]));
+        g->AxesAtEdges = o.GrAxesAtEdges;
     }
 }
 

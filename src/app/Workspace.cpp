@@ -168,6 +168,8 @@ TKVGraph2* TWorkspace::AddGraph(QWidget* page, int x, int y, const TGraphSpec& s
     connect(g, &TKVGraph2::MouseDown, this, [this](TKVGraph2* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         emit GraphPressed(sender);
     });
+    // So does the popup menu opened from the keyboard (menu key, Shift+F10).
+    connect(g, &TKVGraph2::PopupRequested, this, [this](TKVGraph2* sender, const QPoint&) { emit GraphPressed(sender); });
     m_graphs.append(g);
     return g;
 }

@@ -29,6 +29,26 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int y,
 
 } // namespace
 
+QString TFrm_docPath::InstalledDocFolder()
+{
+    return QStringLiteral(CHLORVEX_DOC_DIR);
+}
+
+QStringList TFrm_docPath::ManualFolders(const QString& programFolder)
+{
+    return {programFolder, InstalledDocFolder(), programFolder + QStringLiteral("/../share/doc/chlorvex")};
+}
+
+QString TFrm_docPath::InstalledManual(const QStringList& folders)
+{
+    for (const QString& f : folders) {
+        const QFileInfo fi(QDir(f).filePath(kFileName));
+        if (fi.isFile())
+            return QDir::cleanPath(fi.absoluteFilePath());
+    }
+    return {};
+}
+
 TFrm_docPath::TFrm_docPath(const TDialogServices& services, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_services(services)
@@ -39,12 +59,12 @@ TFrm_docPath::TFrm_docPath(const TDialogServices& services, QWidget* owner)
 
     // First use.
     Lbl_11 = MakeLabel(this, "Lbl_11",
-                       QStringLiteral("You will have received an email with details for downloading the "
-                                      "documentation\nwhen you purchased Chlorvex."),
+                       QStringLiteral("The Chlorvex manual, Chlorvex.pdf, is installed with the program in\n%1.")
+                           .arg(InstalledDocFolder()),
                        16, 40);
     Lbl_12 = MakeLabel(this, "Lbl_12",
-                       QStringLiteral("Once you have saved this file to your computer, you can create a link "
-                                      "to access it\ndirectly from Chlorvex."),
+                       QStringLiteral("It was not found there. If you keep a copy elsewhere, enter its "
+                                      "location\nbelow or find it with 'Browse...'."),
                        64, 40);
     // The file was found before and has gone missing. They share the lines
     // of the first-use texts; SetForm lines them up with those texts.

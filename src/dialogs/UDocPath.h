@@ -24,6 +24,16 @@ public:
     inline static const QString kFilter = QStringLiteral("Chlorvex.pdf|*.pdf");
     inline static const QString kFileName = QStringLiteral("Chlorvex.pdf");
 
+    // Where an installation keeps the manual that the build prints from the
+    // help topics.
+    static QString InstalledDocFolder();
+    // The manual that came with the program: Chlorvex.pdf beside the program
+    // (a build tree), in the installed documentation folder, or in
+    // share/doc/chlorvex next to the program's bin folder (a relocated
+    // installation); empty when none of these exists.
+    static QString InstalledManual(const QStringList& folders);
+    static QStringList ManualFolders(const QString& programFolder);
+
     explicit TFrm_docPath(const TDialogServices& services, QWidget* owner = nullptr);
     ~TFrm_docPath() override;
 

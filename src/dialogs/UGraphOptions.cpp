@@ -5,12 +5,14 @@
 #include "KVGraph2.h"
 #include "KVTranVal.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -107,6 +109,11 @@ void TFrmGraphOptions::BuildControls()
     Btn_copy->setAutoDefault(false);
     connect(Btn_copy, &QPushButton::clicked, this, &TFrmGraphOptions::CopyGraph);
 
+    ChB_Gr_AxesAtEdges = new QCheckBox(QStringLiteral("Axes at the edges of the plot"), m_leftPane);
+    ChB_Gr_AxesAtEdges->setObjectName(QStringLiteral("ChB_Gr_AxesAtEdges"));
+    ChB_Gr_AxesAtEdges->setGeometry(kCaptionX, kFirstRowY + 8 * kRowStep + 12, 300 - kCaptionX, 24);
+    connect(ChB_Gr_AxesAtEdges, &QCheckBox::toggled, this, [this] { UpdateTestGraph(Gr_Option); });
+
     // The test graph grows with the clipboard's scale factors (up to five
     // times its size), so it sits in a scrolling area.
     auto* area = new QScrollArea(this);
@@ -172,6 +179,7 @@ void TFrmGraphOptions::UpdateTestGraph(int set)
     g.SetYLegendFont(Sized(g.YLegendFont, lfs[i]));
     g.SetNumberFont(Sized(g.NumberFont, nfs[i]));
     g.SetKeyFont(Sized(g.KeyFont, kfs[i]));
+    g.AxesAtEdges = ChB_Gr_AxesAtEdges->isChecked();
     g.resize(int(std::nearbyint(double(wd) * double(wsf[i]))), int(std::nearbyint(double(ht) * double(hsf[i]))));
 
     // Six sine waves a sixth of a half-period apart, between 0 and 502.
@@ -223,6 +231,10 @@ void TFrmGraphOptions::LoadSets(const TCXoptions& o)
         wsf[k] = o.GrWidthSf[i];
         hsf[k] = o.GrHeightSf[i];
     }
+    {
+        const QSignalBlocker block(ChB_Gr_AxesAtEdges);
+        ChB_Gr_AxesAtEdges->setChecked(o.GrAxesAtEdges);
+    }
     wd = Gr_test->width();
     ht = Gr_test->height();
     Transfer(Gr_Option, true);
@@ -243,6 +255,7 @@ void TFrmGraphOptions::StoreSets(TCXoptions& o)
         o.SetGrWidthSf(i, wsf[k]);
         o.SetGrheightSf(i, hsf[k]);
     }
+    o.SetGrAxesAtEdges(ChB_Gr_AxesAtEdges->isChecked());
 }
 
 bool TFrmGraphOptions::execute(TCXoptions& options)

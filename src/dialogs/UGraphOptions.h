@@ -10,6 +10,7 @@
 #include <array>
 
 class QLabel;
+class QCheckBox;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -77,6 +78,7 @@ private:
     QLabel* Lbl_hsf = nullptr;
     QLabel* Lbl_vsf = nullptr;
     QPushButton* Btn_copy = nullptr;
+    QCheckBox* ChB_Gr_AxesAtEdges = nullptr; // one choice for the screen and copies
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     TKVGraph2* Gr_test = nullptr;

@@ -287,6 +287,12 @@ void ScaleGraph(TGraphData& g)
     const TAxisPlaces p = PlaceAxes(g.xOrigin, g.xMn, g.xMx, g.yOrigin, g.yMn, g.yMx, g.DepthGraph);
     g.XAxisPosn = p.XAxisPosn;
     g.YAxisPosn = p.YAxisPosn;
+    if (g.AxesAtEdges) {
+        // A depth graph keeps its x axis on top, where the depth starts.
+        if (!g.DepthGraph)
+            g.XAxisPosn = TxAxisPosn::XAxisBottom;
+        g.YAxisPosn = TyAxisPosn::YAxisLeft;
+    }
 }
 
 } // namespace cx

@@ -68,6 +68,10 @@ struct TGraphData {
     int NoUserDataPts = 0;
     int NoUserDataSets = 1;
     bool ShowUserData = false;
+    // Both axes along the plot's lower and left edges whatever the data's
+    // sign, the x numbers below the plot; the labelled ticks include 0 when
+    // 0 lies in the range.
+    bool AxesAtEdges = false;
     bool LimitPoints = false;
     int MinPoint = 0, MaxPoint = 0;
 

@@ -43,6 +43,80 @@ void Tick(TGraphCanvas& c, int x0, int y0, int x1, int y1)
 // Text centred horizontally on x with its top at y.
 void TextCentred(TGraphCanvas& c, int x, int y, const QString& s) { c.TextOut(x - c.TextWidth(s) / 2, y, s); }
 
+// The box a text takes on the canvas, right and bottom excluded.
+struct TTextBox {
+    int Left, Top, Right, Bottom;
+    bool Overlaps(const TTextBox& o) const { return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom; }
+};
+
+// Where the axis lines run: through the origins, or along the plot's edges
+// when the axes sit there.
+double XAxisLineValue(const TGraphData& g)
+{
+    if (!g.AxesAtEdges)
+        return g.yOrigin;
+    return g.XAxisPosn == TxAxisPosn::XAxisTop ? g.yMx : g.yMn;
+}
+double YAxisLineValue(const TGraphData& g) { return g.AxesAtEdges ? g.xMn : g.xOrigin; }
+
+// Whether the first tick of an axis carries a number when only every other
+// tick does: the first one, except that with the axes at the edges the tick
+// at 0 must be among the labelled ones when 0 lies inside the range.
+bool FirstTickLabelled(const TGraphData& g, float mn, float mx, float incr, bool showAll)
+{
+    if (showAll || !g.AxesAtEdges || !(mn < 0 && mx > 0) || !(incr > 0))
+        return true;
+    const long k = std::lround(-double(mn) / incr);
+    return k % 2 == 0;
+}
+
+// One tick of the y axis with its number (empty when the tick is unlabelled)
+// and the number's box, as DrawYAxis writes it; the canvas font must be the
+// number font.
+struct TYTick {
+    int Y;
+    QString Text;
+    TTextBox Box;
+};
+
+std::vector<TYTick> YTicks(const TGraphData& g, TGraphCanvas& c)
+{
+    const int wN = c.TextWidth(Five), hN = c.TextHeight(Five);
+    std::vector<TYTick> ticks;
+    // Numbers always stand left of the plotting area, ending wN before it.
+    auto add = [&](double v, int Y, bool show) {
+        TYTick t{Y, {}, {}};
+        if (show) {
+            t.Text = FormatAxisNumber(g.DepthGraph ? -v : v, g.yPrec);
+            const int left = g.GraphRect.Left - c.TextWidth(t.Text) - wN;
+            t.Box = {left, Y - hN / 2, left + c.TextWidth(t.Text), Y - hN / 2 + c.TextHeight(t.Text)};
+        }
+        ticks.push_back(t);
+    };
+    float v = g.yMn;
+    bool show = FirstTickLabelled(g, g.yMn, g.yMx, g.yIncr, g.ShowAllNumbers_y);
+    while (double(v) < double(g.yMx) - double(g.yIncr) / 2) {
+        add(v, PY(g, v), show);
+        show = g.ShowAllNumbers_y || !show;
+        v = float(double(v) + g.yIncr);
+    }
+    add(g.yMx, PY(g, g.yMx), show);
+    return ticks;
+}
+
+// Writes an x-axis number centred on x unless it would run into a y-axis
+// number (where the x axis crosses inside the plot, the first x number and
+// the y number at the crossing meet): the y numbers keep their places.
+void XNumber(TGraphCanvas& c, int x, int y, const QString& s, const std::vector<TYTick>& yTicks)
+{
+    const int w = c.TextWidth(s);
+    const TTextBox box{x - w / 2, y, x - w / 2 + w, y + c.TextHeight(s)};
+    for (const TYTick& t : yTicks)
+        if (!t.Text.isEmpty() && box.Overlaps(t.Box))
+            return;
+    c.TextOut(box.Left, y, s);
+}
+
 } // namespace
 
 void RenderGraph(TGraphData& g, TGraphCanvas& c, int W, int H, int grDevice)
@@ -177,8 +251,9 @@ void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
     const int hL = c.TextHeight(M);
     c.SetFont(g.NumberFont);
     const int hN = c.TextHeight(Five);
+    const std::vector<TYTick> yTicks = YTicks(g, c);
 
-    const int y0 = PY(g, g.yOrigin);
+    const int y0 = PY(g, XAxisLineValue(g));
     c.MoveTo(PX(g, g.xMn), y0);
     c.LineTo(PX(g, g.xMx), y0);
 
@@ -207,14 +282,14 @@ void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
     }
 
     float v = g.xMn;
-    bool show = true;
+    bool show = FirstTickLabelled(g, g.xMn, g.xMx, g.xIncr, g.ShowAllNumbers_x);
     while (double(v) < double(g.xMx) - double(g.xIncr) / 2) {
         const int X = PX(g, v);
         Tick(c, X, y0, X, y0 + g.xTickLen);
         if (g.MonthGraph)
             TextCentred(c, X, NY, MonthInitial(Round(v)));
         else if (show)
-            TextCentred(c, X, NY, FormatAxisNumber(v, g.xPrec));
+            XNumber(c, X, NY, FormatAxisNumber(v, g.xPrec), yTicks);
         show = g.ShowAllNumbers_x || !show;
         v = float(double(v) + g.xIncr);
     }
@@ -223,7 +298,7 @@ void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
     if (g.MonthGraph)
         TextCentred(c, PX(g, v), NY, MonthInitial(Round(v)));
     else if (show)
-        TextCentred(c, XE, NY, FormatAxisNumber(v, g.xPrec));
+        XNumber(c, XE, NY, FormatAxisNumber(v, g.xPrec), yTicks);
 
     if (g.ShowXLegend && !g.MonthGraph) {
         c.SetFont(g.XLegendFont);
@@ -285,8 +360,9 @@ void DrawDateXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
     c.SetPen(g.PenColor, g.PenWidth);
     c.SetFont(g.NumberFont);
     const int hN = c.TextHeight(Five);
+    const std::vector<TYTick> yTicks = YTicks(g, c);
 
-    const int y0 = PY(g, g.yOrigin);
+    const int y0 = PY(g, XAxisLineValue(g));
     c.MoveTo(PX(g, g.xMn), y0);
     c.LineTo(PX(g, g.xMx), y0);
 
@@ -309,7 +385,7 @@ void DrawDateXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
         g.BarTh = (PX(g, g.xMx_old) - PX(g, g.xMn_old) - g.GapTh * g.NoPts) / ((g.NoPts + 1.0) * g.NoCurves);
     }
 
-    TextCentred(c, PX(g, g.xMn), NY, DateLabel(g.xMn, g.ShowYear, g.ShowDay));
+    XNumber(c, PX(g, g.xMn), NY, DateLabel(g.xMn, g.ShowYear, g.ShowDay), yTicks);
 
     int Y0, M0, D0;
     DecodeDate(g.xMn, Y0, M0, D0);
@@ -337,7 +413,7 @@ void DrawDateXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
         }
         const int X = PX(g, date);
         Tick(c, X, y0, X, y0 + g.xTickLen);
-        TextCentred(c, X, NY, DateLabel(date, g.ShowYear, g.ShowDay));
+        XNumber(c, X, NY, DateLabel(date, g.ShowYear, g.ShowDay), yTicks);
         prev = date;
     }
 }
@@ -346,31 +422,16 @@ void DrawYAxis(TGraphData& g, TGraphCanvas& c)
 {
     c.SetPen(g.PenColor, g.PenWidth);
     c.SetFont(g.NumberFont);
-    const int wN = c.TextWidth(Five), hN = c.TextHeight(Five);
 
-    const int x0 = PX(g, g.xOrigin);
+    const int x0 = PX(g, YAxisLineValue(g));
     c.MoveTo(x0, PY(g, g.yMn));
     c.LineTo(x0, PY(g, g.yMx));
 
-    // Numbers always stand left of the plotting area, ending wN before it.
-    auto label = [&](double v, int Y) {
-        const QString s = FormatAxisNumber(g.DepthGraph ? -v : v, g.yPrec);
-        c.TextOut(g.GraphRect.Left - c.TextWidth(s) - wN, Y - hN / 2, s);
-    };
-    float v = g.yMn;
-    bool show = true;
-    while (double(v) < double(g.yMx) - double(g.yIncr) / 2) {
-        const int Y = PY(g, v);
-        Tick(c, x0, Y, x0 + g.yTickLen, Y);
-        if (show)
-            label(v, Y);
-        show = g.ShowAllNumbers_y || !show;
-        v = float(double(v) + g.yIncr);
+    for (const TYTick& t : YTicks(g, c)) {
+        Tick(c, x0, t.Y, x0 + g.yTickLen, t.Y);
+        if (!t.Text.isEmpty())
+            c.TextOut(t.Box.Left, t.Box.Top, t.Text);
     }
-    const int YE = PY(g, g.yMx);
-    Tick(c, x0, YE, x0 + g.yTickLen, YE);
-    if (show)
-        label(g.yMx, YE);
 }
 
 void DrawYLegend(TGraphData& g, TGraphCanvas& c)

@@ -17,6 +17,9 @@ TKVGraph2::TKVGraph2(QWidget* parent) : QWidget(parent)
 {
     EnsureGraphFonts();
     setMouseTracking(true);
+    // The graph is reached with Tab like any control; with the focus, the
+    // menu key or Shift+F10 opens its popup menu.
+    setFocusPolicy(Qt::StrongFocus);
     setGeometry(10, 10, 350, 300);
     // TGraphData's constructor has set the defaults, colours and the
     // demonstration data.
@@ -293,15 +296,17 @@ void TKVGraph2::DrawGraph(int grDevice)
     }
 }
 
-TKVGraph2::TClipboardPicture TKVGraph2::RenderClipboardPicture()
+TKVGraph2::TClipboardPicture TKVGraph2::RenderClipboardPicture(qreal devicePixelRatio)
 {
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = devicePixelRatioF();
     const int W = width(), H = height();
     TClipboardPicture r;
     r.Picture = RenderGraphPicture(*this, W, H, 1, [this](const QString& msg) {
         QMessageBox::critical(this, QString(), msg, QMessageBox::Ok);
     });
     r.Svg = PictureToSvg(r.Picture, W, H, ShowTitle ? Title : QString());
-    r.Png = ImageToPng(PictureToImage(r.Picture, W, H));
+    r.Png = ImageToPng(PictureToImage(r.Picture, W, H, devicePixelRatio));
     return r;
 }
 
@@ -321,6 +326,25 @@ void TKVGraph2::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPicture(0, 0, m_image);
+    if (hasFocus()) {
+        // A dotted frame just inside the border shows where the keyboard is.
+        QPen pen(palette().color(QPalette::Highlight), 1, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void TKVGraph2::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TKVGraph2::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void TKVGraph2::resizeEvent(QResizeEvent* e)

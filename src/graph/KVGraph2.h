@@ -99,13 +99,15 @@ public:
     bool CopyDataToClipboard();
     QString CopyDataText() const { return DataText(); }
 
-    // What DrawGraph(1) places on the clipboard, without the clipboard.
+    // What DrawGraph(1) places on the clipboard, without the clipboard: the
+    // PNG at the screen's device pixel ratio (or the one given), the SVG at
+    // the graph's logical size.
     struct TClipboardPicture {
         QByteArray Svg;
         QByteArray Png;
         QPicture Picture;
     };
-    TClipboardPicture RenderClipboardPicture();
+    TClipboardPicture RenderClipboardPicture(qreal devicePixelRatio = 0);
 
     // The picture shown, from the last DrawGraph(0), Clear or resize.
     const QPicture& Image() const { return m_image; }
@@ -126,6 +128,8 @@ signals:
     void PopupRequested(cx::TKVGraph2* sender, const QPoint& globalPos);
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

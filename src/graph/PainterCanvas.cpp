@@ -220,9 +220,11 @@ QByteArray PictureToSvg(const QPicture& pic, int W, int H, const QString& title)
     return s.toUtf8();
 }
 
-QImage PictureToImage(const QPicture& pic, int W, int H)
+QImage PictureToImage(const QPicture& pic, int W, int H, qreal devicePixelRatio)
 {
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    const qreal r = devicePixelRatio > 1.0 ? devicePixelRatio : 1.0;
+    QImage img(int(std::ceil(W * r)), int(std::ceil(H * r)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(r);
     img.fill(Qt::white);
     QPainter p(&img);
     p.drawPicture(0, 0, pic);

@@ -72,7 +72,10 @@ QPicture RenderGraphPicture(TGraphData& g, int W, int H, int grDevice,
 QPicture RenderEmptyPicture(const TGraphData& g, int W, int H);
 // SVG whose width, height and viewBox are the picture's W x H pixels.
 QByteArray PictureToSvg(const QPicture& pic, int W, int H, const QString& title = QString());
-QImage PictureToImage(const QPicture& pic, int W, int H);
+// The picture on white at W x H logical pixels; with a device pixel ratio
+// above 1 the image has that many times the pixels (a 2x screen copies a
+// 390 x 340 graph as 780 x 680) and carries the ratio.
+QImage PictureToImage(const QPicture& pic, int W, int H, qreal devicePixelRatio = 1.0);
 QByteArray ImageToPng(const QImage& img);
 
 } // namespace cx

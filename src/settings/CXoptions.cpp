@@ -77,6 +77,7 @@ TCXoptions::TCXoptions()
         GrHeightSf[i] = 1.0f;
         GrLineWd[i] = 2;
     }
+    GrAxesAtEdges = false;
     MaxLAI = 5;
     u_mn = 0.0f;
     u_mx = 5.0f;
@@ -117,6 +118,7 @@ bool TCXoptions::Copy(const TCXoptions* other)
     GrWidthSf = o.GrWidthSf;
     GrHeightSf = o.GrHeightSf;
     GrLineWd = o.GrLineWd;
+    GrAxesAtEdges = o.GrAxesAtEdges;
     docPath = o.docPath;
     docPathSet = o.docPathSet;
     defPath = o.defPath;
@@ -171,6 +173,7 @@ bool TCXoptions::Save(TCXstore& root, const QString& key)
         root.WriteReal(key, Numbered("GrHeightSf", i), GrHeightSf[i]);
         root.WriteInt(key, Numbered("GrLineWd", i), GrLineWd[i]);
     }
+    root.WriteBool(key, QStringLiteral("GrAxesAtEdges"), GrAxesAtEdges);
     root.WriteText(key, QStringLiteral("docPath"), docPath);
     root.WriteBool(key, QStringLiteral("docPathSet"), docPathSet);
     root.WriteText(key, QStringLiteral("defPath"), defPath);
@@ -262,6 +265,7 @@ bool TCXoptions::Open(TCXstore& root, const QString& key)
         readFloat(Numbered("GrHeightSf", i), GrHeightSf[i]);
         readInt(Numbered("GrLineWd", i), GrLineWd[i]);
     }
+    readBool(QStringLiteral("GrAxesAtEdges"), GrAxesAtEdges);
 
     readText(QStringLiteral("docPath"), docPath, [](QString& f) { f.clear(); });
     if (root.ReadBool(key, QStringLiteral("docPathSet"), docPathSet) != TStoreRead::Ok)

@@ -169,6 +169,9 @@ public:
     bool SetGrLineWd(int i, int value) { return SetAt(GrLineWd, i, value); }
     int GetGrLineWd(int i) const { return GetAt(GrLineWd, i); }
 
+    bool SetGrAxesAtEdges(bool value) { return Assign(GrAxesAtEdges, value); }
+    bool GetGrAxesAtEdges() const { return GrAxesAtEdges; }
+
     bool SetMaxLAI(int value) { return Assign(MaxLAI, value); }
     int GetMaxLAI() const { return MaxLAI; }
     bool Setu_mn(float value) { return Assign(u_mn, value); }
@@ -214,6 +217,7 @@ public:
     TTargetFloat GrWidthSf;
     TTargetFloat GrHeightSf;
     TTargetInt GrLineWd;
+    bool GrAxesAtEdges; // axes along the plot's edges, on the screen and in copies
     int MaxLAI;  // top of the leaf-area-index axis
     float u_mn;  // wind-speed axis, m/s; written but never read back
     float u_mx;

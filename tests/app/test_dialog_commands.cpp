@@ -134,6 +134,13 @@ TEST_F(DialogCommands, GraphOptionsCancelChangesNothing)
 
 class Documentation : public DialogCommands {
 protected:
+    // The window looks for the installed manual only where the test says.
+    TFrmChlorvex& Start(const QStringList& manualFolders = {})
+    {
+        TFrmChlorvex& w = DialogCommands::Start();
+        w.SetManualFolders(manualFolders);
+        return w;
+    }
     QString MakePdf(const QString& folder)
     {
         QDir().mkpath(Path(folder));
@@ -164,6 +171,25 @@ protected:
     }
     bool dialogShown = false;
 };
+
+TEST_F(Documentation, FirstUseOpensTheManualInstalledWithTheProgram)
+{
+    const QString installed = MakePdf("share/doc/chlorvex");
+    TFrmChlorvex& win = Start({Path("bin"), Path("share/doc/chlorvex")});
+    RunDocs();
+    EXPECT_FALSE(dialogShown);
+    const QList<TPrompt> opened = platform.OfKind(TPrompt::Document);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].text, installed);
+    EXPECT_EQ(win.Options().GetDocPath(), installed);
+    EXPECT_TRUE(win.Options().GetDocPathSet());
+    // A copy the user chose elsewhere is kept while it exists.
+    const QString own = MakePdf("mine");
+    win.Options().SetDocPath(own);
+    RunDocs();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(win.Options().GetDocPath(), own);
+}
 
 TEST_F(Documentation, FirstUseShowsTheFirstUseTextsAndAWrongPathIsReported)
 {

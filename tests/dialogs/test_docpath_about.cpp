@@ -70,8 +70,10 @@ TEST_F(DocPathTest, FirstUseShowsTheFirstUseTexts)
     dlg->Prepare(options);
     EXPECT_EQ(ShownLabels(), QStringList({"Lbl_11", "Lbl_12"}));
     EXPECT_FALSE(dlg->ShowsProblemTexts());
-    EXPECT_EQ(Label("Lbl_11").text(), "You will have received an email with details for downloading the "
-                                      "documentation\nwhen you purchased Chlorvex.");
+    // The texts say where the manual is installed, not how it was bought.
+    EXPECT_EQ(Label("Lbl_11").text(), "The Chlorvex manual, Chlorvex.pdf, is installed with the program in\n" +
+                                          TFrm_docPath::InstalledDocFolder() + ".");
+    EXPECT_FALSE(Label("Lbl_12").text().contains("purchase"));
     EXPECT_EQ(Label("Lbl_prompt").text(), "Enter the location of Chlorvex.pdf:");
     EXPECT_EQ(Button("Btn_browse").text(), "Browse...");
     EXPECT_TRUE(Edit().text().isEmpty());

@@ -4,6 +4,7 @@
 #include "ModalScript.h"
 #include "UGraphOptions.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -44,7 +45,8 @@ protected:
     {
         return a.GrLineWd == b.GrLineWd && a.GrTitleFontSize == b.GrTitleFontSize &&
                a.GrLegendFontSize == b.GrLegendFontSize && a.GrNumberFontSize == b.GrNumberFontSize &&
-               a.GrKeyFontSize == b.GrKeyFontSize && a.GrWidthSf == b.GrWidthSf && a.GrHeightSf == b.GrHeightSf;
+               a.GrKeyFontSize == b.GrKeyFontSize && a.GrWidthSf == b.GrWidthSf && a.GrHeightSf == b.GrHeightSf &&
+               a.GrAxesAtEdges == b.GrAxesAtEdges;
     }
 
     TFrmGraphOptions dlg;
@@ -168,12 +170,18 @@ TEST_F(GraphOptionsTest, OkStoresTheEditsOfBothSets)
         EXPECT_EQ(Spin("ISE_Gr_lw").Value(), 3);
         Type("ISE_Gr_lw", 7);
         Type("ISE_Gr_vsf", 80);
+        auto* edges = dlg.findChild<QCheckBox*>(QStringLiteral("ChB_Gr_AxesAtEdges"));
+        ASSERT_NE(edges, nullptr);
+        EXPECT_FALSE(edges->isChecked());
+        edges->click();
+        EXPECT_TRUE(dlg.TestGraph()->AxesAtEdges);
         Button("Btn_OK").click();
     });
     ASSERT_TRUE(dlg.execute(options));
     EXPECT_EQ(options.GrLineWd[1], 5);
     EXPECT_EQ(options.GrLineWd[2], 7);
     EXPECT_FLOAT_EQ(options.GrHeightSf[2], 0.8f);
+    EXPECT_TRUE(options.GrAxesAtEdges);
     // What was not edited keeps its value; the screen's factors were never shown.
     EXPECT_EQ(options.GrTitleFontSize[1], 12);
     EXPECT_FLOAT_EQ(options.GrWidthSf[1], 1.0f);
@@ -188,6 +196,7 @@ TEST_F(GraphOptionsTest, CancelAfterEditsChangesNothing)
         Radio("RB_Clipboard").click();
         Type("ISE_Gr_fs_title", 18);
         Type("ISE_Gr_hsf", 250);
+        dlg.findChild<QCheckBox*>(QStringLiteral("ChB_Gr_AxesAtEdges"))->click();
         Button("Btn_Cancel").click();
     });
     EXPECT_FALSE(dlg.execute(options));

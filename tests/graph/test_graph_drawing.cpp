@@ -372,3 +372,83 @@ TEST(DrawBars, OneFilledBarPerPoint)
 }
 
 } // namespace
+
+// Axes that cross inside the plot: no two numbers may overlap, and with the
+// axes at the edges the numbers sit outside the plot and 0 is labelled.
+struct CrossCase {
+    const char* name;
+    float xLo, xHi, yLo, yHi;
+    bool atEdges;
+};
+void PrintTo(const CrossCase& c, std::ostream* os) { *os << c.name; }
+class CrossingAxes : public ::testing::TestWithParam<CrossCase> {};
+
+TEST_P(CrossingAxes, NumbersNeverOverlap)
+{
+    const CrossCase& tc = GetParam();
+    TGraphData g;
+    g.NoCurves = 1;
+    g.NoPts = 50;
+    g.XZeroOrigin = g.YZeroOrigin = true;
+    g.AxesAtEdges = tc.atEdges;
+    for (int i = 0; i <= 50; ++i) {
+        g.x[1][i] = tc.xLo + (tc.xHi - tc.xLo) * i / 50.0f;
+        g.y[1][i] = tc.yLo + (tc.yHi - tc.yLo) * i / 50.0f;
+    }
+    TRecordingCanvas c = DrawOn(g, 390, 340);
+    std::vector<TCanvasOp> numbers;
+    for (const auto& op : c.OpsOf(TCanvasOp::Text))
+        if (op.font == g.NumberFont && !op.text.isEmpty())
+            numbers.push_back(op);
+    ASSERT_GT(numbers.size(), 4u);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            const auto& a = numbers[i];
+            const auto& b = numbers[j];
+            const bool overlap = a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+            EXPECT_FALSE(overlap) << a.text.toStdString() << " at " << a.x1 << "," << a.y1 << " and "
+                                  << b.text.toStdString() << " at " << b.x1 << "," << b.y1;
+        }
+
+    if (!tc.atEdges)
+        return;
+    // The axis lines run along the bottom and left edges, every x number
+    // stands below the plot, and both axes label their 0.
+    EXPECT_EQ(g.XAxisPosn, TxAxisPosn::XAxisBottom);
+    bool xLine = false, yLine = false;
+    for (const auto& op : c.OpsOf(TCanvasOp::Line)) {
+        xLine = xLine || (op.y1 == g.GraphRect.Bottom && op.y2 == g.GraphRect.Bottom && op.x1 == g.GraphRect.Left &&
+                          op.x2 == g.GraphRect.Right);
+        yLine = yLine || (op.x1 == g.GraphRect.Left && op.x2 == g.GraphRect.Left && op.y1 == g.GraphRect.Bottom &&
+                          op.y2 == g.GraphRect.Top);
+    }
+    EXPECT_TRUE(xLine);
+    EXPECT_TRUE(yLine);
+    const int wN = TRecordingCanvas::CharWidth(g.NumberFont);
+    bool xZero = false, yZero = false;
+    for (const auto& op : numbers) {
+        const bool onY = op.x2 == g.GraphRect.Left - wN;
+        if (!onY)
+            EXPECT_GE(op.y1, g.GraphRect.Bottom) << op.text.toStdString();
+        const bool zero = op.text.toDouble() == 0.0;
+        if (zero && onY && tc.yLo < 0 && tc.yHi > 0)
+            yZero = true;
+        if (zero && !onY && tc.xLo < 0 && tc.xHi > 0)
+            xZero = true;
+    }
+    if (tc.yLo < 0 && tc.yHi > 0)
+        EXPECT_TRUE(yZero);
+    if (tc.xLo < 0 && tc.xHi > 0)
+        EXPECT_TRUE(xZero);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, CrossingAxes,
+    ::testing::Values(CrossCase{"YCrossesFromZero", 0, 10, -5, 10, false},
+                      CrossCase{"YCrossesFromFive", 5, 35, -2, 3, false},
+                      CrossCase{"BothCross", -20, 30, -400, 600, false},
+                      CrossCase{"SmallNumbers", 0, 1, -0.05f, 0.2f, false},
+                      CrossCase{"EdgesYCrosses", 0, 10, -5, 10, true},
+                      CrossCase{"EdgesBothCross", -25, 30, -45, 50, true},
+                      CrossCase{"EdgesAlternateLabels", -15, 35, -35, 15, true}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -3,7 +3,9 @@
 #include "KVGraph2.h"
 #include "PainterCanvas.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -301,3 +303,41 @@ TEST(TKVGraph2, MouseEventsReachTheOwnerWithTheGraphAsSender)
 }
 
 } // namespace
+
+TEST(CopyGraph, PngFollowsTheDevicePixelRatioAndSvgKeepsTheLogicalSize)
+{
+    TKVGraph2 g;
+    g.resize(390, 340);
+    g.DrawGraph(0);
+    const auto pic = g.RenderClipboardPicture(2.0);
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(pic.Png, "PNG"));
+    EXPECT_EQ(png.size(), QSize(780, 680));
+    QSvgRenderer r(pic.Svg);
+    ASSERT_TRUE(r.isValid());
+    EXPECT_EQ(r.defaultSize(), QSize(390, 340));
+    // On an ordinary screen the copy has the graph's own pixels.
+    QImage one;
+    ASSERT_TRUE(one.loadFromData(g.RenderClipboardPicture(1.0).Png, "PNG"));
+    EXPECT_EQ(one.size(), QSize(390, 340));
+}
+
+TEST(Keyboard, TheGraphTakesFocusAndOpensItsPopupFromTheKeyboard)
+{
+    QWidget window;
+    auto* before = new QWidget(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    auto* g = new TKVGraph2(&window);
+    g->resize(390, 340);
+    EXPECT_EQ(g->focusPolicy(), Qt::StrongFocus);
+    window.show();
+    before->setFocus();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(g->hasFocus());
+
+    QSignalSpy popup(g, &TKVGraph2::PopupRequested);
+    QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(5, 5), g->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(g, &e);
+    EXPECT_EQ(popup.count(), 1);
+}
