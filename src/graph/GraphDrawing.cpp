@@ -106,13 +106,16 @@ std::vector<TYTick> YTicks(const TGraphData& g, TGraphCanvas& c)
 
 // Writes an x-axis number centred on x unless it would run into a y-axis
 // number (where the x axis crosses inside the plot, the first x number and
-// the y number at the crossing meet): the y numbers keep their places.
+// the y number at the crossing meet and read as one, "0.00.0"): the y numbers
+// keep their places. Numbers that merely touch also count as meeting; half a
+// digit must stay free beside a number and a pixel above and below.
 void XNumber(TGraphCanvas& c, int x, int y, const QString& s, const std::vector<TYTick>& yTicks)
 {
-    const int w = c.TextWidth(s);
+    const int w = c.TextWidth(s), gap = c.TextWidth(Five) / 2;
     const TTextBox box{x - w / 2, y, x - w / 2 + w, y + c.TextHeight(s)};
+    const TTextBox clearance{box.Left - gap, box.Top - 1, box.Right + gap, box.Bottom + 1};
     for (const TYTick& t : yTicks)
-        if (!t.Text.isEmpty() && box.Overlaps(t.Box))
+        if (!t.Text.isEmpty() && clearance.Overlaps(t.Box))
             return;
     c.TextOut(box.Left, y, s);
 }

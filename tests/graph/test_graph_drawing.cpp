@@ -405,7 +405,8 @@ TEST_P(CrossingAxes, NumbersNeverOverlap)
         for (std::size_t j = i + 1; j < numbers.size(); ++j) {
             const auto& a = numbers[i];
             const auto& b = numbers[j];
-            const bool overlap = a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+            // Numbers that touch read as one ("0.00.0"): a pixel must stay free.
+            const bool overlap = a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
             EXPECT_FALSE(overlap) << a.text.toStdString() << " at " << a.x1 << "," << a.y1 << " and "
                                   << b.text.toStdString() << " at " << b.x1 << "," << b.y1;
         }
@@ -428,18 +429,21 @@ TEST_P(CrossingAxes, NumbersNeverOverlap)
     bool xZero = false, yZero = false;
     for (const auto& op : numbers) {
         const bool onY = op.x2 == g.GraphRect.Left - wN;
-        if (!onY)
+        if (!onY) {
             EXPECT_GE(op.y1, g.GraphRect.Bottom) << op.text.toStdString();
+        }
         const bool zero = op.text.toDouble() == 0.0;
         if (zero && onY && tc.yLo < 0 && tc.yHi > 0)
             yZero = true;
         if (zero && !onY && tc.xLo < 0 && tc.xHi > 0)
             xZero = true;
     }
-    if (tc.yLo < 0 && tc.yHi > 0)
+    if (tc.yLo < 0 && tc.yHi > 0) {
         EXPECT_TRUE(yZero);
-    if (tc.xLo < 0 && tc.xHi > 0)
+    }
+    if (tc.xLo < 0 && tc.xHi > 0) {
         EXPECT_TRUE(xZero);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
