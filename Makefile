@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench install clean
+.PHONY: all deps configure build run test test-sanitize bench install package package-check clean
 
 all: build
 
@@ -46,8 +46,20 @@ bench: build
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" --benchmark_min_time=0.2; \
 	done
 
+# Into CMAKE_INSTALL_PREFIX (/usr/local unless configured otherwise); the MIME
+# and menu databases there are refreshed at the end.
 install: build
 	@cmake --install $(BUILD)
+
+# The Debian package, $(BUILD)/chlorvex_<version>-1_<arch>.deb.
+package: build
+	@rm -f $(BUILD)/chlorvex_*.deb
+	@cmake --build $(BUILD) --target package
+
+# The package unpacked into a scratch root and checked: its file list, the
+# metadata validators and lintian.
+package-check: package
+	@bash packaging/check-package $(BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD)
