@@ -2,6 +2,7 @@
 
 #include "CXoptions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -31,7 +32,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int y,
 
 QString TFrm_docPath::InstalledDocFolder()
 {
-    return QStringLiteral(CHLORVEX_DOC_DIR);
+    // A package puts the program in <prefix>/bin and the manual in
+    // <prefix>/share/doc/chlorvex, whatever prefix the build was configured with.
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/chlorvex"));
+    return QFileInfo(beside).isDir() ? beside : QStringLiteral(CHLORVEX_DOC_DIR);
 }
 
 QStringList TFrm_docPath::ManualFolders(const QString& programFolder)
