@@ -13,7 +13,8 @@ TChlorvexApp::TChlorvexApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Chlorvex"));
-    setApplicationDisplayName(QStringLiteral("Chlorvex"));
+    // No display name: the platform would append it to every window title,
+    // and the caption already begins with the program's name.
     setOrganizationName(QStringLiteral("Orsek"));
     setDesktopFileName(QStringLiteral("chlorvex"));
 }

@@ -10,6 +10,7 @@
 #include "FormSetGuard.h"
 #include "PhysWorkspace.h"
 #include "Platform.h"
+#include "UAbout.h"
 #include "USplash.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -45,6 +47,8 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
 {
     setObjectName(QStringLiteral("FrmChlorvex"));
     setWindowTitle(QStringLiteral("Chlorvex"));
+    InitDialogResources();
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("chlorvex"), QIcon(QStringLiteral(":/icons/chlorvex.svg"))));
     m_fileName = {QString(), kUntitled, kUntitled};
 
     // The content scrolls when the screen is smaller than the designed window.
@@ -320,10 +324,12 @@ void TFrmChlorvex::Start(const QStringList& commandLineFiles)
     show();
     FormShow(commandLineFiles);
 
-    m_splash = new TFrmSplash(this);
-    m_splash->CentreOn(this);
-    m_splash->show();
-    m_splash->raise();
+    if (m_showSplash) {
+        m_splash = new TFrmSplash(this);
+        m_splash->CentreOn(this);
+        m_splash->show();
+        m_splash->raise();
+    }
     m_startupTime = m_platform.TickCount();
 
     FormAfterShow();
@@ -365,7 +371,7 @@ void TFrmChlorvex::FormAfterShow()
         m_splash->repaint();
 
     const qint64 d = m_startupTime + SplashMinimumMs - m_platform.TickCount();
-    if (d > 0 && !m_skipSplashWait)
+    if (d > 0 && !m_skipSplashWait && m_showSplash)
         m_platform.Wait(int(d));
 
     delete m_splash;

@@ -54,6 +54,8 @@ public:
     // Program entry after creation: show (loading each command-line file
     // that exists, in order), splash, after-show.
     void Start(const QStringList& commandLineFiles = {});
+    // Whether Start shows the splash window (the default) or starts without it.
+    void SetShowSplash(bool show) { m_showSplash = show; }
 
     // --- TWorkspaceHost
     TPcDay& PcDay(int set) override;
@@ -162,6 +164,7 @@ private:
     IPlatform& m_platform;
     QStringList m_manualFolders;
     bool m_manualFoldersSet = false;
+    bool m_showSplash = true;
     QString m_storePath;
     bool m_skipSplashWait;
     std::unique_ptr<TCXstore> m_store;
