@@ -146,6 +146,20 @@ void TFrmChlorvex::BuildMenus()
     file->addSeparator();
     add(file, QStringLiteral("&Close"), "mnu_close", &QWidget::close);
 
+    // The graph of the page in front, also from the keyboard.
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnu_Edit"));
+    QAction* editGraph = add(edit, QStringLiteral("Copy &graph"), "mnu_edit_copy_graph", [this] {
+        m_currentActiveGraph = CurrentGraph();
+        CopyGraphPicture();
+    });
+    editGraph->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    QAction* editData = add(edit, QStringLiteral("Copy &data"), "mnu_edit_copy_data", [this] {
+        m_currentActiveGraph = CurrentGraph();
+        CopyGraphData();
+    });
+    editData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+
     QMenu* model = bar->addMenu(QStringLiteral("&Model"));
     model->setObjectName(QStringLiteral("mnu_Model"));
     mnu_phys = add(model, QStringLiteral("&Photosynthesis"), "mnu_phys", [this] { SwitchModel(1); });

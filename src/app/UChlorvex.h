@@ -106,6 +106,10 @@ public:
     void GraphOptionsChanged();
     TKVGraph2* CurrentActiveGraph() const { return m_currentActiveGraph; }
     void SetCurrentActiveGraph(TKVGraph2* g) { m_currentActiveGraph = g; }
+    // The graph that the Edit menu copies: the graph with the keyboard focus,
+    // else the graph last pressed while it is still shown, else the graph of
+    // the model page in front; null when no graph is shown.
+    TKVGraph2* CurrentGraph() const;
     void CopyGraphPicture();
     void CopyGraphData();
     QMenu* GraphPopupMenu() const { return m_graphMenu; }

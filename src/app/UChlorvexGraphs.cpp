@@ -2,6 +2,8 @@
 // graph options, the popup menu and its copies).
 #include "UChlorvex.h"
 
+#include <QApplication>
+
 #include "OptionsAndGraph.h"
 #include "EnergyWorkspace.h"
 #include "PhysWorkspace.h"
@@ -70,6 +72,20 @@ void TFrmChlorvex::GraphOptionsChanged()
 {
     ApplyGraphOptions();
     RedrawCurrentPages();
+}
+
+TKVGraph2* TFrmChlorvex::CurrentGraph() const
+{
+    if (auto* focused = qobject_cast<TKVGraph2*>(QApplication::focusWidget()); focused && AllGraphs().contains(focused))
+        return focused;
+    if (m_currentActiveGraph && m_currentActiveGraph->isVisible())
+        return m_currentActiveGraph;
+    const TWorkspace* w = Workspace(CurrentModel());
+    if (QWidget* page = w->ModelPages()->currentWidget())
+        for (TKVGraph2* g : page->findChildren<TKVGraph2*>())
+            if (g->isVisible())
+                return g;
+    return nullptr;
 }
 
 void TFrmChlorvex::CopyGraphPicture()
