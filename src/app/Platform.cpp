@@ -37,8 +37,13 @@ TFileDialogResult RunFileDialog(QWidget* parent, const TFileDialogRequest& reque
         filters << t.description;
     dlg.setNameFilters(filters);
     const int sel = request.typeIndex - 1;
-    if (sel >= 0 && sel < filters.size())
+    if (sel >= 0 && sel < filters.size()) {
         dlg.selectNameFilter(filters[sel]);
+        // A name typed without an extension gets the type's, before the
+        // dialog asks whether to replace an existing file of that name.
+        if (save)
+            dlg.setDefaultSuffix(PatternExtension(request.types[sel]).mid(1));
+    }
     if (!request.initialFolder.isEmpty() && QDir(request.initialFolder).exists())
         dlg.setDirectory(request.initialFolder);
     if (!request.proposedName.isEmpty())
@@ -54,6 +59,13 @@ TFileDialogResult RunFileDialog(QWidget* parent, const TFileDialogRequest& reque
     return r;
 }
 
+void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& informative)
+{
+    QMessageBox box(icon, QStringLiteral("Chlorvex"), text, QMessageBox::Ok, parent);
+    box.setInformativeText(informative);
+    box.exec();
+}
+
 } // namespace
 
 TQtPlatform::TQtPlatform()
@@ -61,9 +73,14 @@ TQtPlatform::TQtPlatform()
     MonotonicClock();
 }
 
-void TQtPlatform::ShowError(QWidget* parent, const QString& text)
+void TQtPlatform::ShowError(QWidget* parent, const QString& text, const QString& informative)
 {
-    QMessageBox::critical(parent, QStringLiteral("Chlorvex"), text, QMessageBox::Ok);
+    ShowMessage(parent, QMessageBox::Critical, text, informative);
+}
+
+void TQtPlatform::ShowWarning(QWidget* parent, const QString& text, const QString& informative)
+{
+    ShowMessage(parent, QMessageBox::Warning, text, informative);
 }
 
 void TQtPlatform::ShowInformation(QWidget* parent, const QString& text)
@@ -71,11 +88,13 @@ void TQtPlatform::ShowInformation(QWidget* parent, const QString& text)
     QMessageBox::information(parent, QStringLiteral("Chlorvex"), text, QMessageBox::Ok);
 }
 
-TAnswer TQtPlatform::AskYesNoCancel(QWidget* parent, const QString& text)
+TAnswer TQtPlatform::AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative)
 {
-    const auto b = QMessageBox::question(parent, QStringLiteral("Confirm"), text,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                         QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setInformativeText(informative);
+    const auto b = QMessageBox::StandardButton(box.exec());
     if (b == QMessageBox::Yes)
         return TAnswer::Yes;
     if (b == QMessageBox::No)
@@ -132,18 +151,23 @@ QList<TFileType> ParseFileFilter(const QString& filter)
     return types;
 }
 
+QString PatternExtension(const TFileType& type)
+{
+    const QString pattern = type.pattern.section(QLatin1Char(';'), 0, 0).trimmed();
+    const int dot = pattern.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const QString ext = pattern.mid(dot);
+    if (ext.contains(QLatin1Char('*')) || ext.size() < 2)
+        return {};
+    return ext;
+}
+
 QString WithDefaultExtension(const QString& path, const TFileType& type)
 {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
-    const QString pattern = type.pattern.section(QLatin1Char(';'), 0, 0).trimmed();
-    const int dot = pattern.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return path;
-    const QString ext = pattern.mid(dot);
-    if (ext.contains(QLatin1Char('*')) || ext.size() < 2)
-        return path;
-    return path + ext;
+    return path + PatternExtension(type);
 }
 
 } // namespace cx

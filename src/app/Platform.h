@@ -41,12 +41,16 @@ class IPlatform {
 public:
     virtual ~IPlatform() = default;
 
-    // Message box with an error icon and an OK button.
-    virtual void ShowError(QWidget* parent, const QString& text) = 0;
+    // Message box with an error icon and an OK button. informative: a second,
+    // smaller text under the main one (which file, and why); empty for none.
+    virtual void ShowError(QWidget* parent, const QString& text, const QString& informative = {}) = 0;
+    // Message box with a warning icon and an OK button: something went wrong
+    // that did not stop the command (the file was saved, the options were not).
+    virtual void ShowWarning(QWidget* parent, const QString& text, const QString& informative = {}) = 0;
     // Message box with an information icon and an OK button.
     virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
     // Question with a confirmation icon and the buttons Yes, No and Cancel.
-    virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
+    virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative = {}) = 0;
 
     virtual TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
     virtual TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
@@ -67,9 +71,10 @@ public:
 class TQtPlatform : public IPlatform {
 public:
     TQtPlatform();
-    void ShowError(QWidget* parent, const QString& text) override;
+    void ShowError(QWidget* parent, const QString& text, const QString& informative = {}) override;
+    void ShowWarning(QWidget* parent, const QString& text, const QString& informative = {}) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
-    TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override;
+    TAnswer AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative = {}) override;
     TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     bool OpenDocument(const QString& path) override;
@@ -84,6 +89,10 @@ private:
 // "Chlorvex photosynthesis (*.cxp)|*.cxp|Chlorvex energy (*.cxe)|*.cxe" as a
 // list of types; pairs of description and pattern separated by "|".
 QList<TFileType> ParseFileFilter(const QString& filter);
+
+// The extension of a type's first pattern with its dot ("*.cxp" gives
+// ".cxp"); empty when the pattern has none.
+QString PatternExtension(const TFileType& type);
 
 // A name typed without an extension gets the pattern's extension ("*.cxp"
 // gives ".cxp"); a name with any extension, or a pattern without one, is kept.

@@ -5,11 +5,13 @@
 
 namespace cx {
 
-void TScriptedPlatform::Record(TPrompt::Kind k, const QString& text, const TFileDialogRequest& req)
+void TScriptedPlatform::Record(TPrompt::Kind k, const QString& text, const TFileDialogRequest& req,
+                               const QString& informative)
 {
     TPrompt p;
     p.kind = k;
     p.text = text;
+    p.informative = informative;
     p.request = req;
     QWidget* active = QApplication::activeWindow();
     p.windowActive = active && active->inherits("cx::TFrmChlorvex");
@@ -18,9 +20,14 @@ void TScriptedPlatform::Record(TPrompt::Kind k, const QString& text, const TFile
         onPrompt(p);
 }
 
-void TScriptedPlatform::ShowError(QWidget*, const QString& text)
+void TScriptedPlatform::ShowError(QWidget*, const QString& text, const QString& informative)
 {
-    Record(TPrompt::Error, text);
+    Record(TPrompt::Error, text, {}, informative);
+}
+
+void TScriptedPlatform::ShowWarning(QWidget*, const QString& text, const QString& informative)
+{
+    Record(TPrompt::Warning, text, {}, informative);
 }
 
 void TScriptedPlatform::ShowInformation(QWidget*, const QString& text)
@@ -28,9 +35,9 @@ void TScriptedPlatform::ShowInformation(QWidget*, const QString& text)
     Record(TPrompt::Information, text);
 }
 
-TAnswer TScriptedPlatform::AskYesNoCancel(QWidget*, const QString& text)
+TAnswer TScriptedPlatform::AskYesNoCancel(QWidget*, const QString& text, const QString& informative)
 {
-    Record(TPrompt::Question, text);
+    Record(TPrompt::Question, text, {}, informative);
     if (answers.empty())
         return TAnswer::Cancel;
     const TAnswer a = answers.front();
@@ -101,6 +108,15 @@ QStringList TScriptedPlatform::Texts(TPrompt::Kind k) const
     for (const TPrompt& p : prompts)
         if (p.kind == k)
             r.append(p.text);
+    return r;
+}
+
+QStringList TScriptedPlatform::Informatives(TPrompt::Kind k) const
+{
+    QStringList r;
+    for (const TPrompt& p : prompts)
+        if (p.kind == k)
+            r.append(p.informative);
     return r;
 }
 

@@ -15,18 +15,20 @@
 namespace cx {
 
 struct TPrompt {
-    enum Kind { Error, Information, Question, OpenDialog, SaveDialog, Document, Url };
+    enum Kind { Error, Warning, Information, Question, OpenDialog, SaveDialog, Document, Url };
     Kind kind = Error;
     QString text;                 // message or question text, document path or URL
+    QString informative;          // the box's second text (messages and questions)
     TFileDialogRequest request;   // dialogs only
     bool windowActive = false;    // whether the main window was the active window
 };
 
 class TScriptedPlatform : public IPlatform {
 public:
-    void ShowError(QWidget* parent, const QString& text) override;
+    void ShowError(QWidget* parent, const QString& text, const QString& informative = {}) override;
+    void ShowWarning(QWidget* parent, const QString& text, const QString& informative = {}) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
-    TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override;
+    TAnswer AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative = {}) override;
     TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     bool OpenDocument(const QString& path) override;
@@ -56,10 +58,12 @@ public:
     QList<TPrompt> prompts;
     QList<TPrompt> OfKind(TPrompt::Kind k) const;
     QStringList Texts(TPrompt::Kind k) const;
+    QStringList Informatives(TPrompt::Kind k) const;
     void Clear() { prompts.clear(); }
 
 private:
-    void Record(TPrompt::Kind k, const QString& text, const TFileDialogRequest& req = {});
+    void Record(TPrompt::Kind k, const QString& text, const TFileDialogRequest& req = {},
+                const QString& informative = {});
     TQtPlatform m_qt;
 };
 

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -267,9 +268,9 @@ void TFrmChlorvex::FormCreate()
     ApplyGraphOptions();
     UpdateReopenMenu();
 
-    // A window that was maximised or partly off the screen at the last exit
-    // comes back inside it. The size is the designed one, not the stored one.
-    move(std::max(0, CXoptions->MainFormLeft), std::max(0, CXoptions->MainFormTop));
+    // The size is the designed one, not the stored one; the show steps
+    // place the window again once its size on this screen is known.
+    PlaceWindow();
 
     ChB_Set_1->setChecked(CXoptions->Plot[1]);
     ChB_Set_2->setChecked(CXoptions->Plot[2]);
@@ -333,6 +334,34 @@ void TFrmChlorvex::FitToScreen()
     resize(want);
 }
 
+QPoint TFrmChlorvex::PlaceOnScreen(qint64 left, qint64 top, const QSize& frame, const QRect& avail)
+{
+    // In 64 bits: a stored 2147483647 plus a width must not wrap around.
+    auto place = [](qint64 stored, qint64 lo, qint64 span, qint64 size) {
+        const qint64 hi = std::max(lo, lo + span - size);
+        return std::clamp(stored, lo, hi);
+    };
+    return QPoint(int(place(left, avail.left(), avail.width(), frame.width())),
+                  int(place(top, avail.top(), avail.height(), frame.height())));
+}
+
+void TFrmChlorvex::PlaceWindow()
+{
+    // A window that was maximised, partly off the screen or on a monitor
+    // that is no longer there comes back onto the available area (the screen
+    // without task bars and docks) of the screen it was on, or of the primary one.
+    const int left = CXoptions->MainFormLeft;
+    const int top = CXoptions->MainFormTop;
+    QScreen* s = QGuiApplication::screenAt(QPoint(left, top));
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (!s) {
+        move(std::max(0, left), std::max(0, top));
+        return;
+    }
+    move(PlaceOnScreen(left, top, frameGeometry().size(), s->availableGeometry()));
+}
+
 void TFrmChlorvex::Start(const QStringList& commandLineFiles)
 {
     show();
@@ -356,17 +385,23 @@ void TFrmChlorvex::FormShow(const QStringList& files)
     m_energy->move(0, 0);
     m_energy->hide();
     FitToScreen();
+    PlaceWindow();
 
     for (const QString& arg : files) {
         const QFileInfo fi(arg);
-        if (!fi.exists() || !fi.isFile())
+        const QString path = fi.absoluteFilePath();
+        if (!fi.exists()) {
+            // A name of no file is a mistake the user should hear of (a typo,
+            // a moved file), not a silent start with other values.
+            ShowError(QStringLiteral("Can't find file: ") + path);
             continue;
+        }
         m_formSet = false;
         try {
-            LoadSimFile(fi.absoluteFilePath());
+            LoadSimFile(path);
         } catch (const std::exception& e) {
             // As the general error handler would, then on with the next file.
-            ShowError(QString::fromLocal8Bit(e.what()));
+            ShowError(QString::fromLocal8Bit(e.what()), path);
         }
     }
     m_formSet = true;
@@ -513,9 +548,9 @@ void TFrmChlorvex::WriteRegStuff()
     CXoptions->Save(*m_store, kOptionsKey);
 }
 
-void TFrmChlorvex::ShowError(const QString& text)
+void TFrmChlorvex::ShowError(const QString& text, const QString& informative)
 {
-    m_platform.ShowError(this, text);
+    m_platform.ShowError(this, text, informative);
 }
 
 // ---------------------------------------------------------------- host

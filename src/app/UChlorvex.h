@@ -140,6 +140,10 @@ public:
     QString OptionsStorePath() const;
     // The window size that shows the whole panel without scrolling.
     QSize DesignedSize();
+    // Where a window whose frame has the given size goes when its stored
+    // top-left corner is (left, top): as close to it as the available area
+    // of the screen (avail) allows, wholly inside it when it fits.
+    static QPoint PlaceOnScreen(qint64 left, qint64 top, const QSize& frame, const QRect& avail);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -162,8 +166,20 @@ private:
     // Reads both sets of a model's file into the live objects; on success the
     // file becomes the model's file and the workspace shows the values.
     bool ReadSimFile(const QString& path, int model);
-    void ShowError(const QString& text);
+    // Asks for the name of a Save as (or of a Save of an untitled
+    // simulation); false when the user cancelled.
+    bool AskSaveName(int model, QString& path);
+    // After a save that chose a name: the new folder goes to the options
+    // store; a store that cannot be written is a warning, the file is safe.
+    void RecordOptionsAfterSave();
+    // What the model's file held when this program last read or wrote it.
+    void RememberDiskState(int model);
+    // The model's file was changed by another program since then.
+    bool ChangedOnDisk(int model) const;
+    void ShowError(const QString& text, const QString& informative = {});
     void FitToScreen();
+    // Puts the window at the stored position, on the available screen area.
+    void PlaceWindow();
 
     IPlatform& m_platform;
     QStringList m_manualFolders;
@@ -177,6 +193,13 @@ private:
     std::array<std::unique_ptr<TCX_Energy>, 3> m_cxEnergy;  // [1], [2]
     std::array<QString, 3> m_fileName;                      // by model number
     std::array<bool, 3> m_dirty{};
+    // Size and SHA-256 of each model's file as last read or written here;
+    // an empty hash: nothing known (untitled, or never read or written).
+    struct TDiskState {
+        qint64 size = -1;
+        QByteArray hash;
+    };
+    std::array<TDiskState, 3> m_disk{};
     bool m_goodSave = true;
     bool m_formSet = false;
     bool m_destroyed = false;

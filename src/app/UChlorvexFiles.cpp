@@ -15,12 +15,36 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 
+#include <exception>
+
 namespace cx {
+
+namespace {
+
+QString ModelWord(int model)
+{
+    return model == 1 ? QStringLiteral("photosynthesis") : QStringLiteral("energy");
+}
+
+// The text of the exception being handled.
+QString ExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- state
 
@@ -47,9 +71,10 @@ void TFrmChlorvex::UpdateCaption()
         const QFileInfo fi(m_fileName[std::size_t(m)]);
         if (fi.exists())
             caption += QStringLiteral(": ") + fi.fileName();
-        if (m_dirty[std::size_t(m)])
-            caption += QLatin1Char('*');
     }
+    // Unsaved changes show, whether or not the simulation has a file yet.
+    if (m_dirty[std::size_t(m)])
+        caption += QLatin1Char('*');
     setWindowTitle(caption);
 }
 
@@ -61,6 +86,7 @@ void TFrmChlorvex::NewPhysSimulation()
         m_pcDay[std::size_t(i)] = std::make_unique<TPcDay>();
     }
     m_fileName[1] = kUntitled;
+    m_disk[1] = {};
     m_phys->AfterNewSimulation();
     // The flag of this model, whichever model is current.
     m_dirty[1] = false;
@@ -75,6 +101,7 @@ void TFrmChlorvex::NewEnergySimulation()
         m_cxEnergy[std::size_t(i)] = std::make_unique<TCX_Energy>(CXoptions->gmoles);
     }
     m_fileName[2] = kUntitled;
+    m_disk[2] = {};
     m_energy->AfterNewSimulation();
     m_dirty[2] = false;
     UpdateCaption();
@@ -82,30 +109,99 @@ void TFrmChlorvex::NewEnergySimulation()
 
 // ---------------------------------------------------------------- reading
 
+namespace {
+
+// The values a panel derives as soon as it shows a set must be computable:
+// the daily environment's date must exist in the model's (common) year, so
+// 29 February, which a file can hold but the month box cannot, is refused.
+void CheckReadSet(TPcDay&) {}
+void CheckReadSet(TCX_Energy& e)
+{
+    (void)e.fn_Ip_noon();
+}
+
+} // namespace
+
+// Reads both sets of a file into copies of the live sets (the file may not
+// hold every field) and checks them. On Ok, copy holds the sets to put in place.
+template <typename TSet, typename TMake>
+static TSimRead ReadIntoCopies(const QString& path, const std::array<std::unique_ptr<TSet>, 3>& live,
+                               TMake make, std::array<std::unique_ptr<TSet>, 3>& copy, QString& reason)
+{
+    for (std::size_t i = 1; i <= 2; ++i) {
+        copy[i] = make();
+        copy[i]->Assign(live[i].get());
+    }
+    const TSimReadResult r = ReadSimSets(path, *copy[1], *copy[2]);
+    if (r.status != TSimRead::Ok)
+        return r.status;
+    try {
+        CheckReadSet(*copy[1]);
+        CheckReadSet(*copy[2]);
+    } catch (...) {
+        reason = ExceptionText();
+        return TSimRead::ReadError;
+    }
+    return TSimRead::Ok;
+}
+
 bool TFrmChlorvex::ReadSimFile(const QString& path, int model)
 {
-    // Both sets are read into copies and put in place only when the whole
-    // file was read, so a failed read leaves the simulation as it was.
-    TSimReadResult r;
-    if (model == 1)
-        r = ReadSimSets(path, PcDay(1), PcDay(2));
-    else
-        r = ReadSimSets(path, CX_Energy(1), CX_Energy(2));
-    if (r.status == TSimRead::ReadError) {
-        ShowError(QStringLiteral("Error opening file: ") + path);
+    // All or nothing: the file is read into copies, checked, and put in place
+    // only then; if the panel cannot show the new sets, the old ones return.
+    // Nothing of the simulation changes on any failure.
+    std::array<std::unique_ptr<TPcDay>, 3> phys;
+    std::array<std::unique_ptr<TCX_Energy>, 3> energy;
+    const bool gmoles = CXoptions->gmoles;
+    QString reason;
+    const TSimRead status = model == 1
+        ? ReadIntoCopies(path, m_pcDay, [] { return std::make_unique<TPcDay>(); }, phys, reason)
+        : ReadIntoCopies(path, m_cxEnergy, [gmoles] { return std::make_unique<TCX_Energy>(gmoles); }, energy,
+                         reason);
+    auto swapSets = [&] {
+        if (model == 1)
+            std::swap(m_pcDay, phys);
+        else
+            std::swap(m_cxEnergy, energy);
+    };
+    bool ok = status == TSimRead::Ok;
+    if (ok) {
+        swapSets();
+        try {
+            Workspace(model)->AfterFileRead();
+        } catch (...) {
+            reason = ExceptionText();
+            ok = false;
+            swapSets();
+            try {
+                Workspace(model)->AfterFileRead();
+            } catch (...) {
+                // These sets were on show before the read; the message below says enough.
+            }
+        }
+    }
+    if (!ok && (status == TSimRead::ReadError || !reason.isEmpty())) {
+        ShowError(QStringLiteral("Error opening file: ") + path, reason);
         return false;
     }
-    if (r.status != TSimRead::Ok)
+    if (!ok)
         return false;
     m_fileName[std::size_t(model)] = path;
-    Workspace(model)->AfterFileRead();
+    RememberDiskState(model);
     return true;
 }
 
 void TFrmChlorvex::LoadSimFile(const QString& path)
 {
-    // A check that cannot read the file throws; the caller's handler reports it.
-    const int c = CheckSimFile(path);
+    int c = 0;
+    try {
+        c = CheckSimFile(path);
+    } catch (...) {
+        // A file that cannot be opened or ends inside its header: the
+        // system's reason, and which file.
+        ShowError(ExceptionText(), path);
+        return;
+    }
     if (c == 1 || c == 2) {
         bool ok = false;
         {
@@ -149,7 +245,8 @@ void TFrmChlorvex::LoadSimFile(const QString& path)
         break;
     default: break; // a header with another model number: an empty message
     }
-    ShowError(text);
+    // The main texts are fixed; the file they are about goes underneath.
+    ShowError(text, c == 100 ? QString() : path);
     if (c == -2) {
         NewEnergySimulation();
         CXoptions->Model = 2;
@@ -257,6 +354,81 @@ void TFrmChlorvex::SaveAs()
     WriteSimFile(true, false);
 }
 
+bool TFrmChlorvex::AskSaveName(int model, QString& path)
+{
+    // Only the model's own type is offered, and a name with the other
+    // model's extension is refused: the file manager and the Open command
+    // would take the file for the other model's.
+    const int other = 3 - model;
+    QString proposed = m_fileName[std::size_t(model)];
+    for (;;) {
+        TFileDialogRequest req;
+        req.types = ParseFileFilter(CXoptions->GetModelFilter(model));
+        req.typeIndex = 1;
+        req.proposedName = proposed;
+        req.initialFolder = CXoptions->GetCurrentDir(model);
+        req.confirmOverwrite = true;
+        const TFileDialogResult r = m_platform.SaveFileDialog(this, req);
+        if (!r.accepted || r.path.isEmpty())
+            return false;
+        path = QFileInfo(WithDefaultExtension(r.path, req.types.value(0))).absoluteFilePath();
+        if (QFileInfo(path).suffix().compare(SimFileExtension(other), Qt::CaseInsensitive) != 0)
+            return true;
+        const QString own = QLatin1Char('.') + SimFileExtension(model);
+        ShowError(model == 1 ? QStringLiteral("A photosynthesis simulation cannot be saved as an energy file")
+                             : QStringLiteral("An energy simulation cannot be saved as a photosynthesis file"),
+                  QStringLiteral("%1 ends in .%2, the extension of %3 simulations. Choose a name ending in %4.")
+                      .arg(path, SimFileExtension(other), ModelWord(other), own));
+        proposed = path;
+    }
+}
+
+void TFrmChlorvex::RecordOptionsAfterSave()
+{
+    try {
+        WriteRegStuff();
+    } catch (...) {
+        m_platform.ShowWarning(this,
+                               QStringLiteral("The simulation was saved, but the options could not be recorded: "
+                                              "the folder and the recent files will not be remembered."),
+                               ExceptionText());
+    }
+}
+
+void TFrmChlorvex::RememberDiskState(int model)
+{
+    TDiskState& d = m_disk[std::size_t(model)];
+    d = {};
+    QFile f(m_fileName[std::size_t(model)]);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return;
+    d.size = f.size();
+    d.hash = h.result();
+}
+
+bool TFrmChlorvex::ChangedOnDisk(int model) const
+{
+    const TDiskState& d = m_disk[std::size_t(model)];
+    if (d.hash.isEmpty())
+        return false;
+    const QString& path = m_fileName[std::size_t(model)];
+    const QFileInfo fi(path);
+    // A file that is gone has nothing to lose: Save simply writes it again.
+    if (!fi.exists())
+        return false;
+    if (fi.size() != d.size)
+        return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false; // the write will say what is wrong
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result() != d.hash;
+}
+
 void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
 {
     m_goodSave = false;
@@ -267,28 +439,35 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
     const std::size_t mi = std::size_t(m);
     const QString previousName = m_fileName[mi];
     QString folder;
+    bool nameChosen = false;
 
     if (asDefault) {
         folder = GetDefaultFolder(true);
         if (!folder.isEmpty())
             m_fileName[mi] = folder + DefaultSimFileName(m);
     } else if (saveAs || IsUntitled(m)) {
-        TFileDialogRequest req;
-        req.types = ParseFileFilter(CXoptions->GetModelFilter(1) + QLatin1Char('|') + CXoptions->GetModelFilter(2));
-        req.typeIndex = m;
-        req.proposedName = m_fileName[mi];
-        req.initialFolder = CXoptions->GetCurrentDir(m);
-        req.confirmOverwrite = true;
-        const TFileDialogResult r = m_platform.SaveFileDialog(this, req);
-        if (!r.accepted || r.path.isEmpty())
+        QString path;
+        if (!AskSaveName(m, path))
             return;
-        QString path = r.path;
-        if (r.typeIndex >= 1 && r.typeIndex <= req.types.size())
-            path = WithDefaultExtension(path, req.types[r.typeIndex - 1]);
-        path = QFileInfo(path).absoluteFilePath();
         m_fileName[mi] = path;
         CXoptions->SetCurrentDir(QFileInfo(path).absolutePath(), m);
-        WriteRegStuff();
+        nameChosen = true;
+    } else if (ChangedOnDisk(m)) {
+        // Another program wrote the file after this one read or wrote it.
+        const TAnswer a = m_platform.AskYesNoCancel(
+            this,
+            QStringLiteral("The file %1 has been changed by another program since it was opened or last saved. "
+                           "Do you want to replace it with this simulation?")
+                .arg(QFileInfo(m_fileName[mi]).fileName()),
+            m_fileName[mi]
+                + QStringLiteral("\n\nYes replaces the file, No saves the simulation under another name, "
+                                 "Cancel saves nothing."));
+        if (a == TAnswer::Cancel)
+            return;
+        if (a == TAnswer::No) {
+            WriteSimFile(true, false);
+            return;
+        }
     }
 
     try {
@@ -310,13 +489,18 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
 
     if (asDefault) {
         m_fileName[mi] = kUntitled;
+        m_disk[mi] = {};
         CXoptions->SetUserDefault(true, m);
     } else {
+        RememberDiskState(m);
         CXoptions->UpdateMRU(m_fileName[mi]);
         UpdateReopenMenu();
     }
     SetChanged(false);
     m_goodSave = true;
+    // The file is safe; only now the folder chosen goes to the options store.
+    if (nameChosen)
+        RecordOptionsAfterSave();
 }
 
 void TFrmChlorvex::UpdateReopenMenu()
@@ -353,6 +537,11 @@ void TFrmChlorvex::SaveAsDefault()
 
 void TFrmChlorvex::RestoreSystemDefaults()
 {
+    // The current simulation is about to be replaced: unsaved changes are
+    // offered for saving first, as New does; Cancel keeps everything,
+    // the user's default file included.
+    if (!AskToSaveFirst(QStringLiteral("Do you want to save the current simulation to file?")))
+        return;
     const int m = CurrentModel();
     const QString f = GetDefaultFolder(false);
     if (!f.isEmpty()) {

@@ -26,6 +26,7 @@ struct OpenCase {
     const char* name;
     std::function<QString(AppTest&)> make; // the file to open
     std::function<QString(const QString&)> message;
+    bool pathUnderneath = true; // the box's informative text names the file
 };
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
@@ -51,6 +52,8 @@ TEST_P(OpenFails, ShowsItsMessageAndChangesNothing)
     win.Open();
 
     EXPECT_EQ(platform.Texts(TPrompt::Error), QStringList({c.message(bad)}));
+    // Which file failed is always said: in the main text or underneath it.
+    EXPECT_EQ(platform.Informatives(TPrompt::Error), QStringList({c.pathUnderneath ? bad : QString()}));
     EXPECT_EQ(win.FileName(1), own);
     EXPECT_EQ(win.CurrentModel(), 1);
     EXPECT_TRUE(win.Dirty(1));
@@ -65,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"NotChlorvex", [](AppTest& t) { return static_cast<OpenFails&>(t).WriteHeader("x.cxp", "Hello", 1, 35); },
                  [](const QString&) { return QStringLiteral("Not a valid Chlorvex file"); }},
         OpenCase{"Missing", [](AppTest& t) { return static_cast<OpenFails&>(t).Sims("gone.cxp"); },
-                 [](const QString& p) { return QStringLiteral("Can't find file: ") + p; }},
+                 [](const QString& p) { return QStringLiteral("Can't find file: ") + p; }, false},
         OpenCase{"OldBuild", [](AppTest& t) { return static_cast<OpenFails&>(t).WriteHeader("old.cxp", "Chlorvex", 1, 8); },
                  [](const QString&) { return QStringLiteral("Unable to read this simulation version"); }},
         OpenCase{"ModelThree", [](AppTest& t) { return static_cast<OpenFails&>(t).WriteHeader("m3.cxp", "Chlorvex", 3, 35); },
                  [](const QString&) { return QString(); }},
         OpenCase{"Corrupt", [](AppTest& t) { return static_cast<OpenFails&>(t).WriteTruncated("cut.cxp"); },
-                 [](const QString& p) { return QStringLiteral("Error opening file: ") + p; }}),
+                 [](const QString& p) { return QStringLiteral("Error opening file: ") + p; }, false}),
     [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
 
 // ------------------------------------------------------------------ open and reopen
@@ -172,7 +175,7 @@ TEST_F(AppTest, TypedNameWithoutExtensionGetsTheSelectedTypes)
     platform.QueueSave(Sims("plain"), 2);
     win.Save();
     const TPrompt dlg = platform.OfKind(TPrompt::SaveDialog).value(0);
-    EXPECT_EQ(dlg.request.typeIndex, 2);
+    EXPECT_EQ(dlg.request.typeIndex, 1);
     EXPECT_EQ(dlg.request.proposedName, "Untitled");
     EXPECT_TRUE(dlg.request.confirmOverwrite);
     EXPECT_TRUE(QFile::exists(Sims("plain.cxe")));
@@ -180,6 +183,77 @@ TEST_F(AppTest, TypedNameWithoutExtensionGetsTheSelectedTypes)
     EXPECT_EQ(CheckSimFile(Sims("plain.cxe")), 2);
     // The folder choice went to the store at once.
     EXPECT_EQ(StoredOptions().GetCurrentDir(2), QFileInfo(Sims("plain.cxe")).absolutePath());
+}
+
+// The save dialog offers the current model's type only, and a name with the
+// other model's extension is refused (the dialog comes back) whatever the
+// letter case; nothing is written under that name.
+struct TypeCase {
+    const char* name;
+    int model;
+    const char* refused; // typed first
+    const char* accepted; // typed next
+    const char* saved;    // the file written
+    const char* message;
+    const char* description; // the one type offered
+};
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+class SaveAsType : public AppTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(SaveAsType, OffersOnlyTheModelsTypeAndRefusesTheOthersExtension)
+{
+    const TypeCase& c = GetParam();
+    TFrmChlorvex& win = Start();
+    win.SwitchModel(c.model);
+    Edit();
+    platform.QueueSave(Sims(c.refused));
+    platform.QueueSave(Sims(c.accepted));
+    win.SaveAs();
+
+    const QList<TPrompt> dialogs = platform.OfKind(TPrompt::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 2);
+    for (const TPrompt& d : dialogs) {
+        ASSERT_EQ(d.request.types.size(), 1);
+        EXPECT_EQ(d.request.types[0].description, c.description);
+        EXPECT_EQ(d.request.typeIndex, 1);
+    }
+    // The dialog comes back with the refused name, so it can be corrected.
+    EXPECT_EQ(dialogs[1].request.proposedName, Sims(c.refused));
+    const QList<TPrompt> errors = platform.OfKind(TPrompt::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].text, c.message);
+    EXPECT_TRUE(errors[0].informative.startsWith(Sims(c.refused)));
+    EXPECT_FALSE(QFile::exists(Sims(c.refused)));
+    EXPECT_EQ(CheckSimFile(Sims(c.saved)), c.model);
+    EXPECT_EQ(win.FileName(c.model), Sims(c.saved));
+    EXPECT_TRUE(win.GoodSave());
+    EXPECT_FALSE(win.Dirty(c.model));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveAsType,
+    ::testing::Values(TypeCase{"PhotosynthesisAsCxe", 1, "trap.cxe", "trap.cxp", "trap.cxp",
+                               "A photosynthesis simulation cannot be saved as an energy file",
+                               "Chlorvex photosynthesis (*.cxp)"},
+                      TypeCase{"PhotosynthesisAsUpperCaseCxe", 1, "TRAP.CXE", "trap", "trap.cxp",
+                               "A photosynthesis simulation cannot be saved as an energy file",
+                               "Chlorvex photosynthesis (*.cxp)"},
+                      TypeCase{"EnergyAsCxp", 2, "trap.cxp", "trap.cxe", "trap.cxe",
+                               "An energy simulation cannot be saved as a photosynthesis file",
+                               "Chlorvex energy (*.cxe)"}),
+    [](const ::testing::TestParamInfo<TypeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(AppTest, RefusedNameThenCancelSavesNothing)
+{
+    TFrmChlorvex& win = Start();
+    Edit();
+    platform.QueueSave(Sims("trap.cxe"));
+    platform.QueueSaveCancel();
+    win.Save();
+    EXPECT_FALSE(win.GoodSave());
+    EXPECT_TRUE(win.Dirty(1));
+    EXPECT_EQ(win.FileName(1), "Untitled");
+    EXPECT_TRUE(QDir(Sims("")).entryList(QDir::Files).isEmpty());
 }
 
 // Makes a folder unwritable for the duration of a test: read-only for an
@@ -330,6 +404,72 @@ TEST_F(AppTest, EnergyDefaultLoadsUntitledWhilePhotosynthesisIsCurrent)
     EXPECT_EQ(win.windowTitle(), "Chlorvex");
 }
 
+// Restore system defaults asks about unsaved changes as New does; Cancel,
+// or a save that did not complete, keeps the simulation and the user's
+// default file.
+struct RestoreCase {
+    const char* name;
+    TAnswer answer;
+    bool saveDialogAccepts; // when the answer is Yes: the untitled save asks for a name
+    bool restored;
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+class RestoreDefaults : public AppTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreDefaults, AsksAboutUnsavedChangesFirst)
+{
+    const RestoreCase& c = GetParam();
+    TFrmChlorvex& win = Start();
+    win.SwitchModel(2);
+    Edit(); // the energy simulation has edits of its own
+    win.SwitchModel(1);
+    win.SaveAsDefault();
+    const QString def = GetDefaultFolder(false) + "default.cxp";
+    ASSERT_TRUE(QFile::exists(def));
+    // An edit as the user makes it: the control, and through it the model.
+    auto* lai = win.findChild<TSSpinEdit*>("SSE_P_LAI_PcDay_1");
+    ASSERT_NE(lai, nullptr);
+    lai->SetValue(2.0f);
+    win.PcDay(1).SetLAI(2.0f);
+    Edit();
+
+    platform.Clear();
+    platform.answers = {c.answer};
+    if (c.saveDialogAccepts)
+        platform.QueueSave(Sims("kept.cxp"));
+    win.RestoreSystemDefaults();
+
+    EXPECT_EQ(platform.Texts(TPrompt::Question), QStringList({"Do you want to save the current simulation to file?"}));
+    EXPECT_EQ(QFile::exists(def), !c.restored);
+    EXPECT_EQ(win.Options().UserDefault[1], !c.restored);
+    EXPECT_FLOAT_EQ(Lai1(win), c.restored ? TPcDay().GetLAI() : 2.0f);
+    EXPECT_EQ(win.Dirty(1), !c.restored);
+    if (c.saveDialogAccepts) {
+        // The edits went to the file before the defaults came back.
+        TPcDay s1, s2;
+        ASSERT_EQ(ReadSimSets(Sims("kept.cxp"), s1, s2).status, TSimRead::Ok);
+        EXPECT_FLOAT_EQ(s1.GetLAI(), 2.0f);
+    }
+    EXPECT_TRUE(win.Dirty(2)); // only the current model is restored
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RestoreDefaults,
+    ::testing::Values(RestoreCase{"Cancel", TAnswer::Cancel, false, false},
+                      RestoreCase{"Discard", TAnswer::No, false, true},
+                      RestoreCase{"Save", TAnswer::Yes, true, true},
+                      RestoreCase{"SaveCancelled", TAnswer::Yes, false, false}),
+    [](const ::testing::TestParamInfo<RestoreCase>& i) { return std::string(i.param.name); });
+
+TEST_F(AppTest, RestoreWithoutChangesAsksNothing)
+{
+    TFrmChlorvex& win = Start();
+    win.PcDay(1).SetLAI(2.0f);
+    win.RestoreSystemDefaults();
+    EXPECT_TRUE(platform.Texts(TPrompt::Question).isEmpty());
+    EXPECT_FLOAT_EQ(Lai1(win), TPcDay().GetLAI());
+}
+
 // ------------------------------------------------------------------ command line
 
 TEST_F(AppTest, CommandLineFilesLoadInOrderAndTheLastModelIsCurrent)
@@ -343,7 +483,28 @@ TEST_F(AppTest, CommandLineFilesLoadInOrderAndTheLastModelIsCurrent)
     EXPECT_TRUE(win.EnergyWorkspace()->isVisible());
     EXPECT_FLOAT_EQ(Lai1(win), 3.0f);
     EXPECT_EQ(win.windowTitle(), "Chlorvex: b.cxe");
-    EXPECT_TRUE(platform.Texts(TPrompt::Error).isEmpty()); // a name of no file is ignored
+    // A name of no file is reported, and start-up goes on with the next.
+    EXPECT_EQ(platform.Texts(TPrompt::Error), QStringList({"Can't find file: " + Sims("nothing-here.cxp")}));
+}
+
+TEST_F(AppTest, EachCommandLineMessageNamesItsFile)
+{
+    // Three failures of different kinds: the user can tell which file is which.
+    const QString a = WriteHeader("a.cxp", "Hello", 1, 35);
+    const QString b = WriteHeader("b.cxp", "Hello", 1, 35);
+    const QString old = WriteHeader("old.cxe", "Chlorvex", 2, 8);
+    const QString relative = QStringLiteral("no-such-dir/missing.cxp"); // reported with its full path
+    TFrmChlorvex& win = Start({a, b, old, relative, QStringLiteral("default.cxe")});
+    EXPECT_EQ(platform.Texts(TPrompt::Error),
+              QStringList({"Not a valid Chlorvex file", "Not a valid Chlorvex file",
+                           "Unable to read this simulation version",
+                           "Can't find file: " + QFileInfo(relative).absoluteFilePath(),
+                           "Can't find file: " + QFileInfo("default.cxe").absoluteFilePath()}));
+    EXPECT_EQ(platform.Informatives(TPrompt::Error), QStringList({a, b, old, QString(), QString()}));
+    // A missing default-named file on the command line is not a reason to
+    // throw the user's defaults away.
+    EXPECT_EQ(win.FileName(1), "Untitled");
+    EXPECT_FALSE(win.Dirty(1) || win.Dirty(2));
 }
 
 TEST_F(AppTest, UnreadableCommandLineFileIsReportedAndStartUpGoesOn)
@@ -359,6 +520,7 @@ TEST_F(AppTest, UnreadableCommandLineFileIsReportedAndStartUpGoesOn)
     ASSERT_EQ(errors.size(), 2);
     EXPECT_EQ(errors[0], "Not a valid Chlorvex file");
     EXPECT_FALSE(errors[1].isEmpty());
+    EXPECT_EQ(platform.Informatives(TPrompt::Error), QStringList({bad, Sims("short.cxe")}));
     EXPECT_EQ(win.FileName(2), e);
     EXPECT_TRUE(win.FormSet());
     EXPECT_EQ(win.SplashForm(), nullptr);

@@ -69,14 +69,64 @@ TEST_F(AppTest, FirstStartShowsPhotosynthesisWithBothSetsAtTopLeft)
     EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), avail < TFrmChlorvex::DesignedClientWidth);
 }
 
-TEST_F(AppTest, StoredPositionOffScreenOpensAtZero)
+// Where a window goes for a stored position, on a 1600 x 900 screen whose
+// task bar takes the bottom 40 pixels, beside a second screen to its right.
+struct PlaceCase {
+    const char* name;
+    qint64 left, top;
+    QRect avail;
+    QPoint expected;
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+class Placement : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(Placement, KeepsTheWindowOnTheAvailableArea)
 {
-    PrepareStore([](TCXoptions& o) {
-        o.MainFormLeft = -8;
-        o.MainFormTop = 30;
-    });
-    EXPECT_EQ(Start().pos(), QPoint(0, 30));
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(TFrmChlorvex::PlaceOnScreen(c.left, c.top, QSize(1000, 740), c.avail), c.expected);
 }
+
+const QRect kMain(0, 0, 1600, 860);
+const QRect kSecond(1600, 0, 1280, 1024);
+INSTANTIATE_TEST_SUITE_P(
+    Window, Placement,
+    ::testing::Values(PlaceCase{"Inside", 100, 50, kMain, {100, 50}},
+                      PlaceCase{"MaximisedAtMinusEight", -8, -8, kMain, {0, 0}},
+                      PlaceCase{"PastTheRightEdge", 5000, 50, kMain, {600, 50}},
+                      PlaceCase{"BelowTheTaskBar", 100, 700, kMain, {100, 120}},
+                      PlaceCase{"LargestInteger", 2147483647, 2147483647, kMain, {600, 120}},
+                      PlaceCase{"SmallestInteger", -2147483648LL, -2147483648LL, kMain, {0, 0}},
+                      PlaceCase{"OnTheSecondScreen", 1700, 100, kSecond, {1700, 100}},
+                      PlaceCase{"LeftOfTheSecondScreen", 100, 100, kSecond, {1600, 100}},
+                      PlaceCase{"ScreenSmallerThanTheWindow", 300, 300, QRect(0, 0, 800, 600), {0, 0}}),
+    [](const ::testing::TestParamInfo<PlaceCase>& i) { return std::string(i.param.name); });
+
+// Stored positions from a larger or a second, unplugged screen, from a
+// maximised window and from a damaged store: the window opens on the screen.
+class StoredPosition : public AppTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StoredPosition, OpensOnTheAvailableScreenArea)
+{
+    const int left = GetParam().first;
+    const int top = GetParam().second;
+    PrepareStore([left, top](TCXoptions& o) {
+        o.MainFormLeft = left;
+        o.MainFormTop = top;
+    });
+    TFrmChlorvex& win = Start();
+    const QRect avail = win.screen()->availableGeometry();
+    const QRect frame = win.frameGeometry();
+    EXPECT_EQ(frame.topLeft(), TFrmChlorvex::PlaceOnScreen(left, top, frame.size(), avail));
+    EXPECT_TRUE(avail.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+    if (frame.width() <= avail.width() && frame.height() <= avail.height()) {
+        EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, StoredPosition,
+                         ::testing::Values(std::pair{5000, 5000}, std::pair{5000, 0}, std::pair{-8, 30},
+                                           std::pair{2147483647, 2147483647},
+                                           std::pair{-2147483647 - 1, -2147483647 - 1}));
 
 TEST_F(AppTest, NeitherSetPlottedTicksSetOneAndStoresIt)
 {
@@ -143,7 +193,12 @@ TEST_F(AppTest, CaptionFollowsFileAndChangedFlag)
 {
     TFrmChlorvex& win = Start();
     Edit();
-    EXPECT_EQ(win.windowTitle(), "Chlorvex"); // untitled: no star
+    EXPECT_EQ(win.windowTitle(), "Chlorvex*"); // untitled: no name, but the changes show
+    win.SwitchModel(2);
+    EXPECT_EQ(win.windowTitle(), "Chlorvex"); // the energy simulation is unchanged
+    Edit();
+    EXPECT_EQ(win.windowTitle(), "Chlorvex*");
+    win.SwitchModel(1);
     platform.QueueSave(Sims("a.cxp"));
     win.SaveAs();
     EXPECT_EQ(win.windowTitle(), "Chlorvex: a.cxp");
@@ -162,7 +217,7 @@ TEST_F(AppTest, FileNamedDefaultCountsAsUntitledAndSaveAsksForAName)
     EXPECT_EQ(win.FileName(1), p);
     EXPECT_TRUE(win.IsUntitled(1));
     Edit();
-    EXPECT_EQ(win.windowTitle(), "Chlorvex");
+    EXPECT_EQ(win.windowTitle(), "Chlorvex*");
     platform.QueueSaveCancel();
     win.Save();
     ASSERT_EQ(platform.OfKind(TPrompt::SaveDialog).size(), 1);
