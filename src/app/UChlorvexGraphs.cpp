@@ -3,6 +3,7 @@
 #include "UChlorvex.h"
 
 #include <QApplication>
+#include <QStackedWidget>
 
 #include "OptionsAndGraph.h"
 #include "EnergyWorkspace.h"
