@@ -227,12 +227,19 @@ void TEnergyWorkspace::BuildParamControls()
     // One caption width for the leaf conductance and the response panels, so
     // the Set 1 and Set 2 columns line up.
     int captionWidth = gg.CaptionWidth();
-    for (const auto& g : grids)
+    int setWidth = std::max(gg.SetColumnWidth(1), gg.SetColumnWidth(2));
+    for (const auto& g : grids) {
         captionWidth = std::max(captionWidth, g->CaptionWidth());
+        setWidth = std::max({setWidth, g->SetColumnWidth(1), g->SetColumnWidth(2)});
+    }
     gg.SetCaptionWidth(captionWidth);
-    gg.Finish(); // again, at the common width
+    for (int set = 1; set <= 2; ++set)
+        gg.SetSetColumnWidth(set, setWidth);
+    gg.Finish(); // again, at the common widths
     for (const auto& g : grids) {
         g->SetCaptionWidth(captionWidth);
+        for (int set = 1; set <= 2; ++set)
+            g->SetSetColumnWidth(set, setWidth);
         g->Finish();
         subBottom = std::max(subBottom, g->Bottom());
     }

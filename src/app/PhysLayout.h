@@ -47,6 +47,16 @@ public:
     // Keeps the caption column at least w wide (for captions drawn by other
     // widgets over blank row captions).
     void SetCaptionWidth(int w) { m_grid->setColumnMinimumWidth(0, w); }
+    // The width the column of a set's controls needs.
+    int SetColumnWidth(int set) const
+    {
+        int w = m_grid->columnMinimumWidth(set);
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            if (QLayoutItem* it = m_grid->itemAtPosition(r, set))
+                w = std::max(w, it->sizeHint().width());
+        return w;
+    }
+    void SetSetColumnWidth(int set, int w) { m_grid->setColumnMinimumWidth(set, w); }
     // The width the caption column needs.
     int CaptionWidth() const
     {
