@@ -229,7 +229,11 @@ void TEnergyWorkspace::PlaceEnvOptions(bool daily)
         pl.box->move(12, at.y() + 2);
         pl.box->show();
     }
-    flux->move(std::max(12 + sweep->width() + PageGap, graph.left() - PageGap - flux->width()), top);
+    // Right of the sweep buttons and of the day / night / total rows under them.
+    int leftColumn = sweep->width();
+    for (int set = 1; set <= 2; ++set)
+        leftColumn = std::max(leftColumn, Control(QStringLiteral("Pan_E_model_plot_select") + Sfx(set))->width());
+    flux->move(std::max(12 + leftColumn + PageGap, graph.left() - PageGap - flux->width()), top);
     // Under the graph: the caption is too long for the left column.
     td->adjustSize();
     td->move(graph.left() - 8, graph.bottom() + 1);
