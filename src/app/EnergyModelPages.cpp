@@ -92,10 +92,8 @@ void TEnergyWorkspace::BuildEnvControls()
             r->SetMinValue(0);
             r->SetMaxValue(100);
             r->SetIncrement(1);
-            for (TSpinEditBase* s : {static_cast<TSpinEditBase*>(v), static_cast<TSpinEditBase*>(r)}) {
-                s->setFixedWidth(62);
+            for (TSpinEditBase* s : {static_cast<TSpinEditBase*>(v), static_cast<TSpinEditBase*>(r)})
                 ConnectSpin(s, tag, TEnergyHandler::EnvMoist);
-            }
             vp[set] = v;
             rh[set] = r;
         }
@@ -138,7 +136,6 @@ void TEnergyWorkspace::BuildModelOptions()
     for (const TButtonSpec& s : kSweeps) {
         auto* b = Reg(new QRadioButton(QString::fromUtf8(s.caption)), QString::fromLatin1(s.name));
         b->setChecked(s.checked);
-        b->setFixedHeight(18);
         connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
             if (on)
                 ChB_E_energy_JLaClick(b);
@@ -151,7 +148,6 @@ void TEnergyWorkspace::BuildModelOptions()
     for (const TEnergyFlux& f : EnergyFluxes()) {
         auto* b = Reg(new QCheckBox(QString::fromUtf8(f.caption)), QString::fromLatin1(f.box));
         b->setChecked(f.colour <= 3);
-        b->setFixedHeight(18);
         connect(b, &QCheckBox::toggled, this, [this, b] { ChB_E_energy_JLaClick(b); });
         fluxes << b;
     }
@@ -166,7 +162,6 @@ void TEnergyWorkspace::BuildModelOptions()
             Host().Options().SetTdiff(Checked("ChB_E_Tdiff"));
     });
     td->adjustSize();
-    td->setFixedHeight(18);
 
     // Day / night / total, one row per set, under the sweep buttons.
     QWidget* daily = ModelPage(M_DailyTransp);
@@ -210,9 +205,8 @@ void TEnergyWorkspace::PlaceEnvOptions(bool daily)
     flux->setParent(page);
     // The flux boxes stand just left of the graph, which leaves the sweep
     // column room for the day / night / total rows under it.
-    const int graphLeft = PageAreaWidth - 2 - 390;
+    const QRect graph = Control(daily ? QStringLiteral("Gr_E_d") : QStringLiteral("Gr_E_s"))->geometry();
     flux->adjustSize();
-    flux->move(std::max(196, graphLeft - 6 - flux->width()), top);
     td->setParent(page);
     Ctl<QRadioButton>(QStringLiteral("RB_E_model_c"))->setVisible(!daily);
     sweep->adjustSize();
@@ -235,10 +229,20 @@ void TEnergyWorkspace::PlaceEnvOptions(bool daily)
         pl.box->move(12, at.y() + 2);
         pl.box->show();
     }
-    // Under the graph: the caption is too long for the left column.
-    td->move(PageAreaWidth - 2 - 390 - 8, 8 + 340 + 1);
+    // Right of the sweep buttons and of the day / night / total rows under them.
+    int leftColumn = sweep->width();
     for (int set = 1; set <= 2; ++set)
-        Control(QStringLiteral("Pan_E_model_plot_select") + Sfx(set))->move(12, sweep->y() + sweep->height() + 2 + (set - 1) * 18);
+        leftColumn = std::max(leftColumn, Control(QStringLiteral("Pan_E_model_plot_select") + Sfx(set))->width());
+    flux->move(std::max(12 + leftColumn + PageGap, graph.left() - PageGap - flux->width()), top);
+    // Under the graph: the caption is too long for the left column.
+    td->adjustSize();
+    td->move(graph.left() - 8, graph.bottom() + 1);
+    int y = sweep->y() + sweep->height() + 2;
+    for (int set = 1; set <= 2; ++set) {
+        QWidget* p = Control(QStringLiteral("Pan_E_model_plot_select") + Sfx(set));
+        p->move(12, y);
+        y += p->height();
+    }
 }
 
 void TEnergyWorkspace::TV_E_modelChange()

@@ -25,9 +25,6 @@ namespace cx {
 
 namespace {
 
-// Wide enough for "2000.00" beside the up/down button.
-constexpr int kSpinWidth = 62;
-
 QString Sfx(int set)
 {
     return QStringLiteral("_%1").arg(set);
@@ -50,7 +47,7 @@ TSpinEditBase* MakeSpin(const TEnergyRow& r, int set)
         i->SetIncrement(int(r.step));
         s = i;
     }
-    s->setFixedWidth(kSpinWidth);
+    // The box's width follows its range (every allowed value shows whole).
     return s;
 }
 
@@ -163,7 +160,6 @@ void TEnergyWorkspace::BuildParamControls()
         auto* cb = Reg(new QComboBox, QStringLiteral("CB_E_mn") + Sfx(set));
         for (int m = 0; m < 12; ++m)
             cb->addItem(QString::fromLatin1(MonthNames()[m]));
-        cb->setFixedWidth(TSetGrid::CtlWidth);
         // Only the user's choice runs the handler; the transfers set the
         // month without it.
         connect(cb, &QComboBox::activated, this, [this, set] { CB_E_mn_Change(set); });
@@ -172,7 +168,6 @@ void TEnergyWorkspace::BuildParamControls()
         d->SetMinValue(1);
         d->SetMaxValue(31);
         d->SetIncrement(1);
-        d->setFixedWidth(TSetGrid::CtlWidth);
         ConnectSpin(d, 0, TEnergyHandler::Solar);
         dy[set] = d;
     }
@@ -232,12 +227,19 @@ void TEnergyWorkspace::BuildParamControls()
     // One caption width for the leaf conductance and the response panels, so
     // the Set 1 and Set 2 columns line up.
     int captionWidth = gg.CaptionWidth();
-    for (const auto& g : grids)
+    int setWidth = std::max(gg.SetColumnWidth(1), gg.SetColumnWidth(2));
+    for (const auto& g : grids) {
         captionWidth = std::max(captionWidth, g->CaptionWidth());
+        setWidth = std::max({setWidth, g->SetColumnWidth(1), g->SetColumnWidth(2)});
+    }
     gg.SetCaptionWidth(captionWidth);
-    gg.Finish(); // again, at the common width
+    for (int set = 1; set <= 2; ++set)
+        gg.SetSetColumnWidth(set, setWidth);
+    gg.Finish(); // again, at the common widths
     for (const auto& g : grids) {
         g->SetCaptionWidth(captionWidth);
+        for (int set = 1; set <= 2; ++set)
+            g->SetSetColumnWidth(set, setWidth);
         g->Finish();
         subBottom = std::max(subBottom, g->Bottom());
     }

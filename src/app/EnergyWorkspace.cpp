@@ -46,6 +46,9 @@ TEnergyWorkspace::TEnergyWorkspace(TWorkspaceHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Pan_Energy"));
     BuildTrees(ParamsNodes(), ModelNodes());
     BuildPages();
+    // The sweep, flux and humidity boxes stand on the daily page as well.
+    FitToContent({[this] { PlaceEnvOptions(true); }});
+    PlaceEnvOptions(false);
 }
 
 void TEnergyWorkspace::BuildPages()

@@ -4,8 +4,10 @@
 // Small layout helpers of the photosynthesis pages: a block of rows with the
 // two sets side by side, and a column of option buttons.
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -24,6 +26,9 @@ public:
         if (!objectName.isEmpty())
             m_box->setObjectName(objectName);
         m_box->move(x, y);
+        // The block always takes the size its contents need, also when a
+        // control's width changes later (a spin edit's range, a caption).
+        m_grid->setSizeConstraint(QLayout::SetFixedSize);
         m_grid->setContentsMargins(0, 0, 0, 0);
         m_grid->setHorizontalSpacing(6);
         m_grid->setVerticalSpacing(1);
@@ -42,6 +47,16 @@ public:
     // Keeps the caption column at least w wide (for captions drawn by other
     // widgets over blank row captions).
     void SetCaptionWidth(int w) { m_grid->setColumnMinimumWidth(0, w); }
+    // The width the column of a set's controls needs.
+    int SetColumnWidth(int set) const
+    {
+        int w = m_grid->columnMinimumWidth(set);
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            if (QLayoutItem* it = m_grid->itemAtPosition(r, set))
+                w = std::max(w, it->sizeHint().width());
+        return w;
+    }
+    void SetSetColumnWidth(int set, int w) { m_grid->setColumnMinimumWidth(set, w); }
     // The width the caption column needs.
     int CaptionWidth() const
     {
@@ -59,9 +74,9 @@ public:
         auto* l = new QLabel(caption, m_box);
         m_grid->addWidget(l, r, 0, Qt::AlignLeft | Qt::AlignVCenter);
         if (c1)
-            m_grid->addWidget(c1, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            m_grid->addWidget(c1, r, 1, CellAlignment(c1));
         if (c2)
-            m_grid->addWidget(c2, r, 2, Qt::AlignLeft | Qt::AlignVCenter);
+            m_grid->addWidget(c2, r, 2, CellAlignment(c2));
         if (!unit.isEmpty())
             m_grid->addWidget(new QLabel(unit, m_box), r, 3, Qt::AlignLeft | Qt::AlignVCenter);
         return r;
@@ -87,6 +102,16 @@ public:
     int Bottom() const { return m_box->y() + m_box->height(); }
 
 private:
+    // Number boxes, lists and value labels fill their column, so a column
+    // is as wide as its widest box and the boxes line up; buttons keep
+    // their own width at the column's left.
+    static Qt::Alignment CellAlignment(QWidget* w)
+    {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLabel*>(w))
+            return Qt::AlignVCenter;
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+
     QWidget* m_box;
     QGridLayout* m_grid;
 };

@@ -131,7 +131,7 @@ TSpinEditBase* MakeSpin(const TPhysRow& r, QWidget* parent)
         f->SetIncrement(r.step);
         s = f;
     }
-    s->setFixedWidth(TSetGrid::CtlWidth);
+    // The box's width follows its range (every allowed value shows whole).
     return s;
 }
 
@@ -321,7 +321,6 @@ void TPhysWorkspace::BuildEnvControls()
             auto* lmx = Reg(new TISpinEdit(g.Box()), QStringLiteral("ISE_P_LI_Lmx"));
             lmx->SetMinValue(1);
             lmx->SetMaxValue(50);
-            lmx->setFixedWidth(TSetGrid::CtlWidth);
             ConnectSpin(lmx, 11, GeneralSpin);
             g.AddRow(QStringLiteral("Maximum LAI for graphs:"), lmx, nullptr, {});
         }

@@ -43,6 +43,7 @@ TPhysWorkspace::TPhysWorkspace(TWorkspaceHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Pan_Phys"));
     BuildTrees(ParamsNodes(), ModelNodes());
     BuildPages();
+    FitToContent();
 }
 
 void TPhysWorkspace::BuildPages()

@@ -59,9 +59,11 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
     m_scroll->setWidgetResizable(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("Pan_content"));
-    m_content->setFixedSize(TWorkspace::PanelWidth, TWorkspace::PanelHeight);
     m_phys = new TPhysWorkspace(*this, m_content);
     m_energy = new TEnergyWorkspace(*this, m_content);
+    // The designed size, or more where the interface font needs it.
+    TWorkspace::MatchSizes(*m_phys, *m_energy);
+    m_content->setFixedSize(m_phys->size());
     m_phys->move(0, 0);
     m_energy->move(0, 0);
     m_scroll->setWidget(m_content);
@@ -231,7 +233,7 @@ void TFrmChlorvex::BuildSetGroup()
 {
     m_setGroup = new QGroupBox(QStringLiteral("Select graphs to draw"));
     m_setGroup->setObjectName(QStringLiteral("GB_sets"));
-    m_setGroup->setFixedSize(TWorkspace::TreeWidth, 84);
+    m_setGroup->setFixedSize(m_phys->TreePaneWidth(), 84);
     ChB_Set_1 = new QCheckBox(QStringLiteral("Set 1"), m_setGroup);
     ChB_Set_1->setObjectName(QStringLiteral("ChB_Set_1"));
     ChB_Set_1->setGeometry(14, 24, 80, 22);

@@ -9,18 +9,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace cx {
 
 namespace {
 
-QFrame* MakeFrame(QWidget* parent, const QRect& r)
+QFrame* MakeFrame(QWidget* parent)
 {
     auto* f = new QFrame(parent);
     f->setFrameShape(QFrame::StyledPanel);
     f->setFrameShadow(QFrame::Sunken);
-    f->setGeometry(r);
     return f;
 }
 
@@ -31,22 +33,15 @@ TWorkspace::TWorkspace(int model, TWorkspaceHost& host, QWidget* parent)
     , m_model(model)
     , m_host(host)
 {
-    setFixedSize(PanelWidth, PanelHeight);
     const QString p = model == 1 ? QStringLiteral("Phys") : QStringLiteral("E");
-
-    const int areaX = 4 + TreeWidth + 6;
-    const int modelY = 4 + ParamsAreaHeight + 6;
 
     m_paramsTree = new QTreeWidget(this);
     m_paramsTree->setObjectName(QStringLiteral("TV_%1_params").arg(p));
-    m_paramsTree->setGeometry(4, 4, TreeWidth, ParamsAreaHeight);
 
     m_modelPane = new QWidget(this);
     m_modelPane->setObjectName(QStringLiteral("Pan_%1_model_tree").arg(p));
-    m_modelPane->setGeometry(4, modelY, TreeWidth, ModelAreaHeight);
     m_modelTree = new QTreeWidget(m_modelPane);
     m_modelTree->setObjectName(QStringLiteral("TV_%1_model").arg(p));
-    m_modelTree->setGeometry(0, 0, TreeWidth, ModelAreaHeight - 128);
 
     for (QTreeWidget* t : {m_paramsTree, m_modelTree}) {
         t->setHeaderHidden(true);
@@ -55,15 +50,14 @@ TWorkspace::TWorkspace(int model, TWorkspaceHost& host, QWidget* parent)
         t->setExpandsOnDoubleClick(true);
     }
 
-    QFrame* pf = MakeFrame(this, QRect(areaX, 4, PageAreaWidth, ParamsAreaHeight));
-    m_paramsStack = new QStackedWidget(pf);
+    m_paramsFrame = MakeFrame(this);
+    m_paramsStack = new QStackedWidget(m_paramsFrame);
     m_paramsStack->setObjectName(QStringLiteral("PC_%1_params").arg(p));
-    m_paramsStack->setGeometry(1, 1, PageAreaWidth - 2, ParamsAreaHeight - 2);
 
-    QFrame* mf = MakeFrame(this, QRect(areaX, modelY, PageAreaWidth, ModelAreaHeight));
-    m_modelStack = new QStackedWidget(mf);
+    m_modelFrame = MakeFrame(this);
+    m_modelStack = new QStackedWidget(m_modelFrame);
     m_modelStack->setObjectName(QStringLiteral("PC_%1_model").arg(p));
-    m_modelStack->setGeometry(1, 1, PageAreaWidth - 2, ModelAreaHeight - 2);
+    ApplyGeometry();
 
     connect(m_paramsTree, &QTreeWidget::currentItemChanged, this, [this] { ParamsSelectionChanged(); });
     connect(m_modelTree, &QTreeWidget::currentItemChanged, this, [this] { ModelSelectionChanged(); });
@@ -74,10 +68,114 @@ TWorkspace::~TWorkspace() = default;
 void TWorkspace::AdoptSetGroup(QWidget* group)
 {
     group->setParent(m_modelPane);
-    const int h = group->height();
-    group->setGeometry(0, ModelAreaHeight - h, TreeWidth, h);
-    m_modelTree->setGeometry(0, 0, TreeWidth, ModelAreaHeight - h - 6);
+    m_setGroup = group;
+    ApplyGeometry();
     group->show();
+}
+
+void TWorkspace::ApplyGeometry()
+{
+    // Trees on the left, the parameter pages over the model pages on the right.
+    const int areaX = 4 + m_treeWidth + 6;
+    const int modelY = 4 + m_paramsHeight + 6;
+    setFixedSize(areaX + m_pageWidth + 4, modelY + m_modelHeight + 6);
+    m_paramsTree->setGeometry(4, 4, m_treeWidth, m_paramsHeight);
+    m_modelPane->setGeometry(4, modelY, m_treeWidth, m_modelHeight);
+    int treeH = m_modelHeight - 128;
+    if (m_setGroup && m_setGroup->parentWidget() == m_modelPane) {
+        m_setGroup->setFixedWidth(m_treeWidth);
+        const int h = m_setGroup->height();
+        m_setGroup->setGeometry(0, m_modelHeight - h, m_treeWidth, h);
+        treeH = m_modelHeight - h - 6;
+    }
+    m_modelTree->setGeometry(0, 0, m_treeWidth, treeH);
+    m_paramsFrame->setGeometry(areaX, 4, m_pageWidth, m_paramsHeight);
+    m_paramsStack->setGeometry(1, 1, m_pageWidth - 2, m_paramsHeight - 2);
+    m_modelFrame->setGeometry(areaX, modelY, m_pageWidth, m_modelHeight);
+    m_modelStack->setGeometry(1, 1, m_pageWidth - 2, m_modelHeight - 2);
+}
+
+int TWorkspace::TreeContentWidth(const QTreeWidget* tree)
+{
+    // The selected item is drawn bold: measure every item so.
+    QFont bold = tree->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int w = 0;
+    QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree));
+    for (; *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        // Indentation of the level, the item's own margins on both sides
+        // (the style's focus frame) and the text.
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        w = std::max(w, depth * tree->indentation() + 2 * margin + fm.horizontalAdvance((*it)->text(0)));
+    }
+    // The frame around the items, and a little air after the longest.
+    return w + 2 * tree->frameWidth() + 4;
+}
+
+void TWorkspace::FitToContent(const QList<std::function<void()>>& arrangements)
+{
+    m_treeWidth = std::max({int(TreeWidth), TreeContentWidth(m_paramsTree), TreeContentWidth(m_modelTree)});
+    if (m_setGroup)
+        m_treeWidth = std::max(m_treeWidth, m_setGroup->minimumSizeHint().width());
+
+    // What each page needs beyond the designed page size: its controls
+    // inside the page and clear of a graph beside them.
+    int moreW = 0, moreParamsH = 0, moreModelH = 0;
+    auto measure = [&moreW](QWidget* page, int height, int& moreH) {
+        const int width = PageAreaWidth - 2;
+        QList<QRect> graphs;
+        for (auto* g : page->findChildren<TKVGraph2*>(Qt::FindDirectChildrenOnly))
+            graphs << g->geometry();
+        for (auto* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<TKVGraph2*>(c))
+                continue;
+            const QRect r = c->geometry();
+            int right = width - PageEdgeGap;
+            for (const QRect& g : graphs)
+                if (r.left() < g.left() && r.top() <= g.bottom() && r.bottom() >= g.top())
+                    right = std::min(right, g.left() - PageGap);
+            moreW = std::max(moreW, r.right() + 1 - right);
+            moreH = std::max(moreH, r.bottom() + 1 - height);
+        }
+    };
+    auto measureAll = [&] {
+        for (int i = 0; i < m_paramsStack->count(); ++i)
+            measure(m_paramsStack->widget(i), ParamsAreaHeight - 2, moreParamsH);
+        for (int i = 0; i < m_modelStack->count(); ++i)
+            measure(m_modelStack->widget(i), ModelAreaHeight - 2, moreModelH);
+    };
+    measureAll();
+    for (const auto& arrange : arrangements) {
+        arrange();
+        measureAll();
+    }
+
+    GrowTo(m_treeWidth, PageAreaWidth + moreW, ParamsAreaHeight + moreParamsH, ModelAreaHeight + moreModelH);
+}
+
+void TWorkspace::GrowTo(int treeWidth, int pageWidth, int paramsHeight, int modelHeight)
+{
+    const int moreW = std::max(0, pageWidth - m_pageWidth);
+    m_treeWidth = std::max(m_treeWidth, treeWidth);
+    m_pageWidth += moreW;
+    m_paramsHeight = std::max(m_paramsHeight, paramsHeight);
+    m_modelHeight = std::max(m_modelHeight, modelHeight);
+    // The graphs keep their place at the right of the wider pages.
+    if (moreW > 0)
+        for (TKVGraph2* g : m_graphs)
+            g->move(g->pos() + QPoint(moreW, 0));
+    ApplyGeometry();
+}
+
+void TWorkspace::MatchSizes(TWorkspace& a, TWorkspace& b)
+{
+    for (TWorkspace* w : {&a, &b})
+        w->GrowTo(std::max(a.m_treeWidth, b.m_treeWidth), std::max(a.m_pageWidth, b.m_pageWidth),
+                  std::max(a.m_paramsHeight, b.m_paramsHeight), std::max(a.m_modelHeight, b.m_modelHeight));
 }
 
 void TWorkspace::FillTree(QTreeWidget* tree, const QList<TPageNode>& nodes)
@@ -176,7 +274,7 @@ TKVGraph2* TWorkspace::AddGraph(QWidget* page, int x, int y, const TGraphSpec& s
 
 TKVGraph2* TWorkspace::AddGraphRight(QWidget* page, const TGraphSpec& settings, int rightGap)
 {
-    return AddGraph(page, PageAreaWidth - 2 - settings.width - rightGap, 8, settings);
+    return AddGraph(page, m_pageWidth - 2 - settings.width - rightGap, 8, settings);
 }
 
 TKVGraph2* TWorkspace::Graph(const QString& name) const

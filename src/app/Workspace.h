@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QStackedWidget;
 class QTreeWidget;
@@ -57,13 +58,19 @@ public:
     static constexpr int RoleCode = Qt::UserRole;
     static constexpr int RoleHelp = Qt::UserRole + 1;
 
-    // Designed geometry of a panel (logical pixels).
+    // Designed geometry of a panel (logical pixels). Pages are built at
+    // this size; FitToContent then widens the trees and enlarges the page
+    // areas where the interface font needs more room, never less.
     static constexpr int PanelWidth = 978;
     static constexpr int PanelHeight = 636;
     static constexpr int TreeWidth = 186;
     static constexpr int ParamsAreaHeight = 250;
     static constexpr int ModelAreaHeight = 370;
     static constexpr int PageAreaWidth = PanelWidth - TreeWidth - 14;
+    // Free space kept between a page's controls and a graph beside them,
+    // and between the controls and the page's right edge.
+    static constexpr int PageGap = 6;
+    static constexpr int PageEdgeGap = 4;
 
     TWorkspace(int model, TWorkspaceHost& host, QWidget* parent);
     ~TWorkspace() override;
@@ -79,6 +86,27 @@ public:
     QWidget* ModelTreePane() const { return m_modelPane; }
     // Places the group at the foot of the model-tree pane.
     void AdoptSetGroup(QWidget* group);
+
+    // Widths of the trees and the page areas and heights of the two areas
+    // as laid out (at least the designed ones).
+    int TreePaneWidth() const { return m_treeWidth; }
+    int PageWidth() const { return m_pageWidth; }
+    int ParamsHeight() const { return m_paramsHeight; }
+    int ModelHeight() const { return m_modelHeight; }
+    // Sizes the trees to their longest item drawn bold (the selected one)
+    // and the page areas to the pages' controls as the font lays them out:
+    // controls beside a graph end before it, all inside their page. Graphs
+    // keep their size and their place at the right of their page. Each of
+    // the arrangements (controls that move between pages) is applied in
+    // turn and measured as well; the caller restores its arrangement after.
+    void FitToContent(const QList<std::function<void()>>& arrangements = {});
+    // Never shrinks: each measure becomes at least the one given.
+    void GrowTo(int treeWidth, int pageWidth, int paramsHeight, int modelHeight);
+    // Gives both panels the larger of their measures, so that switching the
+    // model keeps the window's layout.
+    static void MatchSizes(TWorkspace& a, TWorkspace& b);
+    // The width a tree needs to show every item whole, drawn bold.
+    static int TreeContentWidth(const QTreeWidget* tree);
 
     QWidget* ParamsPage(int code) const { return m_paramsPageOf.value(code); }
     QWidget* ModelPage(int code) const { return m_modelPageOf.value(code); }
@@ -145,6 +173,15 @@ private:
                      const QString& objectName, const QString& title);
     void FillTree(QTreeWidget* tree, const QList<TPageNode>& nodes);
     void ShowPage(QStackedWidget* stack, const QMap<int, QWidget*>& pageOf, QTreeWidget* tree);
+    void ApplyGeometry();
+
+    int m_treeWidth = TreeWidth;
+    int m_pageWidth = PageAreaWidth;
+    int m_paramsHeight = ParamsAreaHeight;
+    int m_modelHeight = ModelAreaHeight;
+    QFrame* m_paramsFrame = nullptr;
+    QFrame* m_modelFrame = nullptr;
+    QWidget* m_setGroup = nullptr;
 
     int m_model;
     TWorkspaceHost& m_host;

@@ -54,6 +54,15 @@ void TISpinEdit::Step(int n)
     SetValue(static_cast<int>(next < lo ? lo : next > hi ? hi : next));
 }
 
+QStringList TISpinEdit::WidestTexts() const
+{
+    // Without limits any integer may stand in the box: the box keeps its
+    // designed width then.
+    if (m_minValue == 0 && m_maxValue == 0)
+        return {};
+    return {QString::number(m_minValue), QString::number(m_maxValue)};
+}
+
 void TISpinEdit::CheckOnExit()
 {
     const int v = Value();

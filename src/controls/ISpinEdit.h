@@ -13,9 +13,17 @@ public:
 
     // Limits; both 0 (the default) means no limits.
     int MinValue() const { return m_minValue; }
-    void SetMinValue(int v) { m_minValue = v; }
+    void SetMinValue(int v)
+    {
+        m_minValue = v;
+        RangeChanged();
+    }
     int MaxValue() const { return m_maxValue; }
-    void SetMaxValue(int v) { m_maxValue = v; }
+    void SetMaxValue(int v)
+    {
+        m_maxValue = v;
+        RangeChanged();
+    }
     // Step of the button and the arrow keys (default 1).
     int Increment() const { return m_increment; }
     void SetIncrement(int v) { m_increment = v; }
@@ -34,6 +42,7 @@ public:
 protected:
     void Step(int n) override;
     void CheckOnExit() override;
+    QStringList WidestTexts() const override;
 
 private:
     int m_minValue = 0;

@@ -87,6 +87,15 @@ void TSSpinEdit::Step(int n)
     SetValue(static_cast<float>(next > FLT_MAX ? FLT_MAX : next < -FLT_MAX ? -FLT_MAX : next));
 }
 
+QStringList TSSpinEdit::WidestTexts() const
+{
+    if (m_minValue == 0.0f && m_maxValue == 0.0f)
+        return {};
+    // Written values lie within the limits, at the increment's decimals; the
+    // limits have the most digits before the point and the sign.
+    return {FormatValue(m_minValue), FormatValue(m_maxValue)};
+}
+
 void TSSpinEdit::CheckOnExit()
 {
     const float v = Value();

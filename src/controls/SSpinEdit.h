@@ -14,13 +14,25 @@ public:
 
     // Limits (default 0 and 100); both 0 means no limits.
     float MinValue() const { return m_minValue; }
-    void SetMinValue(float v) { m_minValue = v; }
+    void SetMinValue(float v)
+    {
+        m_minValue = v;
+        RangeChanged();
+    }
     float MaxValue() const { return m_maxValue; }
-    void SetMaxValue(float v) { m_maxValue = v; }
+    void SetMaxValue(float v)
+    {
+        m_maxValue = v;
+        RangeChanged();
+    }
     // Step of the button and the arrow keys (default 1); it also sets the
     // decimals written.
     float Increment() const { return m_increment; }
-    void SetIncrement(float v) { m_increment = v; }
+    void SetIncrement(float v)
+    {
+        m_increment = v;
+        RangeChanged();
+    }
 
     // The text read as a decimal number ("." as the point, optional sign and
     // exponent); a text that is not one reads as MinValue.
@@ -42,6 +54,7 @@ public:
 protected:
     void Step(int n) override;
     void CheckOnExit() override;
+    QStringList WidestTexts() const override;
     bool IsValidChar(QChar c) const override;
     QChar TypedChar(QChar c) const override;
 

@@ -27,6 +27,11 @@ constexpr int kButtonHeight = 17;
 constexpr int kBorderWidth = 1;
 // Gap between the end of the text area and the button.
 constexpr int kTextGap = 0;
+// A new box's width.
+constexpr int kDesignedWidth = 65;
+// The edit box's inner margin on each side of its text, and the cursor's width.
+constexpr int kLineEditMargin = 2;
+constexpr int kCursorWidth = 1;
 
 QToolButton* MakeHalf(QWidget* parent, Qt::ArrowType arrow, const char* name)
 {
@@ -165,14 +170,49 @@ int TSpinEditBase::MinimumBoxHeight() const
     return std::max(rule, QLineEdit::minimumSizeHint().height());
 }
 
+QStyleOptionFrame TSpinEditBase::FrameOption() const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    return opt;
+}
+
+int TSpinEditBase::FittingWidth() const
+{
+    const QFontMetrics fm(font());
+    int text = 0;
+    for (const QString& t : WidestTexts())
+        text = std::max(text, fm.horizontalAdvance(t));
+    // The edit box's own inner margins on both sides and the cursor after the
+    // last character, then the text margins that keep the text off the button.
+    const QMargins tm = textMargins();
+    const int w = text + 2 * kLineEditMargin + kCursorWidth + tm.left() + tm.right();
+    const QStyleOptionFrame opt = FrameOption();
+    const int outer = style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, fm.height()), this).width();
+    return std::max(kDesignedWidth, outer);
+}
+
+QRect TSpinEditBase::TextArea() const
+{
+    const QStyleOptionFrame opt = FrameOption();
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+    return r.adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+}
+
+void TSpinEditBase::RangeChanged()
+{
+    updateGeometry();
+}
+
 QSize TSpinEditBase::sizeHint() const
 {
-    return QSize(65, MinimumBoxHeight());
+    return QSize(FittingWidth(), MinimumBoxHeight());
 }
 
 QSize TSpinEditBase::minimumSizeHint() const
 {
-    return QSize(QLineEdit::minimumSizeHint().width() + kButtonWidth, MinimumBoxHeight());
+    // Narrower, the limits of the range would no longer show whole.
+    return QSize(FittingWidth(), MinimumBoxHeight());
 }
 
 void TSpinEditBase::UpdateMinimumHeight()
@@ -204,6 +244,7 @@ void TSpinEditBase::changeEvent(QEvent* e)
 {
     QLineEdit::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        // updateGeometry() there also tells the layout of the new width.
         UpdateMinimumHeight();
         PlaceButton();
     }

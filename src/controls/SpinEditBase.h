@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+class QStyleOptionFrame;
 class QToolButton;
 
 namespace cx {
@@ -84,6 +85,13 @@ public:
     // read-only); every beep also sounds QApplication::beep().
     int BeepCount() const { return m_beeps; }
 
+    // The width at which every text of the box's range fits the text area
+    // beside the button: the widest of WidestTexts() in the box's font, the
+    // edit box's margins and frame, the button. Never below the designed 65.
+    int FittingWidth() const;
+    // The visible text area: inside the frame, left of the button.
+    QRect TextArea() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -106,6 +114,12 @@ protected:
     virtual QChar TypedChar(QChar c) const { return c; }
     // When the value lies outside the limits, write the clamped value.
     virtual void CheckOnExit() = 0;
+    // The texts that the widest value of the range can take (the written
+    // limits); the box is sized so that each of them shows whole. None
+    // while the box is being built.
+    virtual QStringList WidestTexts() const { return {}; }
+    // The limits or the increment changed: the fitting width may have.
+    void RangeChanged();
 
     void Beep();
 
@@ -124,6 +138,7 @@ private:
     bool CanEditText() const { return m_editorEnabled && !isReadOnly(); }
     void PlaceButton();
     void UpdateMinimumHeight();
+    QStyleOptionFrame FrameOption() const;
 
     TSpinButton* m_button;
     bool m_editorEnabled = true;

@@ -1,4 +1,4 @@
-// The window at its designed size on both panels: every tree, page area and
+// The window at its designed size (or the larger one its font needs) on both panels: every tree, page area and
 // the set group inside the panel, nothing overlapping. With
 // CHLORVEX_SHOTS_DIR set, the two pictures are written there to be looked at.
 #include "AppFixture.h"
@@ -21,7 +21,10 @@ TEST_F(AppTest, BothPanelsLayOutCleanlyAtTheDesignedSize)
     TFrmChlorvex& win = Start();
     win.resize(win.DesignedSize());
     QCoreApplication::processEvents(); // the layout follows the new size
-    EXPECT_EQ(win.width(), TFrmChlorvex::DesignedClientWidth);
+    // The designed width, or more where the font needs it.
+    EXPECT_EQ(win.width(), win.PhysWorkspace()->width());
+    EXPECT_GE(win.width(), TFrmChlorvex::DesignedClientWidth);
+    EXPECT_EQ(win.PhysWorkspace()->size(), win.EnergyWorkspace()->size());
     const QString dir = qEnvironmentVariable("CHLORVEX_SHOTS_DIR");
 
     for (int m : {1, 2}) {

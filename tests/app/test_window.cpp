@@ -57,16 +57,18 @@ TEST_F(AppTest, FirstStartShowsPhotosynthesisWithBothSetsAtTopLeft)
     // The set group sits in the shown panel's model-tree pane.
     EXPECT_EQ(Find<QWidget>(&win, "GB_sets")->parentWidget(), win.PhysWorkspace()->ModelTreePane());
     EXPECT_FALSE(win.findChild<QMenu*>("mnu_reopen")->isEnabled());
-    // Designed client width 978; on a smaller screen (offscreen: 800 x 600)
-    // the window fits the screen and the content scrolls.
-    EXPECT_EQ(win.PhysWorkspace()->width(), TFrmChlorvex::DesignedClientWidth);
+    // Designed client width 978, or more where the interface font needs it;
+    // on a smaller screen (offscreen: 800 x 600) the window fits the screen
+    // and the content scrolls.
+    const int client = win.PhysWorkspace()->width();
+    EXPECT_GE(client, TFrmChlorvex::DesignedClientWidth);
     const int avail = win.screen()->availableGeometry().width();
-    EXPECT_LE(win.frameGeometry().width(), std::max(avail, TFrmChlorvex::DesignedClientWidth + 40));
-    if (avail >= TFrmChlorvex::DesignedClientWidth + 40) {
-        EXPECT_EQ(win.width(), TFrmChlorvex::DesignedClientWidth);
+    EXPECT_LE(win.frameGeometry().width(), std::max(avail, client + 40));
+    if (avail >= client + 40) {
+        EXPECT_EQ(win.width(), client);
     }
     auto* scroll = Find<QScrollArea>(&win, "Sb_main");
-    EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), avail < TFrmChlorvex::DesignedClientWidth);
+    EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), avail < client);
 }
 
 // Where a window goes for a stored position, on a 1600 x 900 screen whose
