@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
