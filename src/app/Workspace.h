@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -139,6 +140,17 @@ protected:
     void ModelSelectionChanged();
     void DispatchModelDraw();
     void DispatchParamsDraw();
+
+    // Failed drawings. A drawing that raises (a model fault, a parameter
+    // the model cannot use) leaves no curve that is not the current result:
+    // the graphs of its page are cleared, the error is shown and the trees
+    // keep their current and bold nodes. True when the drawing succeeded.
+    bool DrawPage(QWidget* page, const std::function<void()>& draw);
+    // A graph without curves or data, showing its background and frame only.
+    static void ClearGraph(TKVGraph2& g);
+    // The text shown for an error of a drawing; a workspace may name the
+    // parameter at fault.
+    virtual QString DrawErrorText(const std::exception& e) const;
 
 private:
     QWidget* AddPage(QStackedWidget* stack, QMap<int, QWidget*>& pageOf, const QList<int>& codes,
