@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include <exception>
+
 namespace cx {
 
 namespace {
@@ -291,11 +293,6 @@ void TWorkspace::ClearGraph(TKVGraph2& g)
     g.Clear();
 }
 
-QString TWorkspace::DrawErrorText(const std::exception& e) const
-{
-    return QString::fromLocal8Bit(e.what());
-}
-
 bool TWorkspace::DrawPage(QWidget* page, const std::function<void()>& draw)
 {
     try {
@@ -305,7 +302,7 @@ bool TWorkspace::DrawPage(QWidget* page, const std::function<void()>& draw)
         if (page)
             for (TKVGraph2* g : page->findChildren<TKVGraph2*>())
                 ClearGraph(*g);
-        m_host.Platform().ShowError(window(), DrawErrorText(e));
+        m_host.Platform().ShowError(window(), QString::fromLocal8Bit(e.what()));
         return false;
     }
 }

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <exception>
 #include <functional>
 
 class QLabel;
@@ -148,9 +147,6 @@ protected:
     bool DrawPage(QWidget* page, const std::function<void()>& draw);
     // A graph without curves or data, showing its background and frame only.
     static void ClearGraph(TKVGraph2& g);
-    // The text shown for an error of a drawing; a workspace may name the
-    // parameter at fault.
-    virtual QString DrawErrorText(const std::exception& e) const;
 
 private:
     QWidget* AddPage(QStackedWidget* stack, QMap<int, QWidget*>& pageOf, const QList<int>& codes,
