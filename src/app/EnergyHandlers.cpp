@@ -59,7 +59,7 @@ void TEnergyWorkspace::ISE_E_s_Tair_1DownClick(QObject* sender)
 {
     // The page's graphs are drawn whenever the page is shown.
     if (SelectedParamsCode() == P_Vapour)
-        DrawVapourPage();
+        DrawPage(ParamsPage(P_Vapour), [this] { DrawVapourPage(); });
     else
         ShowVapourLabels();
     ChB_E_energy_JLaClick(sender);
@@ -100,7 +100,7 @@ void TEnergyWorkspace::ShowSolarLabels()
 void TEnergyWorkspace::ISE_E_d_lat_1DownClick(QObject* sender)
 {
     if (TagOf(sender) == TagSolar) {
-        DrawSolarPage();
+        DrawPage(ParamsPage(P_Solar), [this] { DrawSolarPage(); });
     } else {
         Swop_E_env_d(false);
         Swop_E_params(false);
@@ -150,8 +150,10 @@ void TEnergyWorkspace::ChB_Prescribe_Click(bool vpClicked)
 void TEnergyWorkspace::ChB_E_gmolesClick()
 {
     TFormSetGuard quiet(Host().FormSetFlag(), false);
+    // An edit not yet taken over is read in the unit it was typed in; the
+    // model values stay and the controls show them in the new unit.
+    Swop_E_params(false);
     Host().Options().Setgmoles(Checked("ChB_E_gmoles"));
-    // The model values stay; the controls show them in the new unit.
     Swop_E_params(true);
     const int p = SelectedParamsCode();
     if (p == P_Vapour || p == P_Solar || p == P_Structure || p == P_StCond || p == P_BLCond)
@@ -179,7 +181,7 @@ void TEnergyWorkspace::ChB_E_TdiffClick()
 
 void TEnergyWorkspace::RB_E_params_plot_IpClick()
 {
-    DrawSolarPage();
+    DrawPage(ParamsPage(P_Solar), [this] { DrawSolarPage(); });
 }
 
 void TEnergyWorkspace::RB_E_params_plot_JSaClick()

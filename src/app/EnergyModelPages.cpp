@@ -253,9 +253,10 @@ void TEnergyWorkspace::TV_E_modelChange()
         m_preparedCode = code;
         const bool inst = code >= M_InstTransp && code <= M_InstEnergy;
         const bool daily = code >= M_DailyTransp && code <= M_DailyEnergy;
-        Control(QStringLiteral("ChB_E_Tdiff"))->setVisible(code == M_InstTemp || code == M_DailyTemp);
         if (inst || daily)
             PlaceEnvOptions(daily);
+        // After the move: a new parent hides a widget.
+        Control(QStringLiteral("ChB_E_Tdiff"))->setVisible(code == M_InstTemp || code == M_DailyTemp);
         if (daily && Checked("RB_E_model_c"))
             Ctl<QRadioButton>(QStringLiteral("RB_E_model_u"))->setChecked(true);
         const TCXoptions& o = Host().Options();

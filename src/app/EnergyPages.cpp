@@ -262,9 +262,8 @@ void TEnergyWorkspace::BuildParamControls()
     gg.Finish();
 }
 
-void TEnergyWorkspace::ShowConductanceUnits()
+void TEnergyWorkspace::ShowConductanceUnits(bool gm)
 {
-    const bool gm = Host().Options().Getgmoles();
     Ctl<QLabel>(QStringLiteral("Lbl_leaf_cond"))->setText(ConductanceCaption(0, gm));
     Ctl<QLabel>(QStringLiteral("Lbl_BLcond_basal_units"))->setText(ConductanceCaption(1, gm));
     Ctl<QLabel>(QStringLiteral("Lbl_BLcond_ref_units"))->setText(ConductanceCaption(2, gm));
@@ -317,10 +316,27 @@ void TEnergyWorkspace::TransferRow(const TEnergyRow& row, int set, TEnergySetVal
 {
     QWidget* c = Control(QString::fromLatin1(row.name) + Sfx(set));
     void* f = row.field(v);
-    const float scale = row.scale == 0 ? ConductanceFactor(Host().Options().Getgmoles()) : row.scale;
+    // A conductance is read back in the unit its text was written in, which
+    // the option may already have left.
+    const bool conductance = row.scale == 0;
+    const float scale = conductance ? ConductanceFactor(vals2Controls ? Host().Options().Getgmoles() : m_shownGmoles)
+                                    : row.scale;
     switch (row.kind) {
     case TEnergyCtl::Int: TransferSingleFieldInt(*static_cast<float*>(f), *static_cast<TISpinEdit*>(c), vals2Controls, scale); break;
-    case TEnergyCtl::Real: TransferSingleField(*static_cast<float*>(f), *static_cast<TSSpinEdit*>(c), vals2Controls, scale); break;
+    case TEnergyCtl::Real: {
+        float& field = *static_cast<float*>(f);
+        auto& spin = *static_cast<TSSpinEdit*>(c);
+        if (!vals2Controls && conductance) {
+            // The text still shows the model's value (in mm/s it is rounded
+            // to two decimals): the model keeps its own, unrounded value, so
+            // a change of display unit never changes a conductance.
+            const float shown = static_cast<float>(double(scale) * field);
+            if (spin.CheckValue(shown) == shown && spin.text() == spin.FormatValue(shown))
+                break;
+        }
+        TransferSingleField(field, spin, vals2Controls, scale);
+        break;
+    }
     case TEnergyCtl::IntField: TransferIntField(*static_cast<int*>(f), *static_cast<TISpinEdit*>(c), vals2Controls, scale); break;
     case TEnergyCtl::Flag: TransferFlag(*static_cast<bool*>(f), *static_cast<QCheckBox*>(c), vals2Controls); break;
     }
@@ -430,18 +446,23 @@ void TEnergyWorkspace::Swop_E_params(bool vals2Controls)
     std::optional<TFormSetGuard> quiet;
     if (vals2Controls)
         quiet.emplace(Host().FormSetFlag(), false);
-    const bool gm = Host().Options().Getgmoles();
+    // Shown: the unit of the option. Read: the unit the texts were written in.
+    const bool gm = vals2Controls ? Host().Options().Getgmoles() : m_shownGmoles;
+    const float factor = ConductanceFactor(gm);
     for (int set = 1; set <= 2; ++set) {
-        auto* glv = static_cast<TSSpinEdit*>(Spin("SSE_glv", set));
-        glv->SetIncrement(gm ? 0.01f : 1.0f);
-        glv->SetMaxValue(gm ? 10.0f : 500.0f);
-        for (const char* n : {"SSE_ga0", "SSE_ga_ref"}) {
+        // The limits are those of the model's field in either unit, so a
+        // value within them in one unit is within them in the other.
+        for (const char* n : {"SSE_glv", "SSE_ga0", "SSE_ga_ref"}) {
+            const TEnergyRow* r = FindEnergyRow(n);
             auto* s = static_cast<TSSpinEdit*>(Spin(n, set));
-            s->SetIncrement(gm ? 0.1f : 1.0f);
-            s->SetMaxValue(gm ? 100.0f : 1000.0f);
+            s->SetIncrement(gm ? r->step : 1.0f);
+            s->SetMinValue(static_cast<float>(double(r->mn) * factor));
+            s->SetMaxValue(static_cast<float>(double(r->mx) * factor));
         }
     }
-    ShowConductanceUnits();
+    ShowConductanceUnits(gm);
+    if (vals2Controls)
+        m_shownGmoles = gm;
     for (int set = 1; set <= 2; ++set) {
         TCX_Energy& e = Host().CX_Energy(set);
         TEnergySetVals v;

@@ -240,7 +240,7 @@ void TEnergyWorkspace::AfterCreate()
     CB_E_mn_Change(2);
     ChB_Prescribe_Click(true);
     if (SelectedParamsCode() == P_Vapour)
-        DrawVapourPage();
+        DrawPage(ParamsPage(P_Vapour), [this] { DrawVapourPage(); });
     else
         ShowVapourLabels();
     const TCXoptions& o = Host().Options();

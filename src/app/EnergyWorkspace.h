@@ -136,7 +136,7 @@ private:
     int AddRow(TSetGrid& g, const char* name);
     void TransferRow(const TEnergyRow& row, int set, TEnergySetVals& v, bool vals2Controls);
     void WriteHumidity(int set, bool daily, float ev_a, float RH);
-    void ShowConductanceUnits();
+    void ShowConductanceUnits(bool gmoles);
     // EnergyHandlers.cpp
     void ShowSolarLabels();
     void PlaceEnvOptions(bool daily);
@@ -165,6 +165,9 @@ private:
 
     QHash<QString, QWidget*> m_ctl;
     int m_preparedCode = 0; // model page whose panel layout is set
+    // The conductance unit of the texts of the conductance controls (mole
+    // units as built, then that of the last transfer into the controls).
+    bool m_shownGmoles = true;
 };
 
 } // namespace cx

@@ -302,6 +302,13 @@ void TPhysWorkspace::DrawPcDayGraph()
 
 void TPhysWorkspace::DrawFpGraph()
 {
+    // Also reached from the page's edits and the optimisation, not only
+    // through the page dispatch: a failed drawing clears the graph here too.
+    DrawPage(ParamsPage(P_PcInst), [this] { DrawFpGraphNow(); });
+}
+
+void TPhysWorkspace::DrawFpGraphNow()
+{
     Swop_all_phys(false);
     Swop_pcinst_model(false);
     for (int set = 1; set <= 2; ++set)
@@ -331,6 +338,10 @@ void TPhysWorkspace::DrawFpGraph()
 
 void TPhysWorkspace::Optimize()
 {
+    // Without a ticked set no search runs: the button keeps its colour,
+    // because the profiles shown are still not the optimised ones.
+    if (!Checked("ChB_P_DoOpt1") && !Checked("ChB_P_DoOpt2"))
+        return;
     TBusyCursor busy;
     // Every page, not only the protein and daily pages: a leaf parameter
     // edited since the last drawing takes part too.

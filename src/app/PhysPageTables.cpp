@@ -61,7 +61,9 @@ std::vector<TPhysPageTable> MakeTables()
                      pc.PcInst.LI.SetEnv(v.liEnv);
                  }});
 
-    // fC_2Ca before fC_mx: the range of fC_mx follows the fC_2Ca shown.
+    // fC_2Ca before fC_mx: the range of fC_mx follows the fC_2Ca shown. The
+    // temperature curvature q divides in the temperature response, so it
+    // starts at one step above 0.
     t.push_back({TPhysSwop::LpParams, "Swop_lp_params",
                  {
                      {"SSE_P_Pm_ref", "Pmx at reference conditions", "\u00b5mol / m2.s", R, 1, 0, 100, 1, LEAF_SP(Pm_ref), 113, 0, 0},
@@ -73,7 +75,7 @@ std::vector<TPhysPageTable> MakeTables()
                      {"SSE_P_fC_mx", "CO2 function at saturating CO2, fC,mx", "", R, 1, 1, 10, 0.1f, LEAF_SP(fC_mx), 1131, 0, 0},
                      {"SSE_P_T_Pm_mn", "Minimum temperature", "\u00b0C", R, 1, -10, 40, 1, LEAF_SP(T_Pm_mn), 1132, 0, 0},
                      {"SSE_P_T_Pm_opt_amb", "Optimum temperature, ambient CO2", "\u00b0C", R, 1, 0, 50, 1, LEAF_SP(T_Pm_opt_amb), 1132, 0, 0},
-                     {"SSE_P_q_Pm", "Temperature curvature, q", "", R, 1, 0, 10, 0.1f, LEAF_SP(q_Pm), 1132, 0, 0},
+                     {"SSE_P_q_Pm", "Temperature curvature, q", "", R, 1, 0.1f, 10, 0.1f, LEAF_SP(q_Pm), 1132, 0, 0},
                      {"SSE_P_gam_Pm", "CO2 shift of optimum, \u03b3", "\u00b0C", R, 1, 0, 100, 1, LEAF_SP(gam_Pm), 1132, 0, 0},
                      {"SSE_P_fp_Pm_mx", "Saturating protein content", "%", R, 100, 1, 60, 1, LEAF_SP(fp_Pm_mx), 1132, 0, 0},
                      {"SSE_P_lam_al", "PE temperature response, \u03bb", "/ \u00b0C", R, 1, 0, 0.03f, 0.001f, FIELD(leaf.lam_al), 1133, 0, 0},
@@ -130,6 +132,9 @@ std::vector<TPhysPageTable> MakeTables()
                      pc.PcInst.SetLAI(v.instLAI);
                  }});
 
+    // Maintenance respiration scales with Q10 raised to (T - 20) / 10, which
+    // 0 cannot be below 20 °C; a Q10 below 1 would make respiration fall as
+    // it warms, so the range starts at 1, as that of leaf respiration does.
     t.push_back({TPhysSwop::PcDayParams, "Swop_pcday_params",
                  {
                      {"ISE_P_sigma_ref_Pday", "Specific leaf area, \u03c3ref", "m2 / kg", I, 1, 1, 100, 1, FIELD(day.sigma_ref), 115, 0, 0},
@@ -138,7 +143,7 @@ std::vector<TPhysPageTable> MakeTables()
                      {"ISE_P_Yw_Pday", "Wall growth efficiency, Yw", "%", I, 100, 10, 100, 1, FIELD(day.Yw), 115, 1, 0},
                      {"ISE_P_Yp_Pday", "Protein growth efficiency, Yp", "%", I, 100, 10, 100, 1, FIELD(day.Yp), 115, 1, 0},
                      {"SSE_P_mu_ref_Pday", "Maintenance coefficient, \u00b5ref", "% / d", R, 100, 0, 50, 0.1f, FIELD(day.mu_ref), 115, 1, 0},
-                     {"SSE_P_Q10_m_Pday", "Q10 of maintenance", "", R, 1, 0, 5, 0.1f, FIELD(day.Q10_m), 115, 1, 0},
+                     {"SSE_P_Q10_m_Pday", "Q10 of maintenance", "", R, 1, 1, 5, 0.1f, FIELD(day.Q10_m), 115, 1, 0},
                  },
                  [](TPcDay& pc, const TPhysSetVals& v) { pc.SetParams(v.day); }});
 

@@ -86,7 +86,9 @@ public:
     void DrawALGraph();
     void DrawPcInstGraph();
     void DrawPcDayGraph();
+    // The protein profile graph, cleared when the model faults.
     void DrawFpGraph();
+    void DrawFpGraphNow();
     // The "Optimize" button: the protein profile of each ticked set.
     void Optimize();
 

@@ -9,6 +9,9 @@
 #include "EnergyWorkspace.h"
 #include "PhysWorkspace.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <cmath>
 
 namespace cx {
@@ -114,8 +117,16 @@ void TFrmChlorvex::CopyGraphPicture()
 
 void TFrmChlorvex::CopyGraphData()
 {
-    if (m_currentActiveGraph)
-        m_currentActiveGraph->CopyDataToClipboard();
+    if (!m_currentActiveGraph)
+        return;
+    // A graph without curves (cleared after a failed drawing, or with no set
+    // ticked) has no results to give: the clipboard is emptied, so nothing
+    // older is pasted as if it were this graph's data.
+    if (m_currentActiveGraph->NoCurves <= 0) {
+        QGuiApplication::clipboard()->clear();
+        return;
+    }
+    m_currentActiveGraph->CopyDataToClipboard();
 }
 
 } // namespace cx

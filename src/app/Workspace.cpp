@@ -2,6 +2,7 @@
 
 #include "OptionsAndGraph.h"
 #include "KVTranVal.h"
+#include "Platform.h"
 #include "WorkspaceHost.h"
 
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <exception>
 
 namespace cx {
 
@@ -367,16 +369,41 @@ void TWorkspace::SetParamsPageDraw(int code, std::function<void()> draw)
 
 void TWorkspace::DispatchModelDraw()
 {
-    const auto it = m_modelDraw.constFind(SelectedModelCode());
+    const int code = SelectedModelCode();
+    const auto it = m_modelDraw.constFind(code);
     if (it != m_modelDraw.constEnd() && *it)
-        (*it)();
+        DrawPage(ModelPage(code), *it);
 }
 
 void TWorkspace::DispatchParamsDraw()
 {
-    const auto it = m_paramsDraw.constFind(SelectedParamsCode());
+    const int code = SelectedParamsCode();
+    const auto it = m_paramsDraw.constFind(code);
     if (it != m_paramsDraw.constEnd() && *it)
-        (*it)();
+        DrawPage(ParamsPage(code), *it);
+}
+
+// ------------------------------------------------------------ failed drawings
+
+void TWorkspace::ClearGraph(TKVGraph2& g)
+{
+    g.SetNoCurves(0);
+    g.SetShowKey(false);
+    g.Clear();
+}
+
+bool TWorkspace::DrawPage(QWidget* page, const std::function<void()>& draw)
+{
+    try {
+        draw();
+        return true;
+    } catch (const std::exception& e) {
+        if (page)
+            for (TKVGraph2* g : page->findChildren<TKVGraph2*>())
+                ClearGraph(*g);
+        m_host.Platform().ShowError(window(), QString::fromLocal8Bit(e.what()));
+        return false;
+    }
 }
 
 void TWorkspace::RedrawModelGraph()

@@ -168,6 +168,14 @@ protected:
     void DispatchModelDraw();
     void DispatchParamsDraw();
 
+    // Failed drawings. A drawing that raises (a model fault, a parameter
+    // the model cannot use) leaves no curve that is not the current result:
+    // the graphs of its page are cleared, the error is shown and the trees
+    // keep their current and bold nodes. True when the drawing succeeded.
+    bool DrawPage(QWidget* page, const std::function<void()>& draw);
+    // A graph without curves or data, showing its background and frame only.
+    static void ClearGraph(TKVGraph2& g);
+
 private:
     QWidget* AddPage(QStackedWidget* stack, QMap<int, QWidget*>& pageOf, const QList<int>& codes,
                      const QString& objectName, const QString& title);

@@ -6,6 +6,7 @@
 
 #include "CXnumeric.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -209,6 +210,31 @@ INSTANTIATE_TEST_SUITE_P(
                       TempCase{"DailyDifference", true, true, "Canopy minus air temperature vs solar rad",
                                "Canopy minus air temperature, \u00b0C"}),
     [](const ::testing::TestParamInfo<TempCase>& i) { return std::string(i.param.name); });
+
+// The difference box stands on both Temperature pages, however they are
+// reached, and only there; the graph follows the box.
+TEST_F(EnergyGraphTest, TemperatureDifferenceBoxOnBothTemperaturePagesFromAnyPage)
+{
+    using E = TEnergyWorkspace;
+    const int pages[] = {E::M_Model,     E::M_Inst,  E::M_InstTransp,    E::M_InstTemp, E::M_InstEnergy,
+                         E::M_Daily, E::M_DailyTransp, E::M_DailyTemp, E::M_DailyEnergy};
+    SetChecked("ChB_E_Tdiff", true);
+    auto* box = C<QCheckBox>("ChB_E_Tdiff");
+    for (int from : pages)
+        for (int to : pages) {
+            Model(from);
+            Model(to);
+            const bool temp = to == E::M_InstTemp || to == E::M_DailyTemp;
+            EXPECT_EQ(box->isVisibleTo(ws), temp) << from << " -> " << to;
+            if (!temp)
+                continue;
+            EXPECT_EQ(box->parentWidget(), ws->ModelPage(to)) << from << " -> " << to;
+            EXPECT_TRUE(box->isChecked());
+            EXPECT_EQ(G(to == E::M_InstTemp ? "Gr_E_s" : "Gr_E_d").YLegend,
+                      "Canopy minus air temperature, \u00b0C")
+                << from << " -> " << to;
+        }
+}
 
 // Set 1 shows the day, Set 2 the night; the air-temperature sweep keeps half
 // the set's day-night difference on the other side.

@@ -5,10 +5,15 @@
 
 #include "../dialogs/ModalScript.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace cx::test {
 namespace {
@@ -75,6 +80,73 @@ TEST_F(EnergyTest, UnitsCommandOkRedisplaysConductancesCancelLeavesThem)
         EXPECT_EQ(w->Options().gmoles, !ok);
         EXPECT_NEAR(Value("SSE_glv_2"), ok ? 4.81 : 0.2, 0.01);
     }
+}
+
+// Every choice of the units dialog, reached from the one before, with each
+// page of either tree selected: the models keep their values (the bytes a
+// Save writes, also after the controls are taken over as Save does), and the
+// conductances show the model's values in the unit chosen.
+TEST_F(EnergyTest, UnitsDialogNeverChangesTheModels)
+{
+    Plot(true, true);
+    const auto bytes = [this] { return SimFileBytes(w->CX_Energy(1), w->CX_Energy(2)); };
+    // The offset of the first byte that differs, -1 for none.
+    const auto differs = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size())
+            return 0;
+        const auto m = std::mismatch(a.begin(), a.end(), b.begin());
+        return m.first == a.end() ? -1 : int(m.first - a.begin());
+    };
+    struct Units {
+        bool esMass;
+        int ed; // 0 mol, 1 kg, 2 mm
+        bool gmoles;
+    };
+    std::vector<Units> combos;
+    for (bool es : {false, true})
+        for (int ed : {0, 1, 2})
+            for (bool g : {true, false})
+                combos.push_back({es, ed, g});
+    combos.push_back(combos.front()); // and back to where it started
+
+    auto pages = [this](QTreeWidget* tree) {
+        QList<std::pair<bool, int>> codes;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            codes << std::pair{tree == ws->ModelTree(), (*it)->data(0, TWorkspace::RoleCode).toInt()};
+        return codes;
+    };
+    for (const auto& [model, code] : pages(ws->ModelTree()) + pages(ws->ParamsTree())) {
+        model ? Model(code) : Params(code);
+        ws->SwopAll(false);
+        const std::vector<std::uint8_t> original = bytes();
+        for (const Units& u : combos) {
+            SCOPED_TRACE(testing::Message() << "page " << code << ", mass " << u.esMass << ", daily " << u.ed
+                                            << ", moles " << u.gmoles);
+            WhenModal([u](QDialog& d) {
+                d.findChild<QRadioButton*>(u.esMass ? "RB_E_params_Es_mass" : "RB_E_params_Es_moles")->setChecked(true);
+                const char* ed[] = {"RB_E_params_Ed_moles", "RB_E_params_Ed_mass", "RB_E_params_Ed_mm"};
+                d.findChild<QRadioButton*>(ed[u.ed])->setChecked(true);
+                d.findChild<QCheckBox*>("ChB_E_gmoles")->setChecked(u.gmoles);
+                d.accept();
+            });
+            w->menuBar()->findChild<QAction*>("mnu_units")->trigger();
+            ASSERT_EQ(w->Options().gmoles, u.gmoles);
+            ASSERT_EQ(w->Options().Es_mass, u.esMass);
+            ASSERT_EQ(w->Options().Ed_mm, u.ed == 2);
+            EXPECT_EQ(differs(bytes(), original), -1);
+            const float f = ConductanceFactor(u.gmoles);
+            for (int set = 1; set <= 2; ++set) {
+                const TCX_E_params p = w->CX_Energy(set).GetParams();
+                auto* glv = C<TSSpinEdit>(QStringLiteral("SSE_glv_%1").arg(set));
+                EXPECT_EQ(glv->text(), glv->FormatValue(float(double(p.glv) * f)));
+                auto* ga = C<TSSpinEdit>(QStringLiteral("SSE_ga_ref_%1").arg(set));
+                EXPECT_EQ(ga->text(), ga->FormatValue(float(double(p.ga_ref) * f)));
+            }
+            ws->SwopAll(false); // as Save does before it writes
+            EXPECT_EQ(differs(bytes(), original), -1);
+        }
+    }
+    EXPECT_FALSE(w->Dirty(2));
 }
 
 TEST_F(EnergyTest, SolarLabelsAtTheDefaults)

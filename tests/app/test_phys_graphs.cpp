@@ -155,6 +155,20 @@ TEST_F(PhysTest, OptimizeOnlyTheTickedSetAndTurnTheCaptionBlack)
     EXPECT_EQ(btn->palette().color(QPalette::ButtonText), QColor(Qt::red));
 }
 
+TEST_F(PhysTest, OptimizeWithNoSetTickedRunsNothingAndStaysRed)
+{
+    Params(TPhysWorkspace::P_PcInst);
+    auto* btn = C<QPushButton>("Btn_P_Optimize");
+    SetChecked("ChB_P_DoOpt1", false);
+    SetChecked("ChB_P_DoOpt2", false);
+    const TPcInst_Params before = w->PcDay(1).PcInst.GetParams();
+    const bool dirty = w->Dirty(1);
+    Click("Btn_P_Optimize");
+    EXPECT_EQ(btn->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_EQ(w->PcDay(1).PcInst.GetParams().fp_0, before.fp_0);
+    EXPECT_EQ(w->Dirty(1), dirty);
+}
+
 // "Copy data" of a page against the model evaluated here from its defaults.
 std::vector<std::vector<double>> Columns(const QString& text)
 {
