@@ -108,7 +108,8 @@ public:
     void SetCurrentActiveGraph(TKVGraph2* g) { m_currentActiveGraph = g; }
     // The graph that the Edit menu copies: the graph with the keyboard focus,
     // else the graph last pressed while it is still shown, else the graph of
-    // the model page in front; null when no graph is shown.
+    // the model page in front (or of the parameter page when the model page
+    // is a heading without one); null when no graph is shown.
     TKVGraph2* CurrentGraph() const;
     void CopyGraphPicture();
     void CopyGraphData();

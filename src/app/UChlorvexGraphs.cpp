@@ -84,11 +84,14 @@ TKVGraph2* TFrmChlorvex::CurrentGraph() const
         return focused;
     if (m_currentActiveGraph && m_currentActiveGraph->isVisible())
         return m_currentActiveGraph;
+    // The model page's graph first; a heading page of the model tree has
+    // none, and then the parameter page's graph serves.
     const TWorkspace* w = Workspace(CurrentModel());
-    if (QWidget* page = w->ModelPages()->currentWidget())
-        for (TKVGraph2* g : page->findChildren<TKVGraph2*>())
-            if (g->isVisible())
-                return g;
+    for (const QStackedWidget* stack : {w->ModelPages(), w->ParamsPages()})
+        if (QWidget* page = stack->currentWidget())
+            for (TKVGraph2* g : page->findChildren<TKVGraph2*>())
+                if (g->isVisible())
+                    return g;
     return nullptr;
 }
 

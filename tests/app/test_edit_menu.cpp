@@ -35,6 +35,7 @@ TEST_F(EditMenu, CopiesTheFocusedGraphElseThePageInFront)
 
     // The other model's page: its own graph.
     win.SwitchModel(2);
+    win.EnergyWorkspace()->SelectModelCode(TEnergyWorkspace::M_InstTemp);
     TKVGraph2* front = win.CurrentGraph();
     ASSERT_NE(front, nullptr);
     EXPECT_TRUE(win.EnergyWorkspace()->Graphs().contains(front));
@@ -55,6 +56,10 @@ TEST_F(EditMenu, TabReachesEveryControlOfThePageInFront)
         win.SwitchModel(model);
         TWorkspace* ws = model == 1 ? static_cast<TWorkspace*>(win.PhysWorkspace())
                                     : static_cast<TWorkspace*>(win.EnergyWorkspace());
+        if (model == 1)
+            win.PhysWorkspace()->SelectModelCode(TPhysWorkspace::M_PcDay);
+        else
+            win.EnergyWorkspace()->SelectModelCode(TEnergyWorkspace::M_DailyTemp);
         QWidget* page = ws->ModelPages()->currentWidget();
         ASSERT_NE(page, nullptr);
         QSet<QWidget*> want;
