@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -104,20 +105,27 @@ std::vector<TYTick> YTicks(const TGraphData& g, TGraphCanvas& c)
     return ticks;
 }
 
-// Writes an x-axis number centred on x unless it would run into a y-axis
-// number (where the x axis crosses inside the plot, the first x number and
-// the y number at the crossing meet and read as one, "0.00.0"): the y numbers
-// keep their places. Numbers that merely touch also count as meeting; half a
-// digit must stay free beside a number and a pixel above and below.
+// Writes an x-axis number centred on x, clear of the y-axis numbers. The
+// first x number and the y number beside it can meet and read as one
+// ("0.00.0"), where the x axis crosses inside the plot and at its lower left
+// corner: numbers that touch count as meeting (half a digit must stay free
+// beside a number, a pixel above and below). The y numbers keep their
+// places; the x number moves right until it is clear, as long as it still
+// stands over its tick, and is left out otherwise.
 void XNumber(TGraphCanvas& c, int x, int y, const QString& s, const std::vector<TYTick>& yTicks)
 {
-    const int w = c.TextWidth(s), gap = c.TextWidth(Five) / 2;
-    const TTextBox box{x - w / 2, y, x - w / 2 + w, y + c.TextHeight(s)};
-    const TTextBox clearance{box.Left - gap, box.Top - 1, box.Right + gap, box.Bottom + 1};
-    for (const TYTick& t : yTicks)
-        if (!t.Text.isEmpty() && clearance.Overlaps(t.Box))
-            return;
-    c.TextOut(box.Left, y, s);
+    const int w = c.TextWidth(s), h = c.TextHeight(s), gap = c.TextWidth(Five) / 2;
+    int left = x - w / 2;
+    for (const TYTick& t : yTicks) {
+        if (t.Text.isEmpty())
+            continue;
+        const TTextBox clearance{left - gap, y - 1, left + w + gap, y + h + 1};
+        if (clearance.Overlaps(t.Box))
+            left = std::max(left, t.Box.Right + gap);
+    }
+    if (left > x)
+        return; // no longer over its tick
+    c.TextOut(left, y, s);
 }
 
 } // namespace

@@ -411,6 +411,15 @@ TEST_P(CrossingAxes, NumbersNeverOverlap)
                                   << b.text.toStdString() << " at " << b.x1 << "," << b.y1;
         }
 
+    // The first x number gives way by moving right, still standing over its tick.
+    const int wN0 = TRecordingCanvas::CharWidth(g.NumberFont);
+    const bool firstX = std::any_of(numbers.begin(), numbers.end(), [&](const TCanvasOp& op) {
+        return op.x2 != g.GraphRect.Left - wN0 && op.x1 <= g.GraphRect.Left && g.GraphRect.Left <= op.x2;
+    });
+    if (g.ShowAllNumbers_x) {
+        EXPECT_TRUE(firstX);
+    }
+
     if (!tc.atEdges)
         return;
     // The axis lines run along the bottom and left edges, every x number
