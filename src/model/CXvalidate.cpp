@@ -101,9 +101,9 @@ const std::vector<TBlock>& PhysBlocks()
         Pair(leaf, "q_Pm", true, 0, 10, "Temperature curvature");
         Pair(leaf, "gam_Pm", true, 0, 100, "CO2 shift of optimum");
         Pair(leaf, "fp_Pm_mx", true, 0.01, 0.6, "Saturating protein content");
-        // The control's range follows fC,2Ca (from fC,2Ca + 0.1 to fC,2Ca / (2 - fC,2Ca));
-        // over the whole range of fC,2Ca that is 1.2 to 19.
-        Pair(leaf, "fC_mx", true, 1.2, 19, "CO2 function at saturating CO2");
+        // The control's range follows fC,2Ca (from fC,2Ca + 0.1 to fC,2Ca / (2 - fC,2Ca), at most 19);
+        // the C4 default lies below its lower end, so the bound from below is 1.
+        Pair(leaf, "fC_mx", true, 1, 19, "CO2 function at saturating CO2");
         Pair(leaf, "fC_2Ca", true, 1.1, 1.9, "CO2 function at twice ambient");
         Pair(leaf, "Rd_ref", true, 0, 100, "Respiration at reference");
         Pair(leaf, "Q10_Rd", true, 1, 3, "Q10 of respiration");
