@@ -82,6 +82,10 @@ QString CheckReplaceable(const QByteArray& path, QByteArray& target, struct stat
 {
     target = path;
     exists = false;
+    // What the path finally names, as the system follows it: this also
+    // catches links whose text is not a path (/dev/stdout on a pipe).
+    if (struct stat st; ::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("%1 is %2").arg(PathText(path), KindOf(st.st_mode));
     if (!ResolveLinks(target))
         return Errno();
     if (::stat(target.constData(), &old) != 0) {

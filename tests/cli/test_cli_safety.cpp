@@ -15,6 +15,7 @@
 #include <limits>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cx;
 
@@ -171,4 +172,5 @@ TEST_F(CliSafety, OutputToStandardOutputAndUnderNonUtf8Names)
     struct stat st;
     EXPECT_EQ(::stat(latin1.c_str(), &st), 0);
     EXPECT_EQ(cli::EvalFile(latin1, true, o2, e2), 0) << e2.str();
+    ::unlink(latin1.c_str()); // QTemporaryDir cannot name it to remove it
 }

@@ -246,6 +246,7 @@ TEST_F(SafeFiles, LongAndNonUtf8NamesAreSavedAndReadUnderTheirOwnBytes)
         ::closedir(d);
     }
     EXPECT_EQ(count, 5);
+    ::unlink(latin1.bytes.constData()); // QTemporaryDir cannot name it to remove it
 }
 
 namespace {
