@@ -169,8 +169,9 @@ TEST_F(SafeFiles, ReadOnlyFilesAreRefusedAndReplacedFilesKeepModeAndOwner)
     Put(P("shared.cxp"), "old");
     ASSERT_EQ(::chmod(P("shared.cxp").constData(), 0640), 0);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(P("shared.cxp").constData(), 65534, 65534), 0);
+    }
     ASSERT_TRUE(WriteFileAtomically(P("shared.cxp"), "new", &why)) << why.toStdString();
     struct stat st;
     ASSERT_EQ(::stat(P("shared.cxp").constData(), &st), 0);
@@ -282,8 +283,9 @@ TEST_F(SafeFiles, ReadingRefusesSpecialOversizedAndDamagedFilesAndChangesNothing
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("dir.cxp"));
     const auto write = [&](const char* name, const std::vector<std::uint8_t>& b, qint64 sparseTo = 0) {
         Put(P(name), QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())));
-        if (sparseTo > 0)
+        if (sparseTo > 0) {
             ASSERT_EQ(::truncate(P(name).constData(), sparseTo), 0);
+        }
     };
     const std::vector<std::uint8_t> phys = DefaultPhysFile(), energy = DefaultEnergyFile();
     write("zeros.cxp", {}, 4 << 20);         // a sparse file of zeros
@@ -333,8 +335,9 @@ TEST_F(SafeFiles, ReadingRefusesSpecialOversizedAndDamagedFilesAndChangesNothing
         const bool energyFile = QByteArray(row.name).endsWith(".cxe");
         const TSimReadResult r = energyFile ? ReadSimSets(path, e1, e2) : ReadSimSets(path, p1, p2);
         EXPECT_EQ(r.status, row.status) << row.name;
-        if (!row.reason.isEmpty() || row.status == TSimRead::NotChlorvex)
+        if (!row.reason.isEmpty() || row.status == TSimRead::NotChlorvex) {
             EXPECT_EQ(r.reason, row.reason) << row.name;
+        }
         // All or nothing: a refused file changes neither set.
         EXPECT_EQ(SimFileBytes(p1, p2), before) << row.name;
         EXPECT_EQ(SimFileBytes(e1, e2), beforeE) << row.name;
