@@ -172,9 +172,12 @@ void RunReaders(const QString& path, const std::string& pathStd)
         std::ostringstream out, err;
         cli::ShowSimFile(pathStd, json, out, err);
     }
-    {
+    try {
+        // A model fault on values inside the ranges is an error the command
+        // reports (chlorvex-cli prints it and exits 1), not a crash.
         std::ostringstream out, err;
         cli::EvalFile(pathStd, true, out, err);
+    } catch (const std::exception&) {
     }
     {
         cx::TCXstore store(path);

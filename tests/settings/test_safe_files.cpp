@@ -36,6 +36,8 @@ protected:
         // An immutable file or folder cannot be removed with the temporary folder.
         for (const QByteArray& p : m_immutable)
             Run("chattr -i '" + p + "' 2>/dev/null");
+        for (const QByteArray& p : m_locked)
+            ::chmod(p.constData(), 0755);
     }
 
     QByteArray P(const char* name) const { return QFile::encodeName(m_dir.path()) + '/' + name; }
@@ -59,8 +61,10 @@ protected:
     // immutable attribute. False when neither works here.
     bool MakeUnwritable(const QByteArray& path, bool folder)
     {
-        if (::geteuid() != 0)
+        if (::geteuid() != 0) {
+            m_locked << path;
             return ::chmod(path.constData(), folder ? 0555 : 0444) == 0;
+        }
         if (Run("chattr +i '" + path + "' 2>/dev/null") != 0)
             return false;
         m_immutable << path;
@@ -76,6 +80,7 @@ protected:
 
     QTemporaryDir m_dir;
     QList<QByteArray> m_immutable;
+    QList<QByteArray> m_locked; // given back their modes so that they can be removed
 };
 
 } // namespace

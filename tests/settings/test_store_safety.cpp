@@ -26,6 +26,8 @@ protected:
     {
         for (const QString& p : m_immutable)
             std::system(("chattr -i '" + p + "' 2>/dev/null").toLocal8Bit().constData());
+        for (const QString& p : m_locked)
+            ::chmod(QFile::encodeName(p).constData(), 0755);
     }
     QString P(const QString& name) const { return m_dir.filePath(name); }
     static void Put(const QString& path, const QByteArray& text)
@@ -37,8 +39,10 @@ protected:
     // See test_safe_files.cpp: modes for a user, the immutable attribute for root.
     bool MakeUnwritable(const QString& path)
     {
-        if (::geteuid() != 0)
+        if (::geteuid() != 0) {
+            m_locked << path;
             return ::chmod(QFile::encodeName(path).constData(), 0555) == 0;
+        }
         if (std::system(("chattr +i '" + path + "' 2>/dev/null").toLocal8Bit().constData()) != 0)
             return false;
         m_immutable << path;
@@ -46,6 +50,7 @@ protected:
     }
     QTemporaryDir m_dir;
     QStringList m_immutable;
+    QStringList m_locked; // given back their modes so that they can be removed
 };
 
 } // namespace
