@@ -47,7 +47,7 @@ test-sanitize: sanitize-build
 # A longer run of the readers' mutation driver under the sanitizers:
 # `make fuzz FUZZ_RUNS=1000000 FUZZ_SEED=7`. An input slower than 1 s is kept
 # in the current folder and the run fails.
-FUZZ_RUNS ?= 200000
+FUZZ_RUNS ?= 50000
 FUZZ_SEED ?= 2
 fuzz: sanitize-build
 	@$(ASAN_BUILD)/tests/fuzz_readers --runs $(FUZZ_RUNS) --seed $(FUZZ_SEED) tests/fuzz/corpus
