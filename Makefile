@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench install package package-check clean
+.PHONY: all deps configure build run test sanitize-build test-sanitize fuzz bench install package package-check clean
 
 all: build
 
@@ -34,12 +34,23 @@ run: build
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The non-GUI layers again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
+# The non-GUI layers again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# with a short fixed-seed mutation run over the file readers (fuzz_readers).
+sanitize-build: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCHLORVEX_SANITIZE=ON \
 	  -DCHLORVEX_GUI=OFF -DCHLORVEX_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-sanitize: sanitize-build
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# A longer run of the readers' mutation driver under the sanitizers:
+# `make fuzz FUZZ_RUNS=1000000 FUZZ_SEED=7`. An input slower than 1 s is kept
+# in the current folder and the run fails.
+FUZZ_RUNS ?= 50000
+FUZZ_SEED ?= 2
+fuzz: sanitize-build
+	@$(ASAN_BUILD)/tests/fuzz_readers --runs $(FUZZ_RUNS) --seed $(FUZZ_SEED) tests/fuzz/corpus
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do \

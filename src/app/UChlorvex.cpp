@@ -429,6 +429,10 @@ void TFrmChlorvex::FormAfterShow()
     m_splash = nullptr;
     repaint();
     UpdateCaption();
+
+    // Said once per run: a store that cannot be written keeps none of it.
+    if (const QString warning = CXoptions->StoreWarning(); !warning.isEmpty())
+        m_platform.ShowInformation(this, warning);
 }
 
 // ---------------------------------------------------------------- model switch

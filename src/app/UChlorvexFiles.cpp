@@ -475,14 +475,15 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
             WriteSimSets(m_fileName[mi], PcDay(1), PcDay(2));
         else
             WriteSimSets(m_fileName[mi], CX_Energy(1), CX_Energy(2));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The old file is untouched; the simulation keeps its name and stays changed.
         const QString failed = m_fileName[mi];
         m_fileName[mi] = previousName;
         if (asDefault)
             ShowError(QStringLiteral("Unable to save default file in the ") + folder + QStringLiteral(" folder."));
         else
-            ShowError(QStringLiteral("Error saving file: ") + failed);
+            ShowError(QStringLiteral("Error saving file: ") + failed + QStringLiteral(" (")
+                      + QString::fromLocal8Bit(e.what()) + u')');
         UpdateCaption();
         return;
     }

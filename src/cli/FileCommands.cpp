@@ -5,23 +5,41 @@
 #include "CXenergy.h"
 #include "CXphys.h"
 #include "CXstream.h"
+#include "CXvalidate.h"
 #include "Report.h"
 #include "SimFile.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <iostream>
 #include <ostream>
 
 namespace cli {
 
+namespace {
+
+cx::TNativePath Native(const std::string& path)
+{
+    return cx::TNativePath{QByteArray::fromStdString(path)};
+}
+
+// " (why)" when there is a reason, nothing otherwise.
+std::string Because(const QString& why)
+{
+    return why.isEmpty() ? std::string() : " (" + why.toStdString() + ")";
+}
+
+} // namespace
+
 int CheckedModel(const std::string& path, std::ostream& err)
 {
-    const QString qpath = QString::fromStdString(path);
     int code;
+    QString why;
     try {
-        code = cx::CheckSimFile(qpath);
-    } catch (const std::exception&) {
-        err << "Error opening file: " << path << "\n";
+        code = cx::CheckSimFile(Native(path), &why);
+    } catch (const std::exception& e) {
+        err << "Error opening file: " << path << " (" << e.what() << ")\n";
         return 0;
     }
     switch (code) {
@@ -29,7 +47,7 @@ int CheckedModel(const std::string& path, std::ostream& err)
     case cx::kModelEnergy:
         return code;
     case 0:
-        err << "Not a valid Chlorvex file\n";
+        err << "Not a valid Chlorvex file" << Because(why) << "\n";
         return 0;
     case 100:
     case -1:
@@ -50,18 +68,53 @@ namespace {
 template <typename T>
 bool ReadSets(const std::string& path, T& s1, T& s2, std::ostream& err)
 {
-    const auto r = cx::ReadSimSets(QString::fromStdString(path), s1, s2);
-    if (r.status == cx::TSimRead::Ok)
+    const auto r = cx::ReadSimSets(Native(path), s1, s2);
+    switch (r.status) {
+    case cx::TSimRead::Ok:
         return true;
-    err << "Error opening file: " << path << "\n";
+    case cx::TSimRead::Missing:
+        err << "Can't find file: " << path << "\n";
+        return false;
+    case cx::TSimRead::NotChlorvex:
+        err << "Not a valid Chlorvex file" << Because(r.reason) << "\n";
+        return false;
+    case cx::TSimRead::OldVersion:
+        err << "Unable to read this simulation version\n";
+        return false;
+    case cx::TSimRead::ReadError:
+        break;
+    }
+    err << "Error opening file: " << path << Because(r.reason) << "\n";
     return false;
 }
 
+// Values outside their controls' limits are refused before anything is
+// computed from them (a leaf area index of 1e7 would run for minutes).
 template <typename T>
-bool Write(const std::string& path, T& s1, T& s2, std::ostream& err)
+bool InRange(const std::string& path, const T& set, int number, std::ostream& err)
 {
+    if (const auto fault = cx::CheckSet(set, cx::TSetCheck::Ranges)) {
+        err << "Invalid value in " << path << ", Set " << number << ": " << fault->Message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+template <typename T>
+bool Write(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostream& err)
+{
+    if (path == "-") {
+        const auto bytes = cx::SimFileBytes(s1, s2);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            err << "Error saving file: standard output\n";
+            return false;
+        }
+        return true;
+    }
     try {
-        cx::WriteSimSets(QString::fromStdString(path), s1, s2);
+        cx::WriteSimSets(Native(path), s1, s2);
         return true;
     } catch (const cx::EWriteError& e) {
         err << "Error saving file: " << path << " (" << e.what() << ")\n";
@@ -80,29 +133,36 @@ int EvalFile(const std::string& path, bool json, std::ostream& out, std::ostream
     r.file = path;
     if (model == cx::kModelPhys) {
         cx::TPcDay s1, s2;
-        if (!ReadSets(path, s1, s2, err))
+        if (!ReadSets(path, s1, s2, err) || !InRange(path, s1, 1, err) || !InRange(path, s2, 2, err))
             return 2;
         r.model = "photosynthesis";
         r.sets = {EvalPhysSet(s1), EvalPhysSet(s2)};
     } else {
         cx::TCX_Energy s1, s2;
-        if (!ReadSets(path, s1, s2, err))
+        if (!ReadSets(path, s1, s2, err) || !InRange(path, s1, 1, err) || !InRange(path, s2, 2, err))
             return 2;
         r.model = "energy";
         r.sets = {EvalEnergySet(s1), EvalEnergySet(s2)};
     }
+    r.sets[0].number = 1;
+    r.sets[1].number = 2;
     PrintReport(out, r, json);
     return 0;
 }
 
-int NewFile(const std::string& model, bool gmoles, const std::string& outPath, std::ostream& err)
+int NewFile(const std::string& model, bool gmoles, const std::string& outPath, std::ostream& out, std::ostream& err)
 {
     if (model == "photosynthesis") {
         cx::TPcDay s1, s2;
-        return Write(outPath, s1, s2, err) ? 0 : 2;
+        return Write(outPath, s1, s2, out, err) ? 0 : 2;
     }
     cx::TCX_Energy s1(gmoles), s2(gmoles);
-    return Write(outPath, s1, s2, err) ? 0 : 2;
+    return Write(outPath, s1, s2, out, err) ? 0 : 2;
+}
+
+int NewFile(const std::string& model, bool gmoles, const std::string& outPath, std::ostream& err)
+{
+    return NewFile(model, gmoles, outPath, std::cout, err);
 }
 
 int OptimizeFile(const std::string& path, const std::vector<int>& sets, const std::string& outPath, bool json,
@@ -118,12 +178,18 @@ int OptimizeFile(const std::string& path, const std::vector<int>& sets, const st
     cx::TPcDay s[2];
     if (!ReadSets(path, s[0], s[1], err))
         return 2;
-    Report r{"photosynthesis", path, {}};
     for (int i : sets)
+        if (!InRange(path, s[i - 1], i, err))
+            return 2;
+    Report r{"photosynthesis", path, {}};
+    for (int i : sets) {
         r.sets.push_back(OptimizePhysSet(s[i - 1]));
-    if (!outPath.empty() && !Write(outPath, s[0], s[1], err))
+        r.sets.back().number = i;
+    }
+    if (!outPath.empty() && !Write(outPath, s[0], s[1], out, err))
         return 2;
-    PrintReport(out, r, json);
+    // With the file on standard output the report goes to the error stream.
+    PrintReport(outPath == "-" ? err : out, r, json);
     return 0;
 }
 

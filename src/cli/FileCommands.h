@@ -13,8 +13,16 @@ namespace cli {
 // file's model number (1 or 2), or 0 after writing why it cannot be read.
 int CheckedModel(const std::string& path, std::ostream& err);
 
+// Paths are used as the bytes given, so a name that is not valid UTF-8 is
+// read and written under exactly that name. An output path of "-" writes the
+// file to out (optimize then prints its report to err).
+//
+// eval and optimize refuse a set holding a value outside the limits of its
+// control (see CheckSet), naming the set and the field, before computing.
 int EvalFile(const std::string& path, bool json, std::ostream& out, std::ostream& err);
 int NewFile(const std::string& model, bool gmoles, const std::string& outPath, std::ostream& err);
+int NewFile(const std::string& model, bool gmoles, const std::string& outPath, std::ostream& out,
+            std::ostream& err);
 int OptimizeFile(const std::string& path, const std::vector<int>& sets, const std::string& outPath, bool json,
                  std::ostream& out, std::ostream& err);
 

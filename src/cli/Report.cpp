@@ -46,6 +46,10 @@ std::string JsonNumber(double v)
         return "null";
     return FormatNumber(v);
 }
+int SetNumber(const Report& r, std::size_t i)
+{
+    return r.sets[i].number > 0 ? r.sets[i].number : int(i) + 1;
+}
 } // namespace
 
 void PrintReport(std::ostream& out, const Report& r, bool json)
@@ -56,7 +60,7 @@ void PrintReport(std::ostream& out, const Report& r, bool json)
             out << "  \"file\": " << JsonString(r.file) << ",\n";
         out << "  \"sets\": [\n";
         for (std::size_t i = 0; i < r.sets.size(); ++i) {
-            out << "    {\n";
+            out << "    {\n      \"set\": " << SetNumber(r, i) << ",\n";
             const auto& groups = r.sets[i].groups;
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 out << "      " << JsonString(groups[g].name) << ": {";
@@ -88,7 +92,7 @@ void PrintReport(std::ostream& out, const Report& r, bool json)
         out << "\n[" << first.groups[g].name << "]\n";
         out << "  " << std::string(keyw, ' ');
         for (std::size_t s = 0; s < r.sets.size(); ++s) {
-            std::string h = "Set " + std::to_string(s + 1);
+            std::string h = "Set " + std::to_string(SetNumber(r, s));
             out << "  " << std::string(16 - std::min<std::size_t>(16, h.size()), ' ') << h;
         }
         out << "\n";

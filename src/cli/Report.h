@@ -21,6 +21,7 @@ struct Group {
 
 struct SetReport {
     std::vector<Group> groups;
+    int number = 0; // the set's number (1 or 2); 0: its position in the report
 };
 
 struct Report {

@@ -1,5 +1,6 @@
 #include "ShowFile.h"
 
+#include "AtomicFile.h"
 #include "CXstream.h"
 #include "FileCommands.h"
 #include "Report.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <cstring>
 #include <ostream>
 #include <vector>
@@ -135,9 +137,25 @@ std::string FieldText(const Field& f, const std::uint8_t* p)
     return "";
 }
 
+bool IsFinite(const Field& f, const std::uint8_t* p)
+{
+    if (f.kind == K::F32) {
+        float v;
+        std::memcpy(&v, p, 4);
+        return std::isfinite(v);
+    }
+    if (f.kind == K::F64) {
+        double v;
+        std::memcpy(&v, p, 8);
+        return std::isfinite(v);
+    }
+    return true;
+}
+
 struct ShownField {
     std::string name, text;
     bool isNumber;
+    bool finite = true; // false: NaN or an infinity, which JSON cannot hold
 };
 struct ShownBlock {
     std::string name;
@@ -166,7 +184,8 @@ ShownBlock ReadBlock(cx::TStream& s, const Block& b)
         if (std::string(b.name) == "FEnv_d" && f.name == "dt")
             off = 48;
         if (f.kind != K::Pad && off + n <= out.length)
-            out.fields.push_back({f.name, FieldText(f, rec.data() + off), f.kind != K::B8});
+            out.fields.push_back({f.name, FieldText(f, rec.data() + off), f.kind != K::B8,
+                                  IsFinite(f, rec.data() + off)});
         off += n;
     }
     return out;
@@ -187,7 +206,6 @@ std::string JsonStr(const std::string& s)
 
 int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostream& err)
 {
-    const QString qpath = QString::fromStdString(path);
     const int code = CheckedModel(path, err);
     if (code == 0)
         return 2;
@@ -195,10 +213,11 @@ int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostr
     std::vector<ShownBlock> sets[2];
     std::int32_t version[4];
     try {
-        QFile f(qpath);
-        if (!f.open(QIODevice::ReadOnly))
-            throw cx::EReadError("open");
-        const QByteArray data = f.readAll();
+        QByteArray data;
+        QString why;
+        if (cx::ReadRegularFile(QByteArray::fromStdString(path), cx::kMaxSimFileBytes, &data, &why)
+            != cx::TFileRead::Ok)
+            throw cx::EReadError(why.toStdString());
         cx::TMemoryStream s(std::vector<std::uint8_t>(data.begin(), data.end()));
         QStringList ident;
         cx::SwapStringList(ident, s, false);
@@ -209,10 +228,24 @@ int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostr
         for (auto& set : sets)
             for (const auto& b : blocks)
                 set.push_back(ReadBlock(s, b));
-    } catch (const std::exception&) {
-        err << "Error opening file: " << path << "\n";
+        if (s.Remaining() > 0)
+            throw cx::EReadError(std::to_string(s.Remaining()) + " bytes follow the last block");
+    } catch (const std::exception& e) {
+        err << "Error opening file: " << path << " (" << e.what() << ")\n";
         return 2;
     }
+
+    // A damaged file may hold NaN or infinities. The table prints them as
+    // they are; JSON has no such numbers, so they are printed as null there,
+    // and either way the user is told.
+    int nonFinite = 0;
+    for (const auto& set : sets)
+        for (const auto& b : set)
+            for (const auto& f : b.fields)
+                nonFinite += f.finite ? 0 : 1;
+    if (nonFinite > 0)
+        err << "Note: " << nonFinite << " stored value" << (nonFinite > 1 ? "s are" : " is")
+            << " not a finite number" << (json ? " (shown as null)" : "") << "\n";
 
     const char* model = code == cx::kModelPhys ? "photosynthesis" : "energy";
     if (json) {
@@ -220,12 +253,12 @@ int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostr
             << "\",\n  \"version\": [" << version[0] << ", " << version[1] << ", " << version[2] << ", "
             << version[3] << "],\n  \"sets\": [\n";
         for (int i = 0; i < 2; ++i) {
-            out << "    {\n";
+            out << "    {\n      \"set\": " << i + 1 << ",\n";
             for (std::size_t b = 0; b < sets[i].size(); ++b) {
                 const auto& sb = sets[i][b];
                 out << "      " << JsonStr(sb.name) << ": {\"length\": " << sb.length;
                 for (const auto& f : sb.fields)
-                    out << ", " << JsonStr(f.name) << ": " << f.text;
+                    out << ", " << JsonStr(f.name) << ": " << (f.finite ? f.text : "null");
                 out << "}" << (b + 1 < sets[i].size() ? "," : "") << "\n";
             }
             out << "    }" << (i == 0 ? "," : "") << "\n";

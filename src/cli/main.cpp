@@ -24,10 +24,11 @@ const char* kUsage =
     "  show FILE [--json]\n"
     "        print the header and every stored record of both sets, as stored\n"
     "  new photosynthesis|energy [--mm-per-s] -o OUT\n"
-    "        write a simulation file of system defaults\n"
+    "        write a simulation file of system defaults (OUT \"-\": standard output)\n"
     "  optimize [FILE] [--sets 1,2] [-o OUT] [--json]\n"
     "        find the leaf-protein profile that maximises daily shoot growth,\n"
     "        for the chosen sets of FILE (or of the defaults); -o writes the result\n"
+    "        (OUT \"-\": the file to standard output, the report to standard error)\n"
     "\n"
     "Options:\n"
     "  --json       print JSON instead of a table\n"
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
                 return Usage("new needs -o OUT");
             if (a.mmPerS && a.positional[0] != "energy")
                 return Usage("--mm-per-s applies to the energy model only");
-            return cli::NewFile(a.positional[0], !a.mmPerS, *a.out, std::cerr);
+            return cli::NewFile(a.positional[0], !a.mmPerS, *a.out, std::cout, std::cerr);
         }
         if (a.cmd == "optimize") {
             if (a.model && *a.model != "photosynthesis")

@@ -2,6 +2,7 @@
 
 #include "CXversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -190,9 +191,15 @@ bool TCXoptions::Save(TCXstore& root, const QString& key)
 
 bool TCXoptions::Open(TCXstore& root, const QString& key)
 {
-    // A file that cannot be parsed loads as an empty store: every read below
-    // then finds nothing and the defaults stand.
+    // A file that cannot be parsed, or a folder or special file in its
+    // place, loads as an empty store: every read below then finds nothing
+    // and the defaults stand.
     root.Load();
+    // Said once, at the start: a store that cannot be written keeps none of
+    // this session's changes.
+    m_storeWarning.clear();
+    if (const QString problem = root.WriteProblem(); !problem.isEmpty())
+        m_storeWarning = QStringLiteral("Options will not be saved: %1.").arg(problem);
 
     // Booleans, integers and reals that are missing or of another type keep
     // the field's value.
@@ -264,6 +271,16 @@ bool TCXoptions::Open(TCXstore& root, const QString& key)
         readFloat(Numbered("GrWidthSf", i), GrWidthSf[i]);
         readFloat(Numbered("GrHeightSf", i), GrHeightSf[i]);
         readInt(Numbered("GrLineWd", i), GrLineWd[i]);
+        // Into the ranges of the graph options dialog's controls: a font or
+        // line far outside them makes graphs unreadable, a huge scale factor
+        // a copy too large to make.
+        GrTitleFontSize[i] = std::clamp(GrTitleFontSize[i], kGrFontMin, kGrFontMax);
+        GrLegendFontSize[i] = std::clamp(GrLegendFontSize[i], kGrFontMin, kGrFontMax);
+        GrNumberFontSize[i] = std::clamp(GrNumberFontSize[i], kGrFontMin, kGrFontMax);
+        GrKeyFontSize[i] = std::clamp(GrKeyFontSize[i], kGrFontMin, kGrFontMax);
+        GrLineWd[i] = std::clamp(GrLineWd[i], kGrLineMin, kGrLineMax);
+        GrWidthSf[i] = std::clamp(GrWidthSf[i], kGrScaleMin, kGrScaleMax);
+        GrHeightSf[i] = std::clamp(GrHeightSf[i], kGrScaleMin, kGrScaleMax);
     }
     readBool(QStringLiteral("GrAxesAtEdges"), GrAxesAtEdges);
 

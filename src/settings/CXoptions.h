@@ -72,7 +72,17 @@ public:
     // Re-reads root's file and takes every stored option from key; missing
     // and unreadable values keep the defaults (see the .cpp for the rules of
     // each kind). Afterwards mru_FileList has exactly ten lines.
+    // Graph settings read from the store are clamped into the ranges of the
+    // graph options dialog (fonts 6-20 points, lines 1-10 pixels, scale
+    // factors 10-500 %).
     bool Open(TCXstore& root, const QString& key);
+    // Empty when the store read by Open can be written; otherwise one
+    // sentence for the user saying that options will not be saved, and why.
+    QString StoreWarning() const { return m_storeWarning; }
+
+    static constexpr int kGrFontMin = 6, kGrFontMax = 20;
+    static constexpr int kGrLineMin = 1, kGrLineMax = 10;
+    static constexpr float kGrScaleMin = 0.1f, kGrScaleMax = 5.0f;
 
     // Puts fn at the top of the recent files (an entry equal to fn, letter
     // case included, moves up; otherwise the oldest falls off), then rebuilds
@@ -225,6 +235,8 @@ public:
     QStringList mru_FileNameList; // their display names, same order
 
 private:
+    QString m_storeWarning;
+
     template <typename T, typename V>
     static bool Assign(T& field, const V& value)
     {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -155,22 +156,40 @@ QString TCXstore::CurrentUserPath()
     return base + QStringLiteral("/Orsek/Chlorvex.conf");
 }
 
-bool TCXstore::Load()
+bool TCXstore::Load(QString* why)
 {
     if (m_path.isEmpty())
         return true;
     m_keys.clear();
-    QFile f(m_path);
-    if (!f.exists())
+    // Only a regular file is read: a FIFO or device in its place is refused
+    // before it is opened, so it cannot hold up the start.
+    QByteArray data;
+    QString reason;
+    switch (ReadRegularFile(NativePath(m_path), kMaxStoreBytes, &data, &reason)) {
+    case TFileRead::Missing:
         return true;
-    if (!f.open(QIODevice::ReadOnly))
+    case TFileRead::Ok:
+        break;
+    case TFileRead::NotRegular:
+    case TFileRead::TooLarge:
+    case TFileRead::Error:
+        if (why)
+            *why = reason;
         return false;
-    if (f.size() > kMaxStoreBytes)
+    }
+    if (!FromText(data)) {
+        if (why)
+            *why = QStringLiteral("The file is not an options store");
         return false;
-    const QByteArray data = f.read(kMaxStoreBytes + 1);
-    if (f.error() != QFileDevice::NoError || data.size() > kMaxStoreBytes)
-        return false;
-    return FromText(data);
+    }
+    return true;
+}
+
+QString TCXstore::WriteProblem() const
+{
+    if (m_path.isEmpty())
+        return {};
+    return CannotReplace(NativePath(m_path));
 }
 
 void TCXstore::Commit() const
@@ -222,8 +241,13 @@ bool TCXstore::FromText(const QByteArray& text)
     if (decoder.hasError())
         return false;
 
+    // Keys and names are looked up through hashes of their case-folded form,
+    // so that reading is linear in the number of lines.
     QList<TKey> keys;
+    QHash<QString, qsizetype> keyIndex;
+    QList<QHash<QString, qsizetype>> entryIndex; // per key: folded name -> entry
     TKey* current = nullptr;
+    QHash<QString, qsizetype>* currentIndex = nullptr;
     const auto fail = [this] {
         m_keys.clear();
         return false;
@@ -242,14 +266,15 @@ bool TCXstore::FromText(const QByteArray& text)
             if (!path)
                 return fail();
             const QString norm = NormalisedKey(*path);
-            current = nullptr;
-            for (TKey& k : keys)
-                if (SameName(k.path, norm))
-                    current = &k;
-            if (!current) {
+            const QString folded = norm.toCaseFolded();
+            auto it = keyIndex.constFind(folded);
+            if (it == keyIndex.cend()) {
                 keys.append(TKey{norm, {}});
-                current = &keys.last();
+                entryIndex.append(QHash<QString, qsizetype>());
+                it = keyIndex.insert(folded, keys.size() - 1);
             }
+            current = &keys[*it];
+            currentIndex = &entryIndex[*it];
             continue;
         }
         // name=type:value
@@ -285,14 +310,13 @@ bool TCXstore::FromText(const QByteArray& text)
         } else {
             return fail();
         }
-        bool replaced = false;
-        for (TEntry& e : current->entries)
-            if (SameName(e.name, *name)) {
-                e.value = value;
-                replaced = true;
-            }
-        if (!replaced)
+        const QString folded = name->toCaseFolded();
+        if (const auto e = currentIndex->constFind(folded); e != currentIndex->cend()) {
+            current->entries[*e].value = value;
+        } else {
+            currentIndex->insert(folded, current->entries.size());
             current->entries.append(TEntry{*name, value});
+        }
     }
     m_keys = std::move(keys);
     return true;

@@ -68,9 +68,14 @@ public:
     const QString& FilePath() const { return m_path; }
 
     // Replaces the contents by the file's. A missing file gives an empty
-    // store and true; a file that cannot be read or parsed gives an empty
-    // store and false.
-    bool Load();
+    // store and true; a file that cannot be read or parsed, or that is not a
+    // regular file (a folder, FIFO or device, refused without opening it),
+    // gives an empty store and false, with the reason in *why.
+    bool Load(QString* why = nullptr);
+    // Why Commit would fail as things stand (the file or its folder cannot be
+    // written, or the path is a folder or another non-regular file); empty
+    // when it may succeed.
+    QString WriteProblem() const;
     // Writes the whole store to its file atomically, creating the folder when
     // needed. Throws EStoreError when the file cannot be written; the old file
     // is then left as it was.

@@ -3,6 +3,7 @@
 #include "CXenergy.h"
 #include "CXphys.h"
 #include "CXstream.h"
+#include "CXvalidate.h"
 #include "CXversion.h"
 #include "AtomicFile.h"
 
@@ -61,16 +62,18 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const QString& path)
+// The file's bytes, at most what a simulation file can hold and one more.
+// Missing, NotRegular and Error are returned as they are; TooLarge leaves the
+// first bytes in *data so that the header can still decide what the file is.
+TFileRead ReadSimBytes(const QByteArray& path, std::vector<std::uint8_t>& out, QString& why)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EReadError(f.errorString().toStdString());
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw EReadError(f.errorString().toStdString());
-    return std::vector<std::uint8_t>(data.begin(), data.end());
+    QByteArray data;
+    const TFileRead r = ReadRegularFile(path, kMaxSimFileBytes, &data, &why);
+    out.assign(data.begin(), data.end());
+    return r;
 }
+
+const QString kTooLarge = QStringLiteral("The file is larger than a simulation file can be");
 
 struct THeader {
     bool isChlorvex = false;
@@ -110,17 +113,41 @@ void WriteHeader(TStream& s, int model)
 }
 
 template <typename T>
-TSimReadResult ReadSets(const QString& path, T& set1, T& set2)
+TSimReadResult ReadSets(const QByteArray& path, T& set1, T& set2)
 {
     TSimReadResult r;
-    if (!QFileInfo::exists(path)) {
+    std::vector<std::uint8_t> bytes;
+    const TFileRead got = ReadSimBytes(path, bytes, r.reason);
+    switch (got) {
+    case TFileRead::Missing:
+        r.reason.clear();
         r.status = TSimRead::Missing;
         return r;
+    case TFileRead::NotRegular:
+        r.status = TSimRead::NotChlorvex;
+        return r;
+    case TFileRead::Error:
+        r.status = TSimRead::ReadError;
+        return r;
+    case TFileRead::Ok:
+    case TFileRead::TooLarge:
+        r.reason.clear();
+        break;
     }
     try {
-        TMemoryStream s(ReadWholeFile(path));
+        TMemoryStream s(std::move(bytes));
+        // The header decides first: a large file that is not ours is simply not ours.
         QStringList lines;
-        SwapStringList(lines, s, false);
+        try {
+            SwapStringList(lines, s, false);
+        } catch (const EReadError&) {
+            if (got == TFileRead::TooLarge) {
+                r.status = TSimRead::NotChlorvex;
+                r.reason = kTooLarge;
+                return r;
+            }
+            throw;
+        }
         if (lines.isEmpty() || lines.front() != QLatin1String(kIdent)) {
             r.status = TSimRead::NotChlorvex;
             return r;
@@ -132,6 +159,8 @@ TSimReadResult ReadSets(const QString& path, T& set1, T& set2)
             r.status = TSimRead::OldVersion;
             return r;
         }
+        if (got == TFileRead::TooLarge)
+            throw EReadError(kTooLarge.toStdString());
         // Read into copies: a short block fills only the leading bytes of its
         // record, the rest keeps the live object's value; a failure part-way
         // leaves the live objects untouched.
@@ -139,11 +168,22 @@ TSimReadResult ReadSets(const QString& path, T& set1, T& set2)
         T c2 = set2;
         c1.SwopTofStream(s, false);
         c2.SwopTofStream(s, false);
+        if (s.Remaining() > 0)
+            throw EReadError(std::to_string(s.Remaining()) + " bytes follow the last block");
+        // The same file gets the same answer from every build: a value that
+        // is not a finite number is refused here, not left to the arithmetic.
+        int setNo = 1;
+        for (const T* c : {&c1, &c2}) {
+            if (const auto fault = CheckSet(*c, TSetCheck::Integrity))
+                throw EReadError("Set " + std::to_string(setNo) + ": " + fault->Message());
+            ++setNo;
+        }
         set1 = std::move(c1);
         set2 = std::move(c2);
         r.status = TSimRead::Ok;
-    } catch (const EReadError&) {
+    } catch (const EReadError& e) {
         r.status = TSimRead::ReadError;
+        r.reason = QString::fromStdString(e.what());
     }
     return r;
 }
@@ -158,7 +198,7 @@ std::vector<std::uint8_t> Bytes(int model, T& set1, T& set2)
     return s.Data();
 }
 
-void WriteAtomically(const QString& path, const std::vector<std::uint8_t>& bytes)
+void WriteAtomically(const QByteArray& path, const std::vector<std::uint8_t>& bytes)
 {
     QString why;
     const QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -204,21 +244,44 @@ void SwapStringList(QStringList& list, TStream& s, bool write)
     s.Seek(start + len);
 }
 
-int CheckSimFile(const QString& path)
+int CheckSimFile(const QString& path, QString* reason)
 {
-    const QFileInfo fi(path);
-    if (!fi.exists()) {
-        if (fi.fileName() == DefaultSimFileName(kModelPhys))
+    return CheckSimFile(TNativePath{NativePath(path)}, reason);
+}
+
+int CheckSimFile(const TNativePath& path, QString* reason)
+{
+    std::vector<std::uint8_t> bytes;
+    QString why;
+    const TFileRead got = ReadSimBytes(path.bytes, bytes, why);
+    if (got == TFileRead::Missing) {
+        const QByteArray name = path.bytes.mid(path.bytes.lastIndexOf('/') + 1);
+        if (name == "default.cxp")
             return -1;
-        if (fi.fileName() == DefaultSimFileName(kModelEnergy))
+        if (name == "default.cxe")
             return -2;
         return 100;
     }
-    TMemoryStream s(ReadWholeFile(path));
-    if (!ReadIdent(s))
+    if (got == TFileRead::Error)
+        throw EReadError(why.toStdString());
+    if (got == TFileRead::NotRegular) {
+        if (reason)
+            *reason = why;
         return 0;
+    }
+    TMemoryStream s(std::move(bytes));
+    if (!ReadIdent(s)) {
+        if (reason && got == TFileRead::TooLarge)
+            *reason = kTooLarge;
+        return 0;
+    }
     THeader h;
     ReadModelAndVersion(s, h); // a file ending here throws EReadError
+    if (got == TFileRead::TooLarge) {
+        if (reason)
+            *reason = kTooLarge;
+        return 0;
+    }
     if (h.version[3] < 9)
         return 200;
     return h.model;
@@ -226,12 +289,22 @@ int CheckSimFile(const QString& path)
 
 TSimReadResult ReadSimSets(const QString& path, TPcDay& set1, TPcDay& set2)
 {
-    return ReadSets(path, set1, set2);
+    return ReadSets(NativePath(path), set1, set2);
 }
 
 TSimReadResult ReadSimSets(const QString& path, TCX_Energy& set1, TCX_Energy& set2)
 {
-    return ReadSets(path, set1, set2);
+    return ReadSets(NativePath(path), set1, set2);
+}
+
+TSimReadResult ReadSimSets(const TNativePath& path, TPcDay& set1, TPcDay& set2)
+{
+    return ReadSets(path.bytes, set1, set2);
+}
+
+TSimReadResult ReadSimSets(const TNativePath& path, TCX_Energy& set1, TCX_Energy& set2)
+{
+    return ReadSets(path.bytes, set1, set2);
 }
 
 std::vector<std::uint8_t> SimFileBytes(TPcDay& set1, TPcDay& set2)
@@ -246,12 +319,22 @@ std::vector<std::uint8_t> SimFileBytes(TCX_Energy& set1, TCX_Energy& set2)
 
 void WriteSimSets(const QString& path, TPcDay& set1, TPcDay& set2)
 {
-    WriteAtomically(path, SimFileBytes(set1, set2));
+    WriteAtomically(NativePath(path), SimFileBytes(set1, set2));
 }
 
 void WriteSimSets(const QString& path, TCX_Energy& set1, TCX_Energy& set2)
 {
-    WriteAtomically(path, SimFileBytes(set1, set2));
+    WriteAtomically(NativePath(path), SimFileBytes(set1, set2));
+}
+
+void WriteSimSets(const TNativePath& path, TPcDay& set1, TPcDay& set2)
+{
+    WriteAtomically(path.bytes, SimFileBytes(set1, set2));
+}
+
+void WriteSimSets(const TNativePath& path, TCX_Energy& set1, TCX_Energy& set2)
+{
+    WriteAtomically(path.bytes, SimFileBytes(set1, set2));
 }
 
 } // namespace cx

@@ -10,6 +10,7 @@
 // in the same folder, which replaces the old one only after a complete,
 // flushed write.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,19 @@ class TStream;
 
 inline constexpr int kModelPhys = 1;
 inline constexpr int kModelEnergy = 2;
+
+// The largest file that can be a simulation file: a text block of at most
+// kMaxIdentBytes bytes of text, the model number and version, and two sets of
+// the larger model with every block at its full length. Nothing larger is
+// read into memory.
+inline constexpr qint64 kMaxIdentBytes = 4096;
+inline constexpr qint64 kMaxSimFileBytes = 8 + kMaxIdentBytes + 20 + 2 * 444;
+
+// A path as the file system's own bytes (see NativePath), for names that are
+// not valid UTF-8.
+struct TNativePath {
+    QByteArray bytes;
+};
 
 // "default.cxp" for model 1, "default.cxe" for model 2.
 QString DefaultSimFileName(int model);
@@ -42,19 +56,26 @@ void SwapStringList(QStringList& list, TStream& s, bool write);
 //   200     written by a build below 9
 //   -1, -2  no such file and its name is "default.cxp" / "default.cxe"
 // A file that cannot be opened, or that ends inside the header, throws EReadError.
-int CheckSimFile(const QString& path);
+// A path that is not a regular file (a FIFO, folder or device) is never
+// opened and gives 0, as does a file larger than any simulation file; the
+// reason for a 0 goes to *reason.
+int CheckSimFile(const QString& path, QString* reason = nullptr);
+int CheckSimFile(const TNativePath& path, QString* reason = nullptr);
 
 enum class TSimRead {
     Ok,          // both sets read and put in place
     Missing,     // no such file: nothing happened
-    NotChlorvex, // first line is not "Chlorvex": nothing happened
+    NotChlorvex, // not a regular file, or its first line is not "Chlorvex": nothing happened
     OldVersion,  // build below 9: nothing happened
-    ReadError    // could not open, or the data ended early or is malformed: nothing changed
+    ReadError    // could not open, or the data ended early, is malformed, too long, or holds
+                 // a value that is not a finite number or a date that does not exist:
+                 // nothing changed
 };
 
 struct TSimReadResult {
     TSimRead status = TSimRead::Missing;
     int headerModel = 0; // model number stored in the header (valid from NotChlorvex on)
+    QString reason;      // why a file was not read (empty for Ok and Missing)
 };
 
 // Reads both sets of a photosynthesis (energy) file into set1 and set2. The
@@ -62,14 +83,20 @@ struct TSimReadResult {
 // outcome but Ok the two objects are exactly as they were.
 TSimReadResult ReadSimSets(const QString& path, TPcDay& set1, TPcDay& set2);
 TSimReadResult ReadSimSets(const QString& path, TCX_Energy& set1, TCX_Energy& set2);
+TSimReadResult ReadSimSets(const TNativePath& path, TPcDay& set1, TPcDay& set2);
+TSimReadResult ReadSimSets(const TNativePath& path, TCX_Energy& set1, TCX_Energy& set2);
 
 // The whole file as bytes (header + both sets).
 std::vector<std::uint8_t> SimFileBytes(TPcDay& set1, TPcDay& set2);
 std::vector<std::uint8_t> SimFileBytes(TCX_Energy& set1, TCX_Energy& set2);
 
-// Writes the file atomically; throws EWriteError with a reason on failure, in
-// which case any old file of that name is untouched.
+// Writes the file atomically (see WriteFileAtomically: a link is written
+// through, a non-regular or read-only file is refused); throws EWriteError
+// with the system's reason on failure, in which case any old file of that
+// name is untouched.
 void WriteSimSets(const QString& path, TPcDay& set1, TPcDay& set2);
 void WriteSimSets(const QString& path, TCX_Energy& set1, TCX_Energy& set2);
+void WriteSimSets(const TNativePath& path, TPcDay& set1, TPcDay& set2);
+void WriteSimSets(const TNativePath& path, TCX_Energy& set1, TCX_Energy& set2);
 
 } // namespace cx

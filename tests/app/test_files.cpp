@@ -315,7 +315,9 @@ TEST_F(AppTest, SaveIntoReadOnlyFolderKeepsOldFileAndChangedFlag)
             GTEST_SKIP() << "cannot make a folder read-only here";
         win.Save();
     }
-    EXPECT_EQ(platform.Texts(TPrompt::Error), QStringList({"Error saving file: " + Path("locked/a.cxp")}));
+    ASSERT_EQ(platform.Texts(TPrompt::Error).size(), 1);
+    EXPECT_TRUE(platform.Texts(TPrompt::Error)[0].startsWith("Error saving file: " + Path("locked/a.cxp") + " ("))
+        << platform.Texts(TPrompt::Error)[0].toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_TRUE(win.Dirty(1));
@@ -524,6 +526,16 @@ TEST_F(AppTest, UnreadableCommandLineFileIsReportedAndStartUpGoesOn)
     EXPECT_EQ(win.FileName(2), e);
     EXPECT_TRUE(win.FormSet());
     EXPECT_EQ(win.SplashForm(), nullptr);
+}
+
+TEST_F(AppTest, AnOptionsStoreThatCannotBeWrittenIsReportedOnceAtStartUp)
+{
+    // A folder where the store's file should be: defaults, and one notice.
+    QDir().mkpath(StorePath());
+    TFrmChlorvex& win = Start();
+    EXPECT_EQ(platform.Texts(TPrompt::Information),
+              QStringList({"Options will not be saved: " + StorePath() + " is a folder."}));
+    EXPECT_EQ(win.CurrentModel(), 1);
 }
 
 } // namespace

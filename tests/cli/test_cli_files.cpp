@@ -334,7 +334,7 @@ TEST(CliFiles, RefusedFilesGiveTheSystemsMessagesAndExitCode2)
         {missing, "Can't find file: " + missing + "\n"},
         {dir.filePath("text.cxp").toStdString(), "Not a valid Chlorvex file\n"},
         {dir.filePath("old.cxp").toStdString(), "Unable to read this simulation version\n"},
-        {cutPath, "Error opening file: " + cutPath + "\n"},
+        {cutPath, "Error opening file: " + cutPath + " (Read beyond end of stream)\n"},
     };
     for (const auto& row : rows) {
         std::ostringstream out, err;
