@@ -133,8 +133,10 @@ static TSimRead ReadIntoCopies(const QString& path, const std::array<std::unique
         copy[i]->Assign(live[i].get());
     }
     const TSimReadResult r = ReadSimSets(path, *copy[1], *copy[2]);
-    if (r.status != TSimRead::Ok)
+    if (r.status != TSimRead::Ok) {
+        reason = r.reason;
         return r.status;
+    }
     try {
         CheckReadSet(*copy[1]);
         CheckReadSet(*copy[2]);
@@ -194,8 +196,9 @@ bool TFrmChlorvex::ReadSimFile(const QString& path, int model)
 void TFrmChlorvex::LoadSimFile(const QString& path)
 {
     int c = 0;
+    QString reason;
     try {
-        c = CheckSimFile(path);
+        c = CheckSimFile(path, &reason);
     } catch (...) {
         // A file that cannot be opened or ends inside its header: the
         // system's reason, and which file.
@@ -245,8 +248,12 @@ void TFrmChlorvex::LoadSimFile(const QString& path)
         break;
     default: break; // a header with another model number: an empty message
     }
-    // The main texts are fixed; the file they are about goes underneath.
-    ShowError(text, c == 100 ? QString() : path);
+    // The main texts are fixed; the file they are about goes underneath,
+    // with the reason when there is one (a FIFO, a folder, a size).
+    QString about = c == 100 ? QString() : path;
+    if (!about.isEmpty() && !reason.isEmpty())
+        about += u'\n' + reason;
+    ShowError(text, about);
     if (c == -2) {
         NewEnergySimulation();
         CXoptions->Model = 2;

@@ -7,6 +7,7 @@
 #include "SSpinEdit.h"
 
 #include <QDateTime>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFileInfo>
 
@@ -241,6 +242,26 @@ INSTANTIATE_TEST_SUITE_P(Files, ImpossibleDate, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return std::string(i.param == 1 ? "FromPhotosynthesis" : "FromEnergy");
                          });
+
+} // namespace
+} // namespace cx::test
+
+namespace cx::test {
+namespace {
+
+// A FIFO named on the command line is refused before it is opened (opening
+// it would wait for a writer for ever), with the file and the reason.
+TEST_F(AppTest, AFifoOnTheCommandLineIsRefusedWithItsReason)
+{
+    const QString fifo = Sims("pipe.cxp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Start({fifo});
+    const QList<TPrompt> errors = platform.OfKind(TPrompt::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].text, "Not a valid Chlorvex file");
+    EXPECT_TRUE(errors[0].informative.startsWith(fifo)) << errors[0].informative.toStdString();
+    EXPECT_TRUE(errors[0].informative.contains("FIFO")) << errors[0].informative.toStdString();
+}
 
 } // namespace
 } // namespace cx::test
