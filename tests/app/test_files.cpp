@@ -52,8 +52,12 @@ TEST_P(OpenFails, ShowsItsMessageAndChangesNothing)
     win.Open();
 
     EXPECT_EQ(platform.Texts(TPrompt::Error), QStringList({c.message(bad)}));
-    // Which file failed is always said: in the main text or underneath it.
-    EXPECT_EQ(platform.Informatives(TPrompt::Error), QStringList({c.pathUnderneath ? bad : QString()}));
+    // Which file failed is always said: in the main text or underneath it;
+    // a damaged file also says what the reader found.
+    if (std::string(c.name) == "Corrupt")
+        EXPECT_EQ(platform.Informatives(TPrompt::Error), QStringList({"Read beyond end of stream"}));
+    else
+        EXPECT_EQ(platform.Informatives(TPrompt::Error), QStringList({c.pathUnderneath ? bad : QString()}));
     EXPECT_EQ(win.FileName(1), own);
     EXPECT_EQ(win.CurrentModel(), 1);
     EXPECT_TRUE(win.Dirty(1));
