@@ -117,7 +117,7 @@ TEST_F(PhysTest, DailyDerivedPointsAndSpans)
     EXPECT_TRUE(C<QWidget>("Pan_P_Pd_Derived")->isVisible());
     Click("RB_P_Pday_CQY");
     TKVGraph2& g = G("Gr_PcDay");
-    EXPECT_EQ(g.YLegend, "Canopy quantum yield, mmol CO2 / mol photons");
+    EXPECT_EQ(g.YLegend, "Canopy quantum yield, mmol CO2 / mol absorbed photons");
     EXPECT_EQ(g.x[1][0], 40.0f);
     EXPECT_EQ(g.x[1][0], g.x[1][1]);
     EXPECT_EQ(g.y[1][0], g.y[1][1]);
