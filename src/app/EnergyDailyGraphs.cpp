@@ -11,8 +11,30 @@ namespace cx {
 
 namespace {
 
-const char* const kXLegend[] = {"Solar radiation, MJ / m2.d", "Day, night average temperature, \u00b0C", "Windspeed, m/s",
-                                "Vapour pressure, kPa", "Relative humidity, %", "Cloud cover, %"};
+// On the Transpiration page the air-temperature sweep moves the day and
+// night temperatures 10 °C apart and plots their mean.
+const char* const kXLegend[] = {"Solar radiation, MJ / m2.d", "Mean of day and night temperature, \u00b0C",
+                                "Windspeed, m/s", "Vapour pressure, kPa", "Relative humidity, %", "Cloud cover, %"};
+
+// On the Temperature and Energy pages the air-temperature sweep plots what
+// each set's choice sweeps: the day temperature, the night temperature or
+// (whole day) their mean. choices: 0 day, 1 night, 2 whole day, per plotted set.
+QString DailyXLegend(int sweep, const QList<int>& sets, const QList<int>& choices)
+{
+    const int airTemperature = 1;
+    if (sweep != airTemperature)
+        return QString::fromUtf8(kXLegend[sweep]);
+    static const char* const names[] = {"Day temperature", "Night temperature", "Mean of day and night temperature"};
+    if (!choices.isEmpty() && choices.count(choices[0]) == choices.size())
+        return QString::fromLatin1(names[choices[0]]) + QStringLiteral(", \u00b0C");
+    static const char* const words[] = {"day", "night", "mean of day and night"};
+    QStringList parts;
+    for (int k = 0; k < choices.size(); ++k)
+        parts << QStringLiteral("Set %1 %2").arg(sets[k]).arg(QString::fromLatin1(words[choices[k]]));
+    if (parts.isEmpty())
+        return QStringLiteral("Air temperature, \u00b0C");
+    return QStringLiteral("Air temperature (") + parts.join(QStringLiteral(", ")) + QStringLiteral("), \u00b0C");
+}
 
 } // namespace
 
@@ -133,7 +155,10 @@ void TEnergyWorkspace::DrawDailyTemperature()
     const TSweep sw = Sweep();
     const bool diff = Checked("ChB_E_Tdiff");
     g.SetTitle((diff ? QStringLiteral("Canopy minus air temperature ") : QStringLiteral("Canopy temperature ")) + SweepTitle(sw));
-    g.SetXLegend(QString::fromUtf8(kXLegend[int(sw)]));
+    QList<int> choices;
+    for (int set : PlottedSets())
+        choices << DailyChoice(set);
+    g.SetXLegend(DailyXLegend(int(sw), PlottedSets(), choices));
     g.SetYLegend(diff ? QStringLiteral("Canopy minus air temperature, \u00b0C") : QStringLiteral("Canopy temperature, \u00b0C"));
     g.SetYRangeMn(5);
     g.SetNoPts(200);
@@ -156,7 +181,10 @@ void TEnergyWorkspace::DrawDailyEnergy()
     auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_d"));
     const TSweep sw = Sweep();
     g.SetTitle(QStringLiteral("Energy balance ") + SweepTitle(sw));
-    g.SetXLegend(QString::fromUtf8(kXLegend[int(sw)]));
+    QList<int> choices;
+    for (int set : PlottedSets())
+        choices << DailyChoice(set);
+    g.SetXLegend(DailyXLegend(int(sw), PlottedSets(), choices));
     const QList<int> ticked = DefineFluxCurves(g, QStringLiteral("MJ / m2.d"));
     const int m = int(ticked.size());
     const QList<int> sets = PlottedSets();

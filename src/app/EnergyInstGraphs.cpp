@@ -14,7 +14,7 @@ namespace {
 
 const char* const kVs[] = {"vs solar rad", "vs air temperature", "vs windspeed",
                            "vs vapour pressure", "vs relative humidity", "vs cloud cover"};
-const char* const kXLegend[] = {"Solar radiation, J / m2.s", "Temperature, \u00b0C", "Windspeed, m/s",
+const char* const kXLegend[] = {"Solar radiation, J / m2.s", "Air temperature, \u00b0C", "Windspeed, m/s",
                                 "Vapour pressure, kPa", "Relative humidity, %", "Cloud cover, %"};
 
 } // namespace

@@ -44,7 +44,7 @@ std::vector<TEnergyPageTable> MakeTables()
                      {"ISE_E_d_Tnight", "Night temperature", "\u00b0C", I, 1, 0, 50, 1, 0, F(d.Tnight), 2231, 25, HM},
                      {"ISE_E_d_Cconc", "CO2 concentration", "ppm", I, 1, 300, 2000, 10, 0, F(d.Cconc), 2231, 25, HM},
                      {"SSE_E_d_u", "Windspeed", "m/s", R, 1, 1, 50, 1, 0, F(d.u), 2231, 25, HE},
-                     {"SSE_E_d_tau", "Atmospheric diffusivity", "", R, 1, 0.01f, 1, 0.01f, 0, F(d.tau), 2122, 5, HS},
+                     {"SSE_E_d_tau", "Atmospheric transmissivity, \u03c4", "", R, 1, 0.01f, 1, 0.01f, 0, F(d.tau), 2122, 5, HS},
                      {"ISE_E_d_lat", "Latitude", "\u00b0", IF, 1, -60, 60, 1, 0, F(d.lat), 2122, 5, HS},
                  }});
     t.push_back({TEnergySwop::Params, "Swop_E_params",
@@ -54,9 +54,10 @@ std::vector<TEnergyPageTable> MakeTables()
                      {"SSE_E_hmx", "Maximum canopy height", "m", R, 1, 0.01f, 10, 0.1f, 0, F(p.hmx), 2133, 0, HP},
                      {"SSE_Lh", "LAI at half maximum height", "", R, 1, 0.01f, 10, 0.1f, 0, F(p.Lh), 2133, 0, HP},
                      {"ISE_E_fLlive", "Live leaf fraction", "%", I, 100, 0, 100, 1, 0, F(p.fLlive), 213, 0, HP},
-                     // The irradiance response J / (J + KJ) is 0 / 0 in the dark
-                     // when KJ is 0: KJ starts at one step above.
-                     {"ISE_E_KJ", "Irradiance curvature, KJ", "J / m2.s", I, 1, 10, 1000, 10, 0, F(p.KJ), 2132, 0, HP},
+                     // The irradiance response J / (J + KJ) is half its high-light
+                     // value at J = KJ, and 0 / 0 in the dark when KJ is 0: KJ
+                     // starts at one step above.
+                     {"ISE_E_KJ", "Half-saturation irradiance, KJ", "J / m2.s", I, 1, 10, 1000, 10, 0, F(p.KJ), 2132, 0, HP},
                      {"ChB_gl_JS_implement", "Implement", "", B, 1, 0, 0, 0, 0, F(p.gl_JS_implement), 2132, 0, HN},
                      {"SSE_E_RH_ymn", "Scale factor at zero RH", "", R, 1, 0, 1, 0.1f, 0, F(p.RH_ymn), 2132, 0, HP},
                      {"ChB_gl_RH_implement", "Implement", "", B, 1, 0, 0, 0, 0, F(p.gl_RH_implement), 2132, 0, HN},

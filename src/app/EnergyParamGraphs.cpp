@@ -93,7 +93,7 @@ void TEnergyWorkspace::BuildParamGraphOptions()
     radios(ParamsPage(P_Solar), {{"RB_E_params_plot_Ip", "Solar radiation"}, {"RB_E_params_plot_Rp", "Total daily solar radiation"}}, true);
     QWidget* gl = ParamsPage(P_StCond);
     QWidget* col = radios(gl, {{"RB_E_params_plot_vsJS", "Irradiance"}, {"RB_E_params_plot_vsRH", "Relative humidity"}, {"RB_E_params_plot_vsC", "CO2"}}, false);
-    auto* note = new QLabel(QStringLiteral("Evaluated at: 400 J/m2.s, 50% relative humidity, 380ppm CO2"), gl);
+    auto* note = new QLabel(QStringLiteral("Evaluated at: 400 J/m2.s, 50% relative humidity, 380 ppm CO2"), gl);
     note->setObjectName(QStringLiteral("Lbl_E_gc_note"));
     QFont nf = note->font();
     nf.setPointSizeF(nf.pointSizeF() * 0.9);
@@ -258,7 +258,7 @@ void TEnergyWorkspace::DrawConductancePage()
     auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_canopy_gc"));
     g.SetNoPts(100);
     g.SetYRangeMn(1);
-    static const char* const xl[] = {"Irradiance, J/m2.s", "Relative humidity, %", "CO2 concentration, \u00b5mol/mol"};
+    static const char* const xl[] = {"Irradiance, J/m2.s", "Relative humidity, %", "CO2 concentration, ppm"};
     static const char* const yl[] = {"Irradiance scale factor", "RH scale factor", "CO2 scale factor"};
     static const int colour[] = {6, 1, 5};
     g.SetXLegend(QString::fromUtf8(xl[choice]));
@@ -298,7 +298,7 @@ void TEnergyWorkspace::DrawBLConductancePage()
     g.SetShowTitle(false);
     g.SetYRangeMn(0.5f);
     g.SetYLegend(height ? QStringLiteral("Canopy height, m")
-                        : gm ? QStringLiteral("BL. conductance, mol/m2.s") : QStringLiteral("BL. conductance, mm/s"));
+                        : gm ? QStringLiteral("Boundary layer conductance, mol/m2.s") : QStringLiteral("Boundary layer conductance, mm/s"));
     TPhysCurves c(g, o);
     for (int k = 0; k < sets.size(); ++k)
         c.Add(height ? 6 : 4, {}, k == 0);

@@ -168,8 +168,8 @@ void TPhysWorkspace::DrawPcDayGraph()
         sweep = Fp;
     static const char* const titles[] = {"Daily carbon flux vs PPF", "Daily carbon flux vs T", "Daily carbon flux vs CO2",
                                          "Daily carbon flux vs LAI", "Daily carbon flux vs protein"};
-    const QString xLegends[] = {kPPF, QStringLiteral("Day, night average temperature, \u00b0C"), kCO2, kLAI,
-                                QStringLiteral("Protein fp,0, % mol / mol")};
+    const QString xLegends[] = {kPPF, QStringLiteral("Day and night temperature, \u00b0C"), kCO2, kLAI,
+                                QStringLiteral("Protein at top fp,0, % mol C / mol C")};
     g.SetTitle(QString::fromLatin1(titles[sweep]));
     g.SetXLegend(xLegends[sweep]);
     if (sweep == T)
@@ -195,9 +195,9 @@ void TPhysWorkspace::DrawPcDayGraph()
     };
     static const Var derivedVars[] = {
         {"RB_P_Pday_CUE", "", 1, &TPcDay_Vars::CUE, "Carbon use efficiency, %", 100, (1u << C) | (1u << LAI), 0},
-        {"RB_P_Pday_CQY", "", 2, &TPcDay_Vars::CQY, "Canopy quantum yield, mmol CO2 / mol photons", 1000,
+        {"RB_P_Pday_CQY", "", 2, &TPcDay_Vars::CQY, "Canopy quantum yield, mmol CO2 / mol absorbed photons", 1000,
          (1u << PPF) | (1u << LAI), 0},
-        {"RB_P_Pday_m", "", 3, &TPcDay_Vars::m_coeff, "Maintenance coefficient, %", 100, 1u << LAI, 0},
+        {"RB_P_Pday_m", "", 3, &TPcDay_Vars::m_coeff, "Maintenance coefficient, % / d", 100, 1u << LAI, 0},
         {"RB_P_Pday_Y", "", 4, &TPcDay_Vars::Y, "Growth efficiency, %", 100, 0, 100},
     };
 

@@ -21,7 +21,7 @@ namespace {
 const QString kPPF = QStringLiteral("PPF, \u00b5mol / m2.s");
 const QString kTemp = QStringLiteral("Temperature, \u00b0C");
 const QString kCO2 = QStringLiteral("CO2, \u00b5mol / mol");
-const QString kProtein = QStringLiteral("Protein, % mol / mol");
+const QString kProtein = QStringLiteral("Leaf protein, % mol C / mol C");
 const QString kLAI = QStringLiteral("Leaf area index");
 
 } // namespace
@@ -301,7 +301,7 @@ void TPhysWorkspace::DrawCO2Graph()
     auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_CO2"));
     g.SetShowTitle(false);
     g.SetXLegend(kCO2);
-    g.SetYLegend(QStringLiteral("CO2 function, fc(C)"));
+    g.SetYLegend(QStringLiteral("CO2 function, fC(C)"));
     OneCurvePerSet(g, Host().Options(), Host(), PlottedSets(), 1, [](TPleaf& leaf, int i, float& x, float& y) {
         x = SweepValue(100, 2000, i);
         SetLeafEnv(leaf, &TPhys_env::C, x);
@@ -362,7 +362,7 @@ void TPhysWorkspace::DrawALGraph()
         g.SetYLegend(QStringLiteral("Leaf PE, mmol / mol"));
     } else if (Checked("RB_P_alTopt_C")) {
         colour = 3;
-        g.SetTitle(QStringLiteral("Topt for leaf PE, \u00b0C"));
+        g.SetTitle(QStringLiteral("Topt for leaf PE vs CO2"));
         g.SetXLegend(kCO2);
         // The values are temperatures: the legend names the quantity and its unit.
         g.SetYLegend(QStringLiteral("Topt for leaf PE, \u00b0C"));

@@ -53,7 +53,7 @@ std::vector<TPhysPageTable> MakeTables()
     t.push_back({TPhysSwop::Irrad, "Swop_irrad",
                  {
                      {"SSE_P_k", "Extinction coefficient, k", "", R, 1, 0.1f, 1, 0.1f, FIELD(k), 112, 0, 0},
-                     {"ISE_P_fs", "Direct PPF", "%", I, 100, 0, 100, 1, FIELD(liEnv.fs), 112, 0, 0},
+                     {"ISE_P_fs", "Direct fraction of PPF", "%", I, 100, 0, 100, 1, FIELD(liEnv.fs), 112, 0, 0},
                      {"ISE_P_PPF_LI", "PPF", "\u00b5mol / m2.s", I, 1, 0, 10000, 10, FIELD(liEnv.PPF), 122, 0, 11},
                  },
                  [](TPcDay& pc, const TPhysSetVals& v) {

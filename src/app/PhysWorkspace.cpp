@@ -2,6 +2,7 @@
 
 #include "FormSetGuard.h"
 #include "OptionsAndGraph.h"
+#include "ThemeColours.h"
 #include "WorkspaceHost.h"
 
 #include <QLabel>
@@ -100,13 +101,19 @@ void TPhysWorkspace::BuildPages()
 
     // Nothing has been optimised when the window opens.
     SetOptimizeStale(true);
+    FollowPaletteChanges(m_optimize, [this] { SetOptimizeStale(m_optimize->property("stale").toBool()); });
 }
 
 void TPhysWorkspace::SetOptimizeStale(bool stale)
 {
-    QPalette pal = m_optimize->palette();
-    pal.setColor(QPalette::ButtonText, stale ? QColor(Qt::red) : QColor(Qt::black));
-    m_optimize->setPalette(pal);
+    // Optimised: the theme's own button text, whatever the theme. Not
+    // optimised: an alert red that reads on the theme's button colour.
+    m_optimize->setPalette(QPalette());
+    if (stale) {
+        QPalette pal = m_optimize->palette();
+        pal.setColor(QPalette::ButtonText, AlertTextColour(pal));
+        m_optimize->setPalette(pal);
+    }
     m_optimize->setProperty("stale", stale);
 }
 

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "CXversion.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -44,8 +46,12 @@ TFileDialogResult RunFileDialog(QWidget* parent, const TFileDialogRequest& reque
         if (save)
             dlg.setDefaultSuffix(PatternExtension(request.types[sel]).mid(1));
     }
+    // Never the process's working directory: a folder that is gone gives
+    // way to the documents folder.
     if (!request.initialFolder.isEmpty() && QDir(request.initialFolder).exists())
         dlg.setDirectory(request.initialFolder);
+    else
+        dlg.setDirectory(GetDocumentsFolder());
     if (!request.proposedName.isEmpty())
         dlg.selectFile(QFileInfo(request.proposedName).fileName());
 

@@ -10,6 +10,7 @@
 #include "FormSetGuard.h"
 #include "PhysWorkspace.h"
 #include "Platform.h"
+#include "ThemeColours.h"
 #include "UAbout.h"
 #include "USplash.h"
 
@@ -227,6 +228,7 @@ void TFrmChlorvex::BuildToolBar()
     }
     connect(Btn_Phys, &QPushButton::clicked, this, [this] { SwitchModel(1); });
     connect(Btn_Energy, &QPushButton::clicked, this, [this] { SwitchModel(2); });
+    FollowPaletteChanges(Btn_Phys, [this] { ColourModelButtons(); });
 }
 
 void TFrmChlorvex::BuildSetGroup()
@@ -465,10 +467,21 @@ void TFrmChlorvex::SwitchModel(int model)
     QFont f = on->font();
     f.setBold(true);
     on->setFont(f);
-    on->setStyleSheet(QStringLiteral("QPushButton { color: blue; font-weight: bold; }"));
     f.setBold(false);
     off->setFont(f);
-    off->setStyleSheet(QString());
+    ColourModelButtons();
+}
+
+// The current model's button: its caption in the theme's highlight colour.
+void TFrmChlorvex::ColourModelButtons()
+{
+    QPushButton* on = CXoptions->Model == 2 ? Btn_Energy : Btn_Phys;
+    QPushButton* off = on == Btn_Phys ? Btn_Energy : Btn_Phys;
+    off->setPalette(QPalette());
+    on->setPalette(QPalette());
+    QPalette pal = on->palette();
+    pal.setColor(QPalette::ButtonText, pal.color(QPalette::Highlight));
+    on->setPalette(pal);
 }
 
 // ---------------------------------------------------------------- set boxes

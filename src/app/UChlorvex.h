@@ -150,6 +150,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ColourModelButtons();
     void BuildMenus();
     void ConnectDialogCommands();
     void BuildToolBar();

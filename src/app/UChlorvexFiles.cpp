@@ -7,6 +7,7 @@
 #include "CXphys.h"
 #include "CXstore.h"
 #include "CXstream.h"
+#include "CXversion.h"
 #include "EnergyWorkspace.h"
 #include "FormSetGuard.h"
 #include "PhysWorkspace.h"
@@ -214,8 +215,13 @@ void TFrmChlorvex::LoadSimFile(const QString& path)
         if (ok) {
             m_formSet = true;
             CXoptions->Model = c;
-            if (QFileInfo(m_fileName[std::size_t(c)]).fileName() != DefaultSimFileName(c))
-                CXoptions->SetCurrentDir(QFileInfo(m_fileName[std::size_t(c)]).absolutePath(), c);
+            // A simulation the user opened joins the recent files; the
+            // per-user default read by New does not.
+            const QFileInfo opened(m_fileName[std::size_t(c)]);
+            if (opened.fileName() != DefaultSimFileName(c)) {
+                CXoptions->SetCurrentDir(opened.absolutePath(), c);
+                CXoptions->UpdateMRU(opened.absoluteFilePath());
+            }
             if (c == 1) {
                 RedrawPhotosynthesisGraph();
                 if (m_phys->SelectedParamsCode() == TPhysWorkspace::P_PcInst)
@@ -332,11 +338,17 @@ void TFrmChlorvex::Open()
     const int m = CurrentModel();
     if (!AskToSaveFirst(ModelQuestion(m)))
         return;
+    // Either model's files can be opened from either panel: the first type
+    // shows both, then each model's own. The dialog starts where this
+    // model's last simulation was opened or saved, else in the documents
+    // folder (never wherever the program happened to be started), with
+    // the name box empty.
     TFileDialogRequest req;
-    req.types = ParseFileFilter(CXoptions->GetModelFilter(1) + QLatin1Char('|') + CXoptions->GetModelFilter(2));
-    req.typeIndex = m;
-    req.initialFolder = CXoptions->GetCurrentDir(m);
-    req.proposedName = m_fileName[std::size_t(m)];
+    req.types = {{QStringLiteral("All Chlorvex simulations (*.cxp *.cxe)"), QStringLiteral("*.cxp;*.cxe")}};
+    req.types += ParseFileFilter(CXoptions->GetModelFilter(1) + QLatin1Char('|') + CXoptions->GetModelFilter(2));
+    req.typeIndex = 1;
+    const QString last = CXoptions->GetCurrentDir(m);
+    req.initialFolder = !last.isEmpty() && QDir(last).exists() ? last : GetDocumentsFolder();
     const TFileDialogResult r = m_platform.OpenFileDialog(this, req);
     if (r.accepted)
         LoadSimFile(r.path);

@@ -252,7 +252,7 @@ TEST_F(EnergyGraphTest, DailyTemperatureDayForOneSetNightForTheOther)
     EXPECT_TRUE(w->Options().GetPlotTday(1));
     EXPECT_TRUE(w->Dirty(2));
     TKVGraph2& g = G("Gr_E_d");
-    EXPECT_EQ(g.XLegend, "Day, night average temperature, \u00b0C");
+    EXPECT_EQ(g.XLegend, "Air temperature (Set 1 day, Set 2 night), \u00b0C");
     for (bool diff : {false, true}) {
         SetChecked("ChB_E_Tdiff", diff);
         EXPECT_FLOAT_EQ(g.x[1][200], 30.0f);
@@ -611,9 +611,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"CanopyHeight", TEnergyWorkspace::P_BLCond, "Gr_E_canopy_ga", {"RB_E_params_plot_h"}, true, 100, 1,
                   "Canopy height, m", [](TCX_Energy& e, int, int i) { return BL(e, i, true, true); }, 0, 0.06697, 1e-4},
         ParamCase{"BoundaryLayerMoles", TEnergyWorkspace::P_BLCond, "Gr_E_canopy_ga", {"RB_E_params_plot_ga"}, true, 100, 1,
-                  "BL. conductance, mol/m2.s", [](TCX_Energy& e, int, int i) { return BL(e, i, false, true); }, 0, 0.536, 1e-3},
+                  "Boundary layer conductance, mol/m2.s", [](TCX_Energy& e, int, int i) { return BL(e, i, false, true); }, 0, 0.536, 1e-3},
         ParamCase{"BoundaryLayerMillimetres", TEnergyWorkspace::P_BLCond, "Gr_E_canopy_ga", {"RB_E_params_plot_ga"}, false,
-                  100, 1, "BL. conductance, mm/s", [](TCX_Energy& e, int, int i) { return BL(e, i, false, false); }, 0,
+                  100, 1, "Boundary layer conductance, mm/s", [](TCX_Energy& e, int, int i) { return BL(e, i, false, false); }, 0,
                   0.536 * 24.038, 0.03}),
     [](const ::testing::TestParamInfo<ParamCase>& i) { return std::string(i.param.name); });
 

@@ -97,12 +97,14 @@ TEST_F(AppTest, OpenPhotosynthesisFileWhileEnergyIsCurrent)
     EXPECT_EQ(platform.Texts(TPrompt::Question),
               QStringList({"Do you want to save the current energy simulation to file?"}));
     const TPrompt dlg = platform.OfKind(TPrompt::OpenDialog).value(0);
-    EXPECT_EQ(dlg.request.typeIndex, 2);
-    EXPECT_EQ(dlg.request.initialFolder, "/somewhere");
-    EXPECT_EQ(dlg.request.proposedName, "Untitled");
-    ASSERT_EQ(dlg.request.types.size(), 2);
-    EXPECT_EQ(dlg.request.types[0].description, "Chlorvex photosynthesis (*.cxp)");
-    EXPECT_EQ(dlg.request.types[1].description, "Chlorvex energy (*.cxe)");
+    // A folder that does not exist gives way to the documents folder.
+    EXPECT_EQ(dlg.request.initialFolder, Path("Documents"));
+    EXPECT_EQ(dlg.request.proposedName, "");
+    ASSERT_EQ(dlg.request.types.size(), 3);
+    EXPECT_EQ(dlg.request.typeIndex, 1);
+    EXPECT_EQ(dlg.request.types[0].description, "All Chlorvex simulations (*.cxp *.cxe)");
+    EXPECT_EQ(dlg.request.types[1].description, "Chlorvex photosynthesis (*.cxp)");
+    EXPECT_EQ(dlg.request.types[2].description, "Chlorvex energy (*.cxe)");
 
     EXPECT_EQ(win.CurrentModel(), 1);
     EXPECT_TRUE(win.PhysWorkspace()->isVisible());
@@ -113,7 +115,7 @@ TEST_F(AppTest, OpenPhotosynthesisFileWhileEnergyIsCurrent)
     EXPECT_TRUE(win.Dirty(2)); // the energy simulation keeps its changes
     EXPECT_FALSE(win.Dirty(1));
     EXPECT_EQ(win.windowTitle(), "Chlorvex: wheat.cxp");
-    EXPECT_TRUE(win.Options().mru_FileList.join("").isEmpty()); // opening never adds to the list
+    EXPECT_EQ(win.Options().mru_FileList.value(0), p); // an opened file is a recent file
 }
 
 TEST_F(AppTest, CancelOrFailedSaveStopsOpen)
@@ -161,10 +163,11 @@ TEST_F(AppTest, ElevenSavesKeepTheLastTenWithDocumentNames)
     EXPECT_EQ(top->text(), "My Documents/f10.cxp");
     EXPECT_EQ(top->toolTip(), docs + "/f10.cxp");
 
-    // Opening a listed file leaves the order; saving it moves it up.
+    // Opening a listed file moves it up, as saving does.
     platform.QueueOpen(docs + "/f3.cxp");
     win.Open();
-    EXPECT_EQ(win.Options().mru_FileList.first(), docs + "/f10.cxp");
+    EXPECT_EQ(win.Options().mru_FileList.first(), docs + "/f3.cxp");
+    EXPECT_EQ(win.Options().mru_FileList.value(1), docs + "/f10.cxp");
     win.Save();
     EXPECT_EQ(win.Options().mru_FileList.first(), docs + "/f3.cxp");
     EXPECT_EQ(win.Options().mru_FileList.size(), 10);
@@ -311,6 +314,7 @@ TEST_F(AppTest, SaveIntoReadOnlyFolderKeepsOldFileAndChangedFlag)
     f.close();
 
     TFrmChlorvex& win = Start({Path("locked/a.cxp")});
+    const QStringList mru = win.Options().mru_FileList; // the opened file
     win.PcDay(1).SetLAI(4.0f);
     Edit();
     {
@@ -328,7 +332,7 @@ TEST_F(AppTest, SaveIntoReadOnlyFolderKeepsOldFileAndChangedFlag)
     EXPECT_FALSE(win.GoodSave());
     EXPECT_EQ(win.FileName(1), Path("locked/a.cxp"));
     EXPECT_EQ(win.windowTitle(), "Chlorvex: a.cxp*");
-    EXPECT_TRUE(win.Options().mru_FileList.join("").isEmpty());
+    EXPECT_EQ(win.Options().mru_FileList, mru); // a failed save lists nothing new
 }
 
 // ------------------------------------------------------------------ new

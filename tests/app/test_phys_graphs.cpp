@@ -117,7 +117,7 @@ TEST_F(PhysTest, DailyDerivedPointsAndSpans)
     EXPECT_TRUE(C<QWidget>("Pan_P_Pd_Derived")->isVisible());
     Click("RB_P_Pday_CQY");
     TKVGraph2& g = G("Gr_PcDay");
-    EXPECT_EQ(g.YLegend, "Canopy quantum yield, mmol CO2 / mol photons");
+    EXPECT_EQ(g.YLegend, "Canopy quantum yield, mmol CO2 / mol absorbed photons");
     EXPECT_EQ(g.x[1][0], 40.0f);
     EXPECT_EQ(g.x[1][0], g.x[1][1]);
     EXPECT_EQ(g.y[1][0], g.y[1][1]);
@@ -132,11 +132,12 @@ TEST_F(PhysTest, DailyDerivedPointsAndSpans)
     EXPECT_GE(g.yMx - g.yMn, 100.0f);
 }
 
-TEST_F(PhysTest, OptimizeOnlyTheTickedSetAndTurnTheCaptionBlack)
+TEST_F(PhysTest, OptimizeOnlyTheTickedSetAndGiveTheCaptionTheThemeText)
 {
     Params(TPhysWorkspace::P_PcInst);
     auto* btn = C<QPushButton>("Btn_P_Optimize");
-    EXPECT_EQ(btn->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    const QColor themeText = QApplication::palette().color(QPalette::ButtonText);
+    EXPECT_NE(btn->palette().color(QPalette::ButtonText), themeText);
     SetChecked("ChB_P_DoOpt2", false);
     const TPcInst_Params before2 = w->PcDay(2).PcInst.GetParams();
     const QString fp0 = Text("SSE_P_fp_0_PcInst_1");
@@ -148,14 +149,14 @@ TEST_F(PhysTest, OptimizeOnlyTheTickedSetAndTurnTheCaptionBlack)
     expected.FindBest_fp();
     EXPECT_EQ(w->PcDay(1).PcInst.GetParams().fp_0, expected.PcInst.GetParams().fp_0);
     EXPECT_NE(Text("SSE_P_fp_0_PcInst_1"), fp0);
-    EXPECT_EQ(btn->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    EXPECT_EQ(btn->palette().color(QPalette::ButtonText), themeText);
     EXPECT_TRUE(w->Dirty(1));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     Type("SSE_P_fp_b_PcInst_1", "6");
-    EXPECT_EQ(btn->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_NE(btn->palette().color(QPalette::ButtonText), themeText);
 }
 
-TEST_F(PhysTest, OptimizeWithNoSetTickedRunsNothingAndStaysRed)
+TEST_F(PhysTest, OptimizeWithNoSetTickedRunsNothingAndStaysAlert)
 {
     Params(TPhysWorkspace::P_PcInst);
     auto* btn = C<QPushButton>("Btn_P_Optimize");
@@ -164,7 +165,8 @@ TEST_F(PhysTest, OptimizeWithNoSetTickedRunsNothingAndStaysRed)
     const TPcInst_Params before = w->PcDay(1).PcInst.GetParams();
     const bool dirty = w->Dirty(1);
     Click("Btn_P_Optimize");
-    EXPECT_EQ(btn->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_TRUE(btn->property("stale").toBool());
+    EXPECT_NE(btn->palette().color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
     EXPECT_EQ(w->PcDay(1).PcInst.GetParams().fp_0, before.fp_0);
     EXPECT_EQ(w->Dirty(1), dirty);
 }

@@ -242,7 +242,7 @@ TEST_F(AppTest, EditMarksOptimizeRedOnlyForPhotosynthesis)
     win.SwitchModel(1);
     Edit();
     EXPECT_TRUE(opt->property("stale").toBool());
-    EXPECT_EQ(opt->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_NE(opt->palette().color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
     win.SetChanged(false);
     EXPECT_TRUE(opt->property("stale").toBool()); // only the optimisation turns it back
 }
