@@ -10,6 +10,7 @@
 #include "FormSetGuard.h"
 #include "PhysWorkspace.h"
 #include "Platform.h"
+#include "SpinEditBase.h"
 #include "UAbout.h"
 #include "USplash.h"
 
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,6 +89,7 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
         for (TKVGraph2* g : w->Graphs())
             g->SetPopupMenu(m_graphMenu);
     }
+    BuildStatusBar();
 
     FormCreate();
 }
@@ -455,6 +458,7 @@ void TFrmChlorvex::SwitchModel(int model)
     shown->AdoptSetGroup(m_setGroup);
     CXoptions->Model = model;
     UpdateCaption();
+    ShowHeadline();
 
     QPushButton* on = model == 1 ? Btn_Phys : Btn_Energy;
     QPushButton* off = model == 1 ? Btn_Energy : Btn_Phys;
@@ -465,6 +469,35 @@ void TFrmChlorvex::SwitchModel(int model)
     f.setBold(false);
     off->setFont(f);
     off->setStyleSheet(QString());
+}
+
+// ---------------------------------------------------------------- status bar
+
+namespace {
+// How long a note on a changed entry stays.
+constexpr int kNoteMs = 6000;
+} // namespace
+
+void TFrmChlorvex::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    m_headline = new QLabel(bar);
+    m_headline->setObjectName(QStringLiteral("Lbl_Headline"));
+    m_headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bar->addWidget(m_headline, 1);
+    for (TWorkspace* w : {static_cast<TWorkspace*>(m_phys), static_cast<TWorkspace*>(m_energy)}) {
+        connect(w, &TWorkspace::HeadlineChanged, this, [this] { ShowHeadline(); });
+        for (TSpinEditBase* s : w->findChildren<TSpinEditBase*>())
+            connect(s, &TSpinEditBase::OnAdjusted, this,
+                    [this](TSpinEditBase*, const QString& note) { statusBar()->showMessage(note, kNoteMs); });
+    }
+}
+
+void TFrmChlorvex::ShowHeadline()
+{
+    if (m_headline)
+        m_headline->setText(Workspace(CurrentModel())->Headline());
 }
 
 // ---------------------------------------------------------------- set boxes
