@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace cx::test {
@@ -57,6 +58,13 @@ protected:
         return sets;
     }
     static QString Num(float v, float s) { return FormatByMagnitude(v, s).trimmed(); }
+    // Pictures to look at, when CHLORVEX_GRAB_DIR names a folder.
+    static void Grab(QWidget* widget, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR");
+        if (!dir.isEmpty())
+            widget->grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
+    }
 };
 
 QString Str(const char* s)
@@ -176,6 +184,11 @@ TEST_F(StatusTest, LeavingABoxThatChangedTheEntryTellsTheStatusBarAndTheModelHol
     EXPECT_TRUE(bar->currentMessage().endsWith(QStringLiteral(" limited to 2000.00 J / m2.s (range 0\u20132000)")))
         << bar->currentMessage().toStdString();
     EXPECT_EQ(win.CX_Energy(1).GetEnv_s().JS, 2000.0f);
+    Grab(&win, QStringLiteral("status_note"));
+    QToolTip::showText(js->mapToGlobal(QPoint(10, 10)), js->toolTip(), js);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            Grab(top, QStringLiteral("status_tooltip"));
 }
 
 TEST_F(StatusTest, HeadlinesAreTheModelsValuesOfThePageInFront)
@@ -198,6 +211,7 @@ TEST_F(StatusTest, HeadlinesAreTheModelsValuesOfThePageInFront)
     TypeAndLeave(phys, Spin(phys, QStringLiteral("ISE_P_PPF_PcDay_2")), QStringLiteral("300"));
     EXPECT_EQ(win.PcDay(2).GetEnv().PPF, 300.0f);
     EXPECT_EQ(Headline(), dayHeadline());
+    Grab(&win, QStringLiteral("status_headline_day"));
     // A page without headline results shows none.
     phys->SelectModelCode(TPhysWorkspace::M_Leaf);
     EXPECT_EQ(Headline(), QString());
@@ -234,6 +248,8 @@ TEST_F(StatusTest, HeadlinesAreTheModelsValuesOfThePageInFront)
                           Num(v.Tc_day, 1), Num(v.Tc_night, 1));
     }
     EXPECT_EQ(Headline(), parts.join(QStringLiteral("  |  ")));
+    win.statusBar()->clearMessage();
+    Grab(&win, QStringLiteral("status_headline_energy"));
     // Back to the other model: its page's headline.
     win.SwitchModel(1);
     EXPECT_EQ(Headline(), QString());
