@@ -4,6 +4,7 @@
 // only) the whole day.
 #include "EnergyWorkspace.h"
 
+#include "KVTranVal.h"
 #include "PhysGraphs.h"
 #include "WorkspaceHost.h"
 
@@ -146,6 +147,7 @@ void TEnergyWorkspace::DrawDailyTranspiration()
         g.y[k + 1][i] = moles ? v.E : float(0.018 * double(v.E));
     });
     c.Finish(false);
+    DailyHeadline();
 }
 
 void TEnergyWorkspace::DrawDailyTemperature()
@@ -174,6 +176,7 @@ void TEnergyWorkspace::DrawDailyTemperature()
         g.y[k + 1][i] = diff ? float(double(tc) - double(ta)) : tc;
     });
     c.Finish(false);
+    DailyHeadline();
 }
 
 void TEnergyWorkspace::DrawDailyEnergy()
@@ -203,6 +206,28 @@ void TEnergyWorkspace::DrawDailyEnergy()
     });
     g.SetLineWidth(Host().Options().GetGrLineWd(1));
     g.DrawGraph(0);
+    DailyHeadline();
+}
+
+void TEnergyWorkspace::DailyHeadline()
+{
+    // Each set's day as its controls give it, in the daily transpiration
+    // unit of the pages (18 g per mole of water: kg / m2.d, numerically mm / d).
+    const TCXoptions& o = Host().Options();
+    const bool moles = o.GetEd_moles();
+    const QString unit = moles ? QStringLiteral("mol / m2.d") : o.GetEd_mass() ? QStringLiteral("kg / m2.d") : QStringLiteral("mm / d");
+    const QList<int> sets = PlottedSets();
+    QStringList texts;
+    for (int set : sets) {
+        TCX_Energy e = Host().CX_Energy(set);
+        // Also stores the day fraction that the daily balance needs.
+        e.fn_RS_clear();
+        const TCX_E_vars_d v = e.GetVars_d();
+        texts << QStringLiteral("E %1 %2, Tc day %3 \u00b0C, night %4 \u00b0C")
+                     .arg(FormatByMagnitude(v.E, moles ? 1.0f : 0.018f).trimmed(), unit,
+                          FormatByMagnitude(v.Tc_day, 1).trimmed(), FormatByMagnitude(v.Tc_night, 1).trimmed());
+    }
+    SetHeadline(JoinSets(sets, texts));
 }
 
 } // namespace cx

@@ -3,6 +3,7 @@
 // variable for each plotted set, all on the graph Gr_E_s.
 #include "EnergyWorkspace.h"
 
+#include "KVTranVal.h"
 #include "PhysGraphs.h"
 #include "WorkspaceHost.h"
 
@@ -89,6 +90,7 @@ void TEnergyWorkspace::DrawInstTranspiration()
         g.y[k + 1][i] = float(double(v.E) * (mass ? 18000.0 : 1000.0));
     });
     c.Finish(false);
+    InstHeadline();
 }
 
 void TEnergyWorkspace::DrawInstTemperature()
@@ -110,6 +112,7 @@ void TEnergyWorkspace::DrawInstTemperature()
         g.y[k + 1][i] = diff ? float(double(v.Tc) - double(env.Ta)) : v.Tc;
     });
     c.Finish(false);
+    InstHeadline();
 }
 
 // Curves of the ticked fluxes for each plotted set, the key, and the
@@ -165,6 +168,25 @@ void TEnergyWorkspace::DrawInstEnergy()
     });
     g.SetLineWidth(Host().Options().GetGrLineWd(1));
     g.DrawGraph(0);
+    InstHeadline();
+}
+
+void TEnergyWorkspace::InstHeadline()
+{
+    // The sweeps gave each set back its environment: the balance there, in
+    // the transpiration unit of the pages.
+    const bool mass = Host().Options().GetEs_mass();
+    const QList<int> sets = PlottedSets();
+    QStringList texts;
+    for (int set : sets) {
+        TCX_Energy e = Host().CX_Energy(set);
+        const TCX_E_vars_s v = e.GetVars_s();
+        texts << QStringLiteral("E %1 %2, Tc %3 \u00b0C")
+                     .arg(FormatByMagnitude(v.E, mass ? 18000.0f : 1000.0f).trimmed(),
+                          mass ? QStringLiteral("mg / m2.s") : QStringLiteral("mmol / m2.s"),
+                          FormatByMagnitude(v.Tc, 1).trimmed());
+    }
+    SetHeadline(JoinSets(sets, texts));
 }
 
 } // namespace cx

@@ -92,6 +92,14 @@ void TEnergyWorkspace::BuildEnvControls()
             r->SetMinValue(0);
             r->SetMaxValue(100);
             r->SetIncrement(1);
+            // Named as their prescription boxes name them; the defaults are
+            // those of a freshly created set.
+            static const TCX_Energy fresh;
+            DescribeSpin(v, QStringLiteral("Vapour pressure"), QStringLiteral("kPa"));
+            DescribeSpin(r, daily ? QStringLiteral("Day relative humidity") : QStringLiteral("Relative humidity"),
+                         QStringLiteral("%"));
+            v->SetDefaultValue(daily ? fresh.GetEnv_d().ev_a : fresh.GetEnv_s().ev_a);
+            r->SetDefaultValue(double(float(100.0 * double(daily ? fresh.GetEnv_d().RH_day : fresh.GetEnv_s().RH))));
             for (TSpinEditBase* s : {static_cast<TSpinEditBase*>(v), static_cast<TSpinEditBase*>(r)})
                 ConnectSpin(s, tag, TEnergyHandler::EnvMoist);
             vp[set] = v;

@@ -118,6 +118,7 @@ QWidget* TEnergyWorkspace::MakeRowControl(const TEnergyRow& r, int set)
         return b;
     }
     TSpinEditBase* s = Reg(MakeSpin(r, set), name);
+    DescribeSpin(s, QString::fromUtf8(r.label), QString::fromUtf8(r.unit));
     ConnectSpin(s, r.tag, r.handler);
     return s;
 }
@@ -168,6 +169,12 @@ void TEnergyWorkspace::BuildParamControls()
         d->SetMinValue(1);
         d->SetMaxValue(31);
         d->SetIncrement(1);
+        DescribeSpin(d, QStringLiteral("Day of the month"), {});
+        {
+            int y = 0, m = 0, day = 0;
+            DecodeDate(TCX_Energy().GetEnv_d().dt, y, m, day);
+            d->SetDefaultValue(day);
+        }
         ConnectSpin(d, 0, TEnergyHandler::Solar);
         dy[set] = d;
     }
@@ -267,6 +274,11 @@ void TEnergyWorkspace::ShowConductanceUnits(bool gm)
     Ctl<QLabel>(QStringLiteral("Lbl_leaf_cond"))->setText(ConductanceCaption(0, gm));
     Ctl<QLabel>(QStringLiteral("Lbl_BLcond_basal_units"))->setText(ConductanceCaption(1, gm));
     Ctl<QLabel>(QStringLiteral("Lbl_BLcond_ref_units"))->setText(ConductanceCaption(2, gm));
+    // The boxes are named by their captions, in the unit shown.
+    const char* const names[] = {"SSE_glv", "SSE_ga0", "SSE_ga_ref"};
+    for (int which = 0; which < 3; ++which)
+        for (int set = 1; set <= 2; ++set)
+            DescribeSpin(Spin(names[which], set), ConductanceCaption(which, gm), {});
 }
 
 void TEnergyWorkspace::BuildUnitControls(QWidget* page)
@@ -321,6 +333,18 @@ void TEnergyWorkspace::TransferRow(const TEnergyRow& row, int set, TEnergySetVal
     const bool conductance = row.scale == 0;
     const float scale = conductance ? ConductanceFactor(vals2Controls ? Host().Options().Getgmoles() : m_shownGmoles)
                                     : row.scale;
+    if (vals2Controls && row.kind != TEnergyCtl::Flag) {
+        // The default is what a freshly created set shows: the model's
+        // defaults of the conductance unit chosen, in the unit shown.
+        const bool gm = Host().Options().Getgmoles();
+        static const TCX_Energy freshMoles(true), freshMm(false);
+        const TCX_Energy& fresh = gm ? freshMoles : freshMm;
+        TEnergySetVals d{fresh.GetEnv_s(), fresh.GetEnv_d(), fresh.GetParams()};
+        void* df = row.field(d);
+        const double value = row.kind == TEnergyCtl::IntField ? double(*static_cast<int*>(df))
+                                                              : double(*static_cast<float*>(df));
+        static_cast<TSpinEditBase*>(c)->SetDefaultValue(double(float(value * double(scale))));
+    }
     switch (row.kind) {
     case TEnergyCtl::Int: TransferSingleFieldInt(*static_cast<float*>(f), *static_cast<TISpinEdit*>(c), vals2Controls, scale); break;
     case TEnergyCtl::Real: {

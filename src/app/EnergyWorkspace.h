@@ -110,6 +110,10 @@ public:
     void DrawDailyTranspiration();
     void DrawDailyTemperature();
     void DrawDailyEnergy();
+    // The headlines of the instantaneous and daily pages: transpiration and
+    // canopy temperature of each plotted set at its environment as shown.
+    void InstHeadline();
+    void DailyHeadline();
 
     // The swept variable of the model pages.
     enum class TSweep { Js, Ta, u, vp, rh, c };

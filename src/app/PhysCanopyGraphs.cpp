@@ -296,6 +296,17 @@ void TPhysWorkspace::DrawPcDayGraph()
     const bool key = carbon && curves.KeyRule(sets.size());
     g.SetShowTitle(key);
     curves.Finish(key);
+
+    // Headline: each plotted set's day at its environment as shown, in the
+    // units of the page's legends.
+    QStringList headline;
+    for (int set : sets) {
+        TPcDay d = Host().PcDay(set);
+        const TPcDay_Vars r = d.GetVars();
+        headline << QStringLiteral("dW %1 mol / m2.d, CUE %2 %")
+                        .arg(FormatByMagnitude(r.dW, 1e-6f).trimmed(), FormatByMagnitude(r.CUE, 100).trimmed());
+    }
+    SetHeadline(JoinSets(sets, headline));
 }
 
 // ------------------------------------------------------------------ 114

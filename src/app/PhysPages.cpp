@@ -149,6 +149,8 @@ static QHash<QString, int> AddTableRows(TSetGrid& grid, int page, int block,
                 continue;
             TSpinEditBase* s1 = MakeSpin(r, grid.Box());
             TSpinEditBase* s2 = MakeSpin(r, grid.Box());
+            for (TSpinEditBase* s : {s1, s2})
+                TWorkspace::DescribeSpin(s, QString::fromUtf8(r.label), QString::fromUtf8(r.unit));
             made(r, s1, 1);
             made(r, s2, 2);
             rowOf.insert(QString::fromLatin1(r.name),
@@ -321,6 +323,8 @@ void TPhysWorkspace::BuildEnvControls()
             auto* lmx = Reg(new TISpinEdit(g.Box()), QStringLiteral("ISE_P_LI_Lmx"));
             lmx->SetMinValue(1);
             lmx->SetMaxValue(50);
+            DescribeSpin(lmx, QStringLiteral("Maximum LAI for graphs"), {});
+            lmx->SetDefaultValue(TCXoptions().GetMaxLAI());
             ConnectSpin(lmx, 11, GeneralSpin);
             g.AddRow(QStringLiteral("Maximum LAI for graphs:"), lmx, nullptr, {});
         }
@@ -345,6 +349,14 @@ void TPhysWorkspace::TransferRow(const TPhysRow& row, int set, TPhysSetVals& v, 
 {
     TSpinEditBase* s = Spin(row.name, set);
     float& f = row.field(v);
+    if (vals2Controls) {
+        // The default is what a freshly created set shows, for the species
+        // the set has now.
+        static const TPhysSetVals fresh = ReadPhysSetVals(TPcDay());
+        TPhysSetVals d = fresh;
+        d.leaf.sp_type = v.leaf.sp_type;
+        s->SetDefaultValue(double(float(double(row.field(d)) * double(row.scale))));
+    }
     if (row.kind == TPhysCtl::Int)
         TransferSingleFieldInt(f, *static_cast<TISpinEdit*>(s), vals2Controls, row.scale);
     else

@@ -11,6 +11,7 @@
 #include "PhysWorkspace.h"
 #include "Platform.h"
 #include "ThemeColours.h"
+#include "SpinEditBase.h"
 #include "UAbout.h"
 #include "USplash.h"
 
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -88,6 +90,7 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
         for (TKVGraph2* g : w->Graphs())
             g->SetPopupMenu(m_graphMenu);
     }
+    BuildStatusBar();
 
     FormCreate();
 }
@@ -461,6 +464,7 @@ void TFrmChlorvex::SwitchModel(int model)
     shown->AdoptSetGroup(m_setGroup);
     CXoptions->Model = model;
     UpdateCaption();
+    ShowHeadline();
 
     QPushButton* on = model == 1 ? Btn_Phys : Btn_Energy;
     QPushButton* off = model == 1 ? Btn_Energy : Btn_Phys;
@@ -482,6 +486,35 @@ void TFrmChlorvex::ColourModelButtons()
     QPalette pal = on->palette();
     pal.setColor(QPalette::ButtonText, pal.color(QPalette::Highlight));
     on->setPalette(pal);
+}
+
+// ---------------------------------------------------------------- status bar
+
+namespace {
+// How long a note on a changed entry stays.
+constexpr int kNoteMs = 6000;
+} // namespace
+
+void TFrmChlorvex::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    m_headline = new QLabel(bar);
+    m_headline->setObjectName(QStringLiteral("Lbl_Headline"));
+    m_headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bar->addWidget(m_headline, 1);
+    for (TWorkspace* w : {static_cast<TWorkspace*>(m_phys), static_cast<TWorkspace*>(m_energy)}) {
+        connect(w, &TWorkspace::HeadlineChanged, this, [this] { ShowHeadline(); });
+        for (TSpinEditBase* s : w->findChildren<TSpinEditBase*>())
+            connect(s, &TSpinEditBase::OnAdjusted, this,
+                    [this](TSpinEditBase*, const QString& note) { statusBar()->showMessage(note, kNoteMs); });
+    }
+}
+
+void TFrmChlorvex::ShowHeadline()
+{
+    if (m_headline)
+        m_headline->setText(Workspace(CurrentModel())->Headline());
 }
 
 // ---------------------------------------------------------------- set boxes

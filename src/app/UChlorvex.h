@@ -151,6 +151,13 @@ protected:
 
 private:
     void ColourModelButtons();
+    // The status bar: a note for a few seconds when leaving a spin edit
+    // changed what was typed, else the headline results of the current
+    // model's page.
+    void BuildStatusBar();
+    void ShowHeadline();
+    QLabel* m_headline = nullptr;
+
     void BuildMenus();
     void ConnectDialogCommands();
     void BuildToolBar();

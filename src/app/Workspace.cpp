@@ -3,6 +3,7 @@
 #include "OptionsAndGraph.h"
 #include "KVTranVal.h"
 #include "Platform.h"
+#include "SpinEditBase.h"
 #include "WorkspaceHost.h"
 
 #include <QFont>
@@ -369,10 +370,38 @@ void TWorkspace::SetParamsPageDraw(int code, std::function<void()> draw)
 
 void TWorkspace::DispatchModelDraw()
 {
+    m_headline.clear();
     const int code = SelectedModelCode();
     const auto it = m_modelDraw.constFind(code);
-    if (it != m_modelDraw.constEnd() && *it)
-        DrawPage(ModelPage(code), *it);
+    if (it != m_modelDraw.constEnd() && *it && !DrawPage(ModelPage(code), *it))
+        m_headline.clear();
+    emit HeadlineChanged(m_headline);
+}
+
+QString TWorkspace::JoinSets(const QList<int>& sets, const QStringList& texts)
+{
+    QStringList parts;
+    for (int k = 0; k < sets.size() && k < texts.size(); ++k)
+        parts << QStringLiteral("Set %1: %2").arg(sets[k]).arg(texts[k]);
+    return parts.join(QStringLiteral("  |  "));
+}
+
+void TWorkspace::DescribeSpin(TSpinEditBase* spin, const QString& caption, const QString& unit)
+{
+    if (!spin)
+        return;
+    QString quantity = caption.simplified();
+    QString u = unit;
+    if (u.isEmpty()) {
+        // "Solar radiation, J / m2.s", "Basal boundary layer conductance, mm/s":
+        // a tail with a "/" is a unit; "Extinction coefficient, k" keeps its symbol.
+        const int comma = quantity.lastIndexOf(QStringLiteral(", "));
+        if (comma > 0 && quantity.indexOf(QLatin1Char('/'), comma) > comma) {
+            u = quantity.mid(comma + 2);
+            quantity.truncate(comma);
+        }
+    }
+    spin->Describe(quantity, u);
 }
 
 void TWorkspace::DispatchParamsDraw()

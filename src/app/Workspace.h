@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 namespace cx {
 
 class TKVGraph2;
+class TSpinEditBase;
 class TWorkspaceHost;
 
 // One node of a tree: page code, caption, help context and the code of its
@@ -132,6 +133,16 @@ public:
     void SetParamsPageDraw(int code, std::function<void()> draw);
     bool HasModelPageDraw(int code) const { return m_modelDraw.contains(code); }
 
+    // The headline results of the selected model page, one short line for
+    // the status bar; empty on a page without them.
+    QString Headline() const { return m_headline; }
+
+    // Names a spin edit by its row: the caption is the quantity, the unit
+    // the row's unit. A row without a unit of its own may carry it at the
+    // end of its caption ("Solar radiation, J / m2.s"): that tail is taken
+    // as the unit.
+    static void DescribeSpin(TSpinEditBase* spin, const QString& caption, const QString& unit);
+
     // The graph of the selected model-tree page (RedrawPhotosynthesisGraph /
     // RedrawEnergyGraph).
     virtual void RedrawModelGraph();
@@ -152,6 +163,8 @@ signals:
     // A mouse button went down on one of the panel's graphs.
     void GraphPressed(cx::TKVGraph2* graph);
     void HelpContextChanged(int context);
+    // The headline of the selected model page changed (after each drawing).
+    void HeadlineChanged(const QString& text);
 
 protected:
     void BuildTrees(const QList<TPageNode>& params, const QList<TPageNode>& model);
@@ -165,7 +178,13 @@ protected:
 
     void ParamsSelectionChanged();
     void ModelSelectionChanged();
+    // Clears the headline, runs the selected model page's drawing (which may
+    // set one) and tells of the headline.
     void DispatchModelDraw();
+    // Set by a drawing: the page's headline results.
+    void SetHeadline(const QString& text) { m_headline = text; }
+    // "Set 1: ... | Set 2: ..." from one text per plotted set.
+    static QString JoinSets(const QList<int>& sets, const QStringList& texts);
     void DispatchParamsDraw();
 
     // Failed drawings. A drawing that raises (a model fault, a parameter
@@ -202,6 +221,7 @@ private:
     QMap<int, std::function<void()>> m_modelDraw, m_paramsDraw;
     QList<TKVGraph2*> m_graphs;
     int m_helpContext = 10;
+    QString m_headline;
 };
 
 } // namespace cx

@@ -1,6 +1,7 @@
 #include "ISpinEdit.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace cx {
@@ -8,9 +9,10 @@ namespace cx {
 TISpinEdit::TISpinEdit(QWidget* parent)
     : TSpinEditBase(parent)
 {
+    UpdateToolTip();
 }
 
-bool TISpinEdit::ParseInt(const QString& text, int& value)
+TNumberRead TISpinEdit::ParseInt(const QString& text, int& value)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
     const char* first = bytes.constData();
@@ -19,20 +21,39 @@ bool TISpinEdit::ParseInt(const QString& text, int& value)
     if (first != last && *first == '+') {
         ++first;
         if (first != last && *first == '-')
-            return false;
+            return TNumberRead::Invalid;
     }
     int v = 0;
     const auto [end, ec] = std::from_chars(first, last, v, 10);
-    if (ec != std::errc() || end != last || first == last)
-        return false;
+    if (first == last || end != last)
+        return TNumberRead::Invalid;
+    if (ec == std::errc::result_out_of_range) {
+        // All digits, only too many of them.
+        value = *first == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        return TNumberRead::Overflow;
+    }
+    if (ec != std::errc())
+        return TNumberRead::Invalid;
     value = v;
-    return true;
+    return TNumberRead::Ok;
 }
 
 int TISpinEdit::Value() const
 {
     int v = 0;
-    return ParseInt(text(), v) ? v : m_minValue;
+    return ParseInt(text(), v) == TNumberRead::Invalid ? m_minValue : v;
+}
+
+QString TISpinEdit::RangeText() const
+{
+    if (m_minValue == 0 && m_maxValue == 0)
+        return {};
+    return RangeOf(m_minValue, m_maxValue);
+}
+
+QString TISpinEdit::ValueText(double v) const
+{
+    return QString::number(CheckValue(static_cast<int>(std::lround(v))));
 }
 
 int TISpinEdit::CheckValue(int v) const
@@ -63,11 +84,21 @@ QStringList TISpinEdit::WidestTexts() const
     return {QString::number(m_minValue), QString::number(m_maxValue)};
 }
 
-void TISpinEdit::CheckOnExit()
+TSpinEditBase::TExitChange TISpinEdit::CheckOnExit()
 {
-    const int v = Value();
-    if (CheckValue(v) != v)
-        SetValue(v);
+    const QString typed = text();
+    int v = 0;
+    const TNumberRead r = ParseInt(typed, v);
+    if (r == TNumberRead::Invalid) {
+        SetValue(m_minValue);
+        return typed.trimmed().isEmpty() ? TExitChange::Empty : TExitChange::NotANumber;
+    }
+    const int c = CheckValue(v);
+    // A sign or spaces around the digits are dropped: the text is the plain
+    // integer that the model takes.
+    if (QString::number(c) != typed)
+        SetValue(c);
+    return (r == TNumberRead::Overflow || c != v) ? TExitChange::Limited : TExitChange::None;
 }
 
 } // namespace cx

@@ -28,20 +28,25 @@ public:
     int Increment() const { return m_increment; }
     void SetIncrement(int v) { m_increment = v; }
 
-    // The text read as a decimal integer with optional sign; a text that is
-    // not one (empty, a letter, out of range) reads as MinValue.
+    // The text read as a decimal integer with optional sign; a number too
+    // large for an int reads as the largest int of its sign (and is then
+    // clamped like any other), a text that is no number (empty, a letter)
+    // reads as MinValue.
     int Value() const;
     // Writes the text of CheckValue(v).
     void SetValue(int v);
     // v itself when both limits are 0, else v clamped to the limits.
     int CheckValue(int v) const;
 
-    // The integer that text holds, if it holds one.
-    static bool ParseInt(const QString& text, int& value);
+    // How text reads as an integer; value is set unless it is Invalid.
+    static TNumberRead ParseInt(const QString& text, int& value);
+
+    QString RangeText() const override;
+    QString ValueText(double v) const override;
 
 protected:
     void Step(int n) override;
-    void CheckOnExit() override;
+    TExitChange CheckOnExit() override;
     QStringList WidestTexts() const override;
 
 private:

@@ -1,24 +1,70 @@
 #include "SSpinEdit.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 
 namespace cx {
 
 namespace {
 // More decimals than a float carries are noise.
 constexpr int kMaxDecimals = 9;
+
+// Whether a decimal number that a double cannot hold is too large (true) or
+// too close to zero (false): the power of ten of its first significant digit
+// plus its exponent. [first, last) holds digits, at most one point, and an
+// optional exponent with sign.
+bool BeyondTheLargest(const char* first, const char* last)
+{
+    const char* p = first;
+    if (p != last && (*p == '+' || *p == '-'))
+        ++p;
+    long long intDigits = 0, zerosAfterPoint = 0;
+    bool significant = false, afterPoint = false;
+    for (; p != last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (!afterPoint) {
+            if (significant || *p != '0') {
+                significant = true;
+                ++intDigits;
+            }
+        } else if (!significant) {
+            if (*p == '0')
+                ++zerosAfterPoint;
+            else
+                significant = true;
+        }
+    }
+    long long power = intDigits > 0 ? intDigits - 1 : -(zerosAfterPoint + 1);
+    if (p != last) {
+        ++p;
+        bool negative = false;
+        if (p != last && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        long long e = 0;
+        for (; p != last; ++p)
+            e = std::min(e * 10 + (*p - '0'), 1000000000000LL);
+        power += negative ? -e : e;
+    }
+    return power >= 0;
+}
+
 } // namespace
 
 TSSpinEdit::TSSpinEdit(QWidget* parent)
     : TSpinEditBase(parent)
 {
+    UpdateToolTip();
 }
 
-bool TSSpinEdit::ParseFloat(const QString& text, float& value)
+TNumberRead TSSpinEdit::ParseFloat(const QString& text, float& value)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
     const char* first = bytes.constData();
@@ -26,28 +72,55 @@ bool TSSpinEdit::ParseFloat(const QString& text, float& value)
     if (first != last && *first == '+') {
         ++first;
         if (first != last && *first == '-')
-            return false;
+            return TNumberRead::Invalid;
     }
     // Digits, point, sign and exponent only: no "inf", "nan" or hex.
     for (const char* p = first; p != last; ++p) {
         const char c = *p;
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return false;
+            return TNumberRead::Invalid;
     }
     double v = 0.0;
     const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ec != std::errc() || end != last || first == last)
-        return false;
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
-        return false;
+    if (first == last || end != last)
+        return TNumberRead::Invalid;
+    const bool negative = *first == '-';
+    if (ec == std::errc::result_out_of_range) {
+        if (BeyondTheLargest(first, last)) {
+            value = negative ? -FLT_MAX : FLT_MAX;
+            return TNumberRead::Overflow;
+        }
+        value = 0.0f;
+        return TNumberRead::Underflow;
+    }
+    if (ec != std::errc() || !std::isfinite(v))
+        return TNumberRead::Invalid;
+    if (std::fabs(v) > FLT_MAX) {
+        value = negative ? -FLT_MAX : FLT_MAX;
+        return TNumberRead::Overflow;
+    }
     value = static_cast<float>(v);
-    return true;
+    if (v != 0.0 && value == 0.0f)
+        return TNumberRead::Underflow;
+    return TNumberRead::Ok;
 }
 
 float TSSpinEdit::Value() const
 {
     float v = 0.0f;
-    return ParseFloat(text(), v) ? v : m_minValue;
+    return ParseFloat(text(), v) == TNumberRead::Invalid ? m_minValue : v;
+}
+
+QString TSSpinEdit::RangeText() const
+{
+    if (m_minValue == 0.0f && m_maxValue == 0.0f)
+        return {};
+    return RangeOf(m_minValue, m_maxValue);
+}
+
+QString TSSpinEdit::ValueText(double v) const
+{
+    return FormatValue(CheckValue(static_cast<float>(v)));
 }
 
 float TSSpinEdit::CheckValue(float v) const
@@ -96,11 +169,29 @@ QStringList TSSpinEdit::WidestTexts() const
     return {FormatValue(m_minValue), FormatValue(m_maxValue)};
 }
 
-void TSSpinEdit::CheckOnExit()
+TSpinEditBase::TExitChange TSSpinEdit::CheckOnExit()
 {
-    const float v = Value();
-    if (CheckValue(v) != v)
-        SetValue(v);
+    const QString typed = text();
+    float v = 0.0f;
+    const TNumberRead r = ParseFloat(typed, v);
+    if (r == TNumberRead::Invalid) {
+        SetValue(m_minValue);
+        return typed.trimmed().isEmpty() ? TExitChange::Empty : TExitChange::NotANumber;
+    }
+    const float c = CheckValue(v);
+    // A plain decimal within the limits stays as typed (a typed 5 is not
+    // rewritten as 5.00); an exponent, a plus sign or spaces are written
+    // out as the box writes values.
+    static const QRegularExpression plain(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (r == TNumberRead::Ok && c == v && plain.match(typed).hasMatch())
+        return TExitChange::None;
+    SetValue(c);
+    if (r == TNumberRead::Overflow || c != v)
+        return TExitChange::Limited;
+    // Written with the box's decimals, a value may read back as another.
+    float shown = 0.0f;
+    ParseFloat(text(), shown);
+    return (r == TNumberRead::Underflow || shown != v) ? TExitChange::Rounded : TExitChange::None;
 }
 
 bool TSSpinEdit::IsDecimalSeparator(QChar c) const

@@ -35,7 +35,9 @@ public:
     }
 
     // The text read as a decimal number ("." as the point, optional sign and
-    // exponent); a text that is not one reads as MinValue.
+    // exponent); a number beyond the float range reads as the largest float
+    // of its sign (and is then clamped like any other), one too close to
+    // zero as 0, a text that is no number as MinValue.
     float Value() const;
     // Writes the text of CheckValue(v) with Decimals() decimals.
     void SetValue(float v);
@@ -48,12 +50,15 @@ public:
     // v in fixed-point notation with Decimals() decimals.
     QString FormatValue(float v) const;
 
-    // The number that text holds, if it holds one within the float range.
-    static bool ParseFloat(const QString& text, float& value);
+    // How text reads as a float; value is set unless it is Invalid.
+    static TNumberRead ParseFloat(const QString& text, float& value);
+
+    QString RangeText() const override;
+    QString ValueText(double v) const override;
 
 protected:
     void Step(int n) override;
-    void CheckOnExit() override;
+    TExitChange CheckOnExit() override;
     QStringList WidestTexts() const override;
     bool IsValidChar(QChar c) const override;
     QChar TypedChar(QChar c) const override;

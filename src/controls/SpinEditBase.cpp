@@ -202,6 +202,76 @@ QRect TSpinEditBase::TextArea() const
 void TSpinEditBase::RangeChanged()
 {
     updateGeometry();
+    UpdateToolTip();
+}
+
+void TSpinEditBase::Describe(const QString& quantity, const QString& unit)
+{
+    // A caption may run over two lines and end in a colon.
+    QString q = quantity.simplified();
+    if (q.endsWith(QLatin1Char(':')))
+        q.chop(1);
+    m_quantity = q.trimmed();
+    m_unit = unit.simplified();
+    UpdateToolTip();
+}
+
+void TSpinEditBase::SetDefaultValue(double shown)
+{
+    m_hasDefault = true;
+    m_default = shown;
+    UpdateToolTip();
+}
+
+QString TSpinEditBase::CompactNumber(double v)
+{
+    // The limits are 32-bit values: seven significant digits say them.
+    QString s = QString::number(v, 'g', 7);
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString TSpinEditBase::RangeOf(double lo, double hi)
+{
+    // A dash between two numbers, spaced when a minus sign would touch it.
+    const QString sep = (lo < 0 || hi < 0) ? QStringLiteral(" \u2013 ") : QStringLiteral("\u2013");
+    return CompactNumber(lo) + sep + CompactNumber(hi);
+}
+
+void TSpinEditBase::UpdateToolTip()
+{
+    const QString unit = m_unit.isEmpty() ? QString() : QStringLiteral(" ") + m_unit;
+    QStringList lines;
+    if (!m_quantity.isEmpty())
+        lines << (m_unit.isEmpty() ? m_quantity : m_quantity + QStringLiteral(", ") + m_unit);
+    const QString range = RangeText();
+    lines << (range.isEmpty() ? QStringLiteral("Range: any value") : QStringLiteral("Range: ") + range + unit);
+    if (m_hasDefault)
+        lines << QStringLiteral("Default: ") + ValueText(m_default) + unit;
+    setToolTip(lines.join(QLatin1Char('\n')));
+}
+
+QString TSpinEditBase::ExitNote(TExitChange change, const QString& typed) const
+{
+    const QString q = m_quantity.isEmpty() ? QStringLiteral("Value") : m_quantity;
+    const QString shown = m_unit.isEmpty() ? text() : text() + QStringLiteral(" ") + m_unit;
+    const QString range = RangeText();
+    const QString tail = range.isEmpty() ? QString() : QStringLiteral(" (range %1)").arg(range);
+    switch (change) {
+    case TExitChange::None: return {};
+    case TExitChange::Limited: return QStringLiteral("%1 limited to %2%3").arg(q, shown, tail);
+    case TExitChange::Rounded: return QStringLiteral("%1 set to %2%3").arg(q, shown, tail);
+    case TExitChange::Empty: return QStringLiteral("%1 was empty: set to %2%3").arg(q, shown, tail);
+    case TExitChange::NotANumber: {
+        // A long paste is quoted by its beginning only.
+        QString t = typed.simplified();
+        if (t.size() > 16)
+            t = t.left(15) + QStringLiteral("\u2026");
+        return QStringLiteral("%1: \u201c%2\u201d is not a number, set to %3%4").arg(q, t, shown, tail);
+    }
+    }
+    return {};
 }
 
 QSize TSpinEditBase::sizeHint() const
@@ -320,11 +390,18 @@ void TSpinEditBase::focusOutEvent(QFocusEvent* e)
 {
     const Qt::FocusReason r = e->reason();
     const bool leaving = r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason;
+    TExitChange change = TExitChange::None;
+    const QString typed = text();
     if (leaving)
-        CheckOnExit();
+        change = CheckOnExit();
     QLineEdit::focusOutEvent(e);
-    if (leaving)
-        emit OnExit(this);
+    if (!leaving)
+        return;
+    if (change != TExitChange::None) {
+        m_lastNote = ExitNote(change, typed);
+        emit OnAdjusted(this, m_lastNote);
+    }
+    emit OnExit(this);
 }
 
 void TSpinEditBase::contextMenuEvent(QContextMenuEvent* e)

@@ -38,6 +38,11 @@ private:
     QToolButton* m_down;
 };
 
+// How a text reads as a number: a number, a number too large in magnitude
+// for the box's type (read as the largest of its sign), one too close to
+// zero (read as zero), or no number at all (read as the lower limit).
+enum class TNumberRead { Ok, Overflow, Underflow, Invalid };
+
 // The limit rule of both spin edits: a value outside [lo, hi] is moved to the
 // nearer limit; a box whose limits are both zero has none.
 template <typename T>
@@ -95,6 +100,22 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // What the box holds, for its tooltip and its notes: the quantity (the
+    // caption of its row) and the unit the value is shown in.
+    void Describe(const QString& quantity, const QString& unit);
+    QString Quantity() const { return m_quantity; }
+    QString Unit() const { return m_unit; }
+    // The value a freshly created model set shows in the box, in the units
+    // shown; the tooltip gives it.
+    void SetDefaultValue(double shown);
+    bool HasDefault() const { return m_hasDefault; }
+    // The limits as "lo–hi", empty when the box has none.
+    virtual QString RangeText() const = 0;
+    // v as the box writes it.
+    virtual QString ValueText(double v) const = 0;
+    // The note of the last time leaving the box changed what was typed.
+    QString LastNote() const { return m_lastNote; }
+
 signals:
     // Each carries the box that raised it, so that one handler can serve
     // many boxes.
@@ -102,6 +123,10 @@ signals:
     void OnExit(cx::TSpinEditBase* sender);       // the box was left, after the limit check
     void OnUpClick(cx::TSpinEditBase* sender);    // after a step up
     void OnDownClick(cx::TSpinEditBase* sender);  // after a step down
+    // Leaving the box changed what was typed (limited it, or replaced a
+    // text that is no number): a short sentence that says to what, raised
+    // before OnExit.
+    void OnAdjusted(cx::TSpinEditBase* sender, const QString& note);
 
 protected:
     explicit TSpinEditBase(QWidget* parent);
@@ -112,8 +137,25 @@ protected:
     virtual bool IsValidChar(QChar c) const;
     // The character that goes into the text for an accepted typed one.
     virtual QChar TypedChar(QChar c) const { return c; }
-    // When the value lies outside the limits, write the clamped value.
-    virtual void CheckOnExit() = 0;
+    // What leaving did to the typed text.
+    enum class TExitChange {
+        None,       // kept, or rewritten as the same value
+        Limited,    // a value beyond the limits (or the type) became a limit
+        Rounded,    // the value shown differs from the typed one within the limits
+        Empty,      // no text: the lower limit
+        NotANumber  // a text that is no number: the lower limit
+    };
+    // Makes the text show the value that is read from it: the typed text
+    // stays when it is a plain number within the limits; otherwise the
+    // value, clamped, is written.
+    virtual TExitChange CheckOnExit() = 0;
+    // The sentence of the status line for a change of typed text.
+    QString ExitNote(TExitChange change, const QString& typed) const;
+    // The tooltip: quantity and unit, range, default.
+    void UpdateToolTip();
+    // A limit as a short number ("0.1", "50").
+    static QString CompactNumber(double v);
+    static QString RangeOf(double lo, double hi);
     // The texts that the widest value of the range can take (the written
     // limits); the box is sized so that each of them shows whole. None
     // while the box is being built.
@@ -144,6 +186,9 @@ private:
     bool m_editorEnabled = true;
     bool m_autoSelect = true;
     int m_beeps = 0;
+    QString m_quantity, m_unit, m_lastNote;
+    bool m_hasDefault = false;
+    double m_default = 0.0;
 };
 
 } // namespace cx

@@ -2,6 +2,7 @@
 // events in a shown window with the C locale.
 
 #include "ISpinEdit.h"
+#include "KVTranVal.h"
 #include "QtPrint.h"
 #include "SSpinEdit.h"
 
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <ostream>
 
 #include <memory>
@@ -89,20 +91,25 @@ TEST_F(SpinEditTest, IntegerBoxWithoutLimitsKeepsATypedValueOnLeaving)
     EXPECT_EQ(exits.at(0).at(0).value<TSpinEditBase*>(), m_ispin);
 }
 
-// What leaving does to a typed text: only a value outside the limits is
-// rewritten, as the clamped number; anything else keeps its text.
+// What leaving does to what was typed or pasted: the box then always shows
+// the value that is read from it (and that a transfer gives the model); a
+// plain number within the limits keeps its text, anything else is written
+// as the box writes values, with a note when the value is not the typed one.
 struct ExitCase {
     const char* name;
     bool real;
     float min, max, increment;
-    const char* typed;
-    const char* after;
+    bool paste;        // pasted with Ctrl+V instead of typed key by key
+    QString entered;
+    const char* shown; // the text after leaving
+    double value;      // the value read from it, and stored by a transfer
+    bool note;         // leaving says that it changed the entry
 };
 void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class SpinEditExit : public SpinEditTest, public ::testing::WithParamInterface<ExitCase> {};
 
-TEST_P(SpinEditExit, ClampsOnlyOutsideTheLimits)
+TEST_P(SpinEditExit, ShowsTheValueTheModelTakes)
 {
     const ExitCase& c = GetParam();
     TSpinEditBase* box = m_sspin;
@@ -116,25 +123,111 @@ TEST_P(SpinEditExit, ClampsOnlyOutsideTheLimits)
         box = m_ispin;
     }
     Enter(box, Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, QString::fromLatin1(c.typed));
-    ASSERT_EQ(box->text(), QString::fromLatin1(c.typed));
+    if (c.paste) {
+        QApplication::clipboard()->setText(c.entered);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(box->text(), c.entered);
+    } else {
+        QTest::keyClicks(box, c.entered);
+    }
+    QSignalSpy notes(box, &TSpinEditBase::OnAdjusted);
+    QSignalSpy exits(box, &TSpinEditBase::OnExit);
     Leave();
-    EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+    ASSERT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(exits.count(), 1);
+    ASSERT_EQ(notes.count(), c.note ? 1 : 0);
+    if (c.note) {
+        EXPECT_TRUE(notes.at(0).at(1).toString().contains(QString::fromLatin1(c.shown))) << notes.at(0).at(1).toString().toStdString();
+    }
+    if (c.real) {
+        EXPECT_EQ(m_sspin->Value(), float(c.value));
+        float field = -1;
+        cx::TransferSingleField(field, *m_sspin, false, 1);
+        EXPECT_EQ(field, float(c.value));
+    } else {
+        EXPECT_EQ(m_ispin->Value(), int(c.value));
+        int field = -1;
+        cx::TransferIntField(field, *m_ispin, false, 1);
+        EXPECT_EQ(field, int(c.value));
+    }
 }
+
+const QString k2000Nines(2000, QLatin1Char('9'));
+const QString k2000Letters(2000, QLatin1Char('x'));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpinEditExit,
-    ::testing::Values(ExitCase{"IntAbove", false, 6, 20, 1, "25", "20"},
-                      ExitCase{"IntBelow", false, 6, 20, 1, "3", "6"},
-                      ExitCase{"IntWithinKeepsSign", false, 6, 20, 1, "+7", "+7"},
-                      ExitCase{"IntEmptyStaysEmpty", false, 6, 20, 1, "", ""},
-                      ExitCase{"RealAbove", true, 0.1f, 1, 0.1f, "5", "1.00"},
-                      ExitCase{"RealBelow", true, 0.1f, 1, 0.1f, "-3", "0.10"},
-                      ExitCase{"RealWithinNotReformatted", true, 0.1f, 1, 0.1f, "0.5", "0.5"},
-                      ExitCase{"RealEmptyStaysEmpty", true, 0.1f, 1, 0.1f, "", ""},
-                      ExitCase{"RealNoLimitsKeepsLarge", true, 0, 0, 1, "100000", "100000"}),
+    ::testing::Values(
+        // Integer box 6 to 20.
+        ExitCase{"IntAbove", false, 6, 20, 1, false, "25", "20", 20, true},
+        ExitCase{"IntBelow", false, 6, 20, 1, false, "3", "6", 6, true},
+        ExitCase{"IntWithin", false, 6, 20, 1, false, "7", "7", 7, false},
+        ExitCase{"IntPlusSignDropped", false, 6, 20, 1, false, "+7", "7", 7, false},
+        ExitCase{"IntEmpty", false, 6, 20, 1, false, "", "6", 6, true},
+        ExitCase{"IntPointIsNotTyped", false, 6, 20, 1, false, "12.5", "20", 20, true},
+        ExitCase{"Int1309", false, 6, 20, 1, false, "1309", "20", 20, true},
+        ExitCase{"Int30Digits", false, 6, 20, 1, false, "123456789012345678901234567890", "20", 20, true},
+        ExitCase{"Int30DigitsNegative", false, 6, 20, 1, false, "-123456789012345678901234567890", "6", 6, true},
+        ExitCase{"IntMinusOnly", false, 6, 20, 1, false, "-", "6", 6, true},
+        ExitCase{"IntPastedHex", false, 6, 20, 1, true, "0x10", "6", 6, true},
+        ExitCase{"IntPastedReal", false, 6, 20, 1, true, "12.5", "6", 6, true},
+        ExitCase{"IntNoLimitsKeepsLarge", false, 0, 0, 1, false, "1000", "1000", 1000, false},
+        ExitCase{"IntNoLimits30Digits", false, 0, 0, 1, false, "123456789012345678901234567890", "2147483647",
+                 2147483647.0, true},
+        // Real box 0.1 to 1, as a curvature.
+        ExitCase{"RealWithinNotReformatted", true, 0.1f, 1, 0.1f, false, "0.5", "0.5", 0.5f, false},
+        ExitCase{"RealAbove", true, 0.1f, 1, 0.1f, false, "5", "1.00", 1, true},
+        ExitCase{"RealBelow", true, 0.1f, 1, 0.1f, false, "-3", "0.10", 0.1f, true},
+        ExitCase{"RealEmpty", true, 0.1f, 1, 0.1f, false, "", "0.10", 0.1f, true},
+        ExitCase{"RealTwoPoints", true, 0.1f, 1, 0.1f, false, "1.5.5", "0.10", 0.1f, true},
+        ExitCase{"RealMinusOnly", true, 0.1f, 1, 0.1f, false, "-", "0.10", 0.1f, true},
+        ExitCase{"RealPastedNan", true, 0.1f, 1, 0.1f, true, "nan", "0.10", 0.1f, true},
+        ExitCase{"RealPastedHex", true, 0.1f, 1, 0.1f, true, "0x10", "0.10", 0.1f, true},
+        ExitCase{"RealPastedBeyondDouble", true, 0.1f, 1, 0.1f, true, "1e309", "1.00", 1, true},
+        ExitCase{"RealPastedBeyondFloat", true, 0.1f, 1, 0.1f, true, "-1e40", "0.10", 0.1f, true},
+        ExitCase{"RealPastedTooSmall", true, 0.1f, 1, 0.1f, true, "1e-400", "0.10", 0.1f, true},
+        ExitCase{"RealPasted2000Digits", true, 0.1f, 1, 0.1f, true, k2000Nines, "1.00", 1, true},
+        ExitCase{"RealPasted2000Letters", true, 0.1f, 1, 0.1f, true, k2000Letters, "0.10", 0.1f, true},
+        ExitCase{"RealPastedExponentSameValue", true, 0.1f, 1, 0.1f, true, "5e-1", "0.50", 0.5f, false},
+        ExitCase{"RealPastedBelowTheDecimals", true, 0, 1, 0.1f, true, "1e-5", "0.00", 0, true},
+        ExitCase{"RealNoLimitsKeepsLarge", true, 0, 0, 1, false, "100000", "100000", 100000, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpinEditTest, NoteAndToolTipNameTheQuantityUnitRangeAndDefault)
+{
+    m_ispin->SetMinValue(0);
+    m_ispin->SetMaxValue(50);
+    m_ispin->Describe(QStringLiteral("Air temperature"), QStringLiteral("\u00b0C"));
+    m_ispin->SetDefaultValue(20);
+    EXPECT_EQ(m_ispin->toolTip(), QStringLiteral("Air temperature, \u00b0C\nRange: 0\u201350 \u00b0C\nDefault: 20 \u00b0C"));
+    Type(m_ispin, QStringLiteral("99"));
+    Leave();
+    EXPECT_EQ(m_ispin->LastNote(), QStringLiteral("Air temperature limited to 50 \u00b0C (range 0\u201350)"));
+
+    // A caption over two lines with a colon; a negative range; the default
+    // written as the box writes values; a pasted text quoted by its start.
+    m_sspin->SetMinValue(-10);
+    m_sspin->SetMaxValue(40);
+    m_sspin->SetIncrement(0.1f);
+    m_sspin->Describe(QStringLiteral("Minimum\r\n  temperature:"), QStringLiteral("\u00b0C"));
+    m_sspin->SetDefaultValue(0.5);
+    EXPECT_EQ(m_sspin->toolTip(),
+              QStringLiteral("Minimum temperature, \u00b0C\nRange: -10 \u2013 40 \u00b0C\nDefault: 0.50 \u00b0C"));
+    Enter(m_sspin, Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral("not a number at all"));
+    QTest::keyClick(m_sspin, Qt::Key_V, Qt::ControlModifier);
+    Leave();
+    EXPECT_EQ(m_sspin->LastNote(),
+              QStringLiteral("Minimum temperature: \u201cnot a number at\u2026\u201d is not a number, set to -10.00 \u00b0C "
+                             "(range -10 \u2013 40)"));
+
+    // A box without limits says so.
+    TISpinEdit free;
+    EXPECT_EQ(free.toolTip(), QStringLiteral("Range: any value"));
+}
 
 TEST_F(SpinEditTest, EmptyTextReadsAsMinValue)
 {
@@ -379,31 +472,36 @@ TEST(SSpinEditDecimals, FollowTheIncrement)
 
 TEST(SpinEditParse, TextsAndTheirValues)
 {
+    using R = cx::TNumberRead;
     const struct {
         const char* text;
-        bool ok;
+        R read;
         int value;
-    } ints[] = {{"12", true, 12}, {"-3", true, -3}, {"+7", true, 7}, {" 5 ", true, 5},
-                {"", false, 0},   {"1e3", false, 0}, {"1.0", false, 0}, {"+-1", false, 0},
-                {"99999999999", false, 0}};
+    } ints[] = {{"12", R::Ok, 12},           {"-3", R::Ok, -3},          {"+7", R::Ok, 7},
+                {" 5 ", R::Ok, 5},           {"", R::Invalid, 0},        {"1e3", R::Invalid, 0},
+                {"1.0", R::Invalid, 0},      {"+-1", R::Invalid, 0},     {"-", R::Invalid, 0},
+                {"99999999999", R::Overflow, 2147483647}, {"-99999999999", R::Overflow, -2147483647 - 1}};
     for (const auto& r : ints) {
         int v = 0;
-        EXPECT_EQ(TISpinEdit::ParseInt(QString::fromLatin1(r.text), v), r.ok) << r.text;
-        if (r.ok) {
+        EXPECT_EQ(TISpinEdit::ParseInt(QString::fromLatin1(r.text), v), r.read) << r.text;
+        if (r.read != R::Invalid) {
             EXPECT_EQ(v, r.value) << r.text;
         }
     }
     const struct {
         const char* text;
-        bool ok;
+        R read;
         float value;
-    } reals[] = {{"0.95", true, 0.95f}, {"-.5", true, -0.5f}, {"+1.5e2", true, 150.0f},
-                 {"5.", true, 5.0f},    {"1,5", false, 0},    {"inf", false, 0},
-                 {"nan", false, 0},     {"1e40", false, 0},   {"-", false, 0}};
+    } reals[] = {{"0.95", R::Ok, 0.95f},        {"-.5", R::Ok, -0.5f},          {"+1.5e2", R::Ok, 150.0f},
+                 {"5.", R::Ok, 5.0f},           {"1,5", R::Invalid, 0},         {"inf", R::Invalid, 0},
+                 {"nan", R::Invalid, 0},        {"-", R::Invalid, 0},           {"0x10", R::Invalid, 0},
+                 {"1e40", R::Overflow, FLT_MAX}, {"-1e309", R::Overflow, -FLT_MAX}, {"0.001e312", R::Overflow, FLT_MAX},
+                 {"1e99999999999999999999", R::Overflow, FLT_MAX}, {"1e-50", R::Underflow, 0},
+                 {"1e-400", R::Underflow, 0},   {"12345e-405", R::Underflow, 0}};
     for (const auto& r : reals) {
         float v = 0;
-        EXPECT_EQ(TSSpinEdit::ParseFloat(QString::fromLatin1(r.text), v), r.ok) << r.text;
-        if (r.ok) {
+        EXPECT_EQ(TSSpinEdit::ParseFloat(QString::fromLatin1(r.text), v), r.read) << r.text;
+        if (r.read != R::Invalid) {
             EXPECT_EQ(v, r.value) << r.text;
         }
     }
