@@ -1,6 +1,7 @@
 // Main window: simulation state, file commands and the per-user defaults.
 #include "UChlorvex.h"
 
+#include "ChlorvexApp.h"
 #include "CXenergy.h"
 #include "CXfolders.h"
 #include "OptionsAndGraph.h"
@@ -36,13 +37,7 @@ QString ModelWord(int model)
 // The text of the exception being handled.
 QString ExceptionText()
 {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
+    return TChlorvexApp::CurrentExceptionText();
 }
 
 } // namespace
