@@ -12,7 +12,11 @@
 
 #include "CXphys.h"
 #include "CXphys_kernels.h"
+#include "CXphys_search.h"
+#include "CXphys_simd.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +41,17 @@ struct Layer {
     float Il_d;  // shaded leaf irradiance
     double g;    // intercepted fraction above the layer midpoint
 };
+
+// The objective of one candidate from its layer sums: the daily calculation
+// after the canopy sum, cut to what the comparison needs.
+float Objective(const phys::DayConstants& day, float LAI, bool exponential, float sumPg, float sumFp, float Y)
+{
+    const float fp_mean = LAI > 0 ? float(double(sumFp) / LAI) : sumFp;
+    const phys::DayProduction d = phys::DayProductionOf(day, sumPg, fp_mean, Y);
+    if (exponential)
+        return d.Pn_day;
+    return d.dW <= 0 ? 0.0f : d.dW;
+}
 
 // The daily calculation for one protein profile, with all that does not
 // depend on the profile taken from the precomputation.
@@ -151,7 +166,89 @@ private:
     bool m_haveY = false;
 };
 
+// Columns of the candidate table: the 101 candidates of one fp_0 (or all
+// 101 of the exponential profile), padded to a multiple of every kernel's
+// width with copies of the last candidate.
+constexpr int kColumns = kGridSteps + 1;
+constexpr std::size_t kStride = 112;
+
+std::atomic<int> g_forcedKernel{int(search::Kernel::Auto)};
+thread_local std::vector<float>* t_trace = nullptr;
+
+int KernelWidth(search::Kernel k)
+{
+    switch (k) {
+    case search::Kernel::Avx512:
+        return 8;
+    case search::Kernel::Avx2:
+        return 4;
+    default:
+        return 2;
+    }
+}
+
 } // namespace
+
+namespace search {
+
+bool KernelSupported(Kernel k)
+{
+    switch (k) {
+    case Kernel::Auto:
+    case Kernel::Scalar:
+        return true;
+#if defined(__x86_64__) && defined(__GNUC__)
+    case Kernel::Sse2:
+        return true;
+    case Kernel::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case Kernel::Avx512:
+        return __builtin_cpu_supports("avx512f");
+#endif
+    default:
+        return false;
+    }
+}
+
+const char* KernelName(Kernel k)
+{
+    switch (k) {
+    case Kernel::Auto:
+        return "auto";
+    case Kernel::Scalar:
+        return "scalar";
+    case Kernel::Sse2:
+        return "sse2";
+    case Kernel::Avx2:
+        return "avx2";
+    case Kernel::Avx512:
+        return "avx512";
+    }
+    return "?";
+}
+
+Kernel WidestKernel()
+{
+    static const Kernel widest = [] {
+        for (Kernel k : {Kernel::Avx512, Kernel::Avx2, Kernel::Sse2})
+            if (KernelSupported(k))
+                return k;
+        return Kernel::Scalar;
+    }();
+    return widest;
+}
+
+void ForceKernel(Kernel k) { g_forcedKernel.store(int(k), std::memory_order_relaxed); }
+
+Kernel ActiveKernel()
+{
+    const Kernel k = Kernel(g_forcedKernel.load(std::memory_order_relaxed));
+    return k != Kernel::Auto && KernelSupported(k) ? k : WidestKernel();
+}
+
+void TraceObjectives(std::vector<float>* objectives) { t_trace = objectives; }
+
+} // namespace search
 
 void TPcDay::FindBest_fp()
 {
@@ -159,6 +256,8 @@ void TPcDay::FindBest_fp()
     const TPcInst_Params start = PcInst.GetParams();
     const float lo = start.fp_b;
     const bool exponential = start.fp_exp;
+    const search::Kernel kernel = search::ActiveKernel();
+    std::vector<float>* const trace = t_trace;
 
     // The state every candidate's daily calculation starts from: this
     // object's leaf area, the canopy's light and the leaf's T and C.
@@ -186,8 +285,9 @@ void TPcDay::FindBest_fp()
     // With no layers the leaf is never evaluated, so neither are its responses.
     const float pe = n > 0 ? leaf.PE() : 0.0f;
     const double pmRefFcFt = n > 0 ? leaf.PmRefFcFt() : 0.0;
-    ProfileEvaluator eval(layers, pe, pmRefFcFt, leaf.FParams.fp_ref[sp], leaf.FParams.fp_Pm_mx[sp],
-                          leaf.FParams.th, PcInst.FLAI, DayConsts(), PcInst.LI.LastVars().Iabs_frac);
+    const float fpRef = leaf.FParams.fp_ref[sp];
+    const float fpPmMx = leaf.FParams.fp_Pm_mx[sp];
+    const phys::DayConstants day = DayConsts();
 
     // The candidates in search order: fp_0 in the outer loop, fp_n (power
     // profile only) in the inner one, with the powered fractions of each fp_n.
@@ -201,40 +301,111 @@ void TPcDay::FindBest_fp()
             powered[std::size_t(j) * n + l] = exponential ? layers[l].g : std::pow(layers[l].g, fp_n);
         }
     }
-    const auto candidate = [&](int c, TPcInst_Params& prof) -> const double* {
-        const int j = c % perFp0;
-        prof.fp_0 = CandidateFp0(lo, c / perFp0);
-        if (!exponential)
-            prof.fp_n = CandidateFpn(j);
-        return powered.data() + std::size_t(j) * n;
-    };
     // The power profile is searched for the largest shoot growth, the
     // exponential one for the largest daily net photosynthesis. The strict
     // comparison keeps the first of equal results; a search in which no
     // candidate's objective exceeds 0 keeps the profile it started from.
     float best = 0;
     TPcInst_Params bestProf = start;
-    const auto consider = [&](const TPcDay_Vars& v, const TPcInst_Params& prof) {
-        const float objective = exponential ? v.Pn_day : v.dW;
+    const auto considerObjective = [&](float objective, const TPcInst_Params& prof) {
+        if (trace)
+            trace->push_back(objective);
         if (objective > best) {
             best = objective;
             bestProf = prof;
         }
     };
-    TPcInst_Params cand = start, next = start;
-    TPcDay_Vars v, vNext;
-    int c = 0;
-    for (; c + 1 < count; c += 2) {
-        const double* gp = candidate(c, cand);
-        const double* gpNext = candidate(c + 1, next);
-        eval.EvaluatePair(cand, gp, next, gpNext, v, vNext);
-        consider(v, cand);
-        consider(vNext, next);
+    TPcInst_Params cand = start;
+
+    if (kernel == search::Kernel::Scalar) {
+        ProfileEvaluator eval(layers, pe, pmRefFcFt, fpRef, fpPmMx, leaf.FParams.th, PcInst.FLAI, day,
+                              PcInst.LI.LastVars().Iabs_frac);
+        const auto candidate = [&](int c, TPcInst_Params& prof) -> const double* {
+            const int j = c % perFp0;
+            prof.fp_0 = CandidateFp0(lo, c / perFp0);
+            if (!exponential)
+                prof.fp_n = CandidateFpn(j);
+            return powered.data() + std::size_t(j) * n;
+        };
+        const auto consider = [&](const TPcDay_Vars& v, const TPcInst_Params& prof) {
+            considerObjective(exponential ? v.Pn_day : v.dW, prof);
+        };
+        TPcInst_Params next = start;
+        TPcDay_Vars v, vNext;
+        int c = 0;
+        for (; c + 1 < count; c += 2) {
+            const double* gp = candidate(c, cand);
+            const double* gpNext = candidate(c + 1, next);
+            eval.EvaluatePair(cand, gp, next, gpNext, v, vNext);
+            consider(v, cand);
+            consider(vNext, next);
+        }
+        if (c < count)
+            consider(eval.Evaluate(cand, candidate(c, cand)), cand);
+        else
+            cand = next;
     }
-    if (c < count)
-        consider(eval.Evaluate(cand, candidate(c, cand)), cand);
-    else
-        cand = next;
+#if defined(__x86_64__) && defined(__GNUC__)
+    else {
+        // The table of candidates: layers in rows, the candidates of one
+        // fp_0 (power) or all candidates (exponential) in columns.
+        std::vector<double> tau(n), Il_s(n), Il_d(n), gpT(n * kStride);
+        for (std::size_t l = 0; l < n; ++l) {
+            tau[l] = layers[l].tau;
+            Il_s[l] = layers[l].Il_s;
+            Il_d[l] = layers[l].Il_d;
+            for (std::size_t col = 0; col < kStride; ++col) {
+                const std::size_t j = std::min<std::size_t>(col, kGridSteps);
+                gpT[l * kStride + col] = exponential ? layers[l].g : powered[j * n + l];
+            }
+        }
+        alignas(64) double fp0[kStride];
+        alignas(64) float sumPg[kStride];
+        alignas(64) float sumFp[kStride];
+        const phys::Hyperbola hyperbola(leaf.FParams.th);
+        search::detail::ColumnArgs args;
+        args.layers = n;
+        args.tau = tau.data();
+        args.Il_s = Il_s.data();
+        args.Il_d = Il_d.data();
+        args.gpT = gpT.data();
+        args.stride = kStride;
+        args.fp0 = fp0;
+        args.fpb = start.fp_b;
+        args.fpRef = fpRef;
+        args.fpPmMx = fpPmMx;
+        args.ratioPmMx = phys::ProteinRatio(fpPmMx, fpRef);
+        args.pe = pe;
+        args.pmRefFcFt = pmRefFcFt;
+        args.thPositive = hyperbola.th > 0;
+        args.fourTh = hyperbola.fourTh;
+        args.halfOverTh = hyperbola.halfOverTh;
+        const int width = KernelWidth(kernel);
+        args.columns = (kColumns + width - 1) / width * width;
+        args.sumPg = sumPg;
+        args.sumFp = sumFp;
+        const auto sumColumns = kernel == search::Kernel::Avx512 ? search::detail::SumColumnsAvx512
+                                : kernel == search::Kernel::Avx2 ? search::detail::SumColumnsAvx2
+                                                                 : search::detail::SumColumnsSse2;
+        const int rows = exponential ? 1 : kGridSteps + 1;
+        for (int i = 0; i < rows; ++i) {
+            for (std::size_t col = 0; col < kStride; ++col)
+                fp0[col] = CandidateFp0(lo, exponential ? int(std::min<std::size_t>(col, kGridSteps)) : i);
+            if (!sumColumns(args))
+                throw EMathError(kMsgInvalid);
+            // The growth efficiency depends on fp_0 alone.
+            float Y = 0;
+            for (int j = 0; j < kColumns; ++j) {
+                cand.fp_0 = float(fp0[j]);
+                if (exponential || j == 0)
+                    Y = phys::GrowthEfficiency(day.params, cand);
+                if (!exponential)
+                    cand.fp_n = CandidateFpn(j);
+                considerObjective(Objective(day, PcInst.FLAI, exponential, sumPg[j], sumFp[j], Y), cand);
+            }
+        }
+    }
+#endif
 
     // Leave the objects as a candidate-by-candidate search through CalcVars
     // would: the last candidate's daily result and its side effects on the

@@ -1,0 +1,49 @@
+#pragma once
+// Vector kernels of the protein search: the layer sums of many candidates at
+// once. Each lane repeats the scalar double arithmetic of the daily
+// calculation operation by operation and in the same order (no fused
+// multiply-add, no reciprocal estimates; division and square root are
+// correctly rounded in every width), so each lane's sums equal the scalar
+// ones to the bit. The wider kernels are compiled for their instruction set
+// with target attributes and only called after a run-time check.
+
+#include <cstddef>
+
+namespace cx::search::detail {
+
+// The columns are candidates, the rows layers. Inputs not depending on the
+// candidate are per layer (tau, Il_s, Il_d as doubles, exactly the floats of
+// the daily calculation) or constants; the intercepted fraction as the
+// profile uses it is given per layer and column (gpT[l * stride + column]),
+// and the top-of-canopy protein per column.
+struct ColumnArgs {
+    std::size_t layers = 0;
+    const double* tau = nullptr;
+    const double* Il_s = nullptr;
+    const double* Il_d = nullptr;
+    const double* gpT = nullptr;
+    std::size_t stride = 0;
+    const double* fp0 = nullptr;
+    double fpb = 0;
+    double fpRef = 0;
+    double fpPmMx = 0;
+    double ratioPmMx = 0;
+    double pe = 0;
+    double pmRefFcFt = 0;
+    bool thPositive = false;
+    double fourTh = 0;
+    double halfOverTh = 0;
+    int columns = 0; // a multiple of the kernel's width
+    float* sumPg = nullptr;
+    float* sumFp = nullptr;
+};
+
+// Each returns false when a layer's hyperbola has a negative discriminant
+// (the caller raises the invalid-operation error the scalar path raises).
+#if defined(__x86_64__) && defined(__GNUC__)
+bool SumColumnsSse2(const ColumnArgs& a);
+bool SumColumnsAvx2(const ColumnArgs& a);
+bool SumColumnsAvx512(const ColumnArgs& a);
+#endif
+
+} // namespace cx::search::detail
