@@ -387,10 +387,38 @@ void TPcDay::FindBest_fp()
         const auto sumColumns = kernel == search::Kernel::Avx512 ? search::detail::SumColumnsAvx512
                                 : kernel == search::Kernel::Avx2 ? search::detail::SumColumnsAvx2
                                                                  : search::detail::SumColumnsSse2;
+        // Power profile: the protein content of the top layers is often
+        // fp_0 itself (fp_0 minus a powered fraction too small to change a
+        // float), or it saturates the leaf; either way each layer's result is
+        // the same for every fp_n of that fp_0. Those results, for each fp_0,
+        // come from one table.
+        const float fpSaturated = std::max(fpRef, fpPmMx);
+        std::vector<double> topPg;
+        if (!exponential && n > 0) {
+            std::vector<double> table(n * kStride);
+            for (std::size_t col = 0; col < kStride; ++col)
+                fp0[col] = phys::Lesser(CandidateFp0(lo, int(std::min<std::size_t>(col, kGridSteps))), fpSaturated);
+            const auto layerTable = kernel == search::Kernel::Avx512 ? search::detail::LayerPgTableAvx512
+                                    : kernel == search::Kernel::Avx2 ? search::detail::LayerPgTableAvx2
+                                                                     : search::detail::LayerPgTableSse2;
+            if (!layerTable(args, table.data()))
+                throw EMathError(kMsgInvalid);
+            topPg.resize(std::size_t(kColumns) * n);
+            for (std::size_t i = 0; i < std::size_t(kColumns); ++i)
+                for (std::size_t l = 0; l < n; ++l)
+                    topPg[i * n + l] = table[l * kStride + i];
+        }
         const int rows = exponential ? 1 : kGridSteps + 1;
         for (int i = 0; i < rows; ++i) {
             for (std::size_t col = 0; col < kStride; ++col)
                 fp0[col] = CandidateFp0(lo, exponential ? int(std::min<std::size_t>(col, kGridSteps)) : i);
+            if (!topPg.empty()) {
+                const float top = float(fp0[0]);
+                args.topPg = topPg.data() + std::size_t(i) * n;
+                const bool saturated = top >= fpSaturated;
+                args.topLow = saturated ? fpSaturated : top;
+                args.topHigh = saturated ? HUGE_VAL : top;
+            }
             if (!sumColumns(args))
                 throw EMathError(kMsgInvalid);
             // The growth efficiency depends on fp_0 alone.

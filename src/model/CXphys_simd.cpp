@@ -24,6 +24,10 @@ inline void StoreSums(float* p, const double* lanes)
 
 // SSE2: two doubles per register; every x86-64 processor has it.
 #define KERNEL_NAME SumColumnsSse2
+#define TABLE_NAME LayerPgTableSse2
+#define LAYER_PG LayerPgSse2
+#define HYPERBOLA HyperbolaSse2
+#define STORE _mm_storeu_pd
 #define KERNEL_TARGET
 #define VD __m128d
 #define W 2
@@ -38,6 +42,7 @@ inline void StoreSums(float* p, const double* lanes)
 #define MIN _mm_min_pd
 #define TO_FLOAT_AND_BACK(x) _mm_cvtps_pd(_mm_cvtpd_ps(x))
 #define CMPGT _mm_cmpgt_pd
+#define CMPGE _mm_cmpge_pd
 #define CMPLT _mm_cmplt_pd
 #define CMPLE _mm_cmple_pd
 #define BLEND(a, b, m) _mm_or_pd(_mm_and_pd((m), (b)), _mm_andnot_pd((m), (a)))
@@ -45,6 +50,7 @@ inline void StoreSums(float* p, const double* lanes)
 #define MASK_OR _mm_or_pd
 #define MASK_NONE _mm_setzero_pd()
 #define MASK_ANY(m) (_mm_movemask_pd(m) != 0)
+#define MASK_ALL(m) (_mm_movemask_pd(m) == 0x3)
 #define STORE_FLOAT(p, v)                                                                                              \
     do {                                                                                                               \
         alignas(16) double lanes_[2];                                                                                  \
@@ -53,6 +59,12 @@ inline void StoreSums(float* p, const double* lanes)
     } while (0)
 #include "CXphys_simd_body.inc"
 #undef KERNEL_NAME
+#undef TABLE_NAME
+#undef LAYER_PG
+#undef HYPERBOLA
+#undef STORE
+#undef CMPGE
+#undef MASK_ALL
 #undef KERNEL_TARGET
 #undef VD
 #undef W
@@ -79,6 +91,10 @@ inline void StoreSums(float* p, const double* lanes)
 // AVX2: four doubles per register. The comparisons are the ordered,
 // signalling ones of the C relational operators.
 #define KERNEL_NAME SumColumnsAvx2
+#define TABLE_NAME LayerPgTableAvx2
+#define LAYER_PG LayerPgAvx2
+#define HYPERBOLA HyperbolaAvx2
+#define STORE _mm256_storeu_pd
 #define KERNEL_TARGET __attribute__((target("avx2")))
 #define VD __m256d
 #define W 4
@@ -93,6 +109,7 @@ inline void StoreSums(float* p, const double* lanes)
 #define MIN _mm256_min_pd
 #define TO_FLOAT_AND_BACK(x) _mm256_cvtps_pd(_mm256_cvtpd_ps(x))
 #define CMPGT(a, b) _mm256_cmp_pd((a), (b), _CMP_GT_OS)
+#define CMPGE(a, b) _mm256_cmp_pd((a), (b), _CMP_GE_OS)
 #define CMPLT(a, b) _mm256_cmp_pd((a), (b), _CMP_LT_OS)
 #define CMPLE(a, b) _mm256_cmp_pd((a), (b), _CMP_LE_OS)
 #define BLEND(a, b, m) _mm256_blendv_pd((a), (b), (m))
@@ -100,6 +117,7 @@ inline void StoreSums(float* p, const double* lanes)
 #define MASK_OR _mm256_or_pd
 #define MASK_NONE _mm256_setzero_pd()
 #define MASK_ANY(m) (_mm256_movemask_pd(m) != 0)
+#define MASK_ALL(m) (_mm256_movemask_pd(m) == 0xF)
 #define STORE_FLOAT(p, v)                                                                                              \
     do {                                                                                                               \
         alignas(32) double lanes_[4];                                                                                  \
@@ -108,6 +126,12 @@ inline void StoreSums(float* p, const double* lanes)
     } while (0)
 #include "CXphys_simd_body.inc"
 #undef KERNEL_NAME
+#undef TABLE_NAME
+#undef LAYER_PG
+#undef HYPERBOLA
+#undef STORE
+#undef CMPGE
+#undef MASK_ALL
 #undef KERNEL_TARGET
 #undef VD
 #undef W
@@ -137,6 +161,10 @@ inline void StoreSums(float* p, const double* lanes)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #define KERNEL_NAME SumColumnsAvx512
+#define TABLE_NAME LayerPgTableAvx512
+#define LAYER_PG LayerPgAvx512
+#define HYPERBOLA HyperbolaAvx512
+#define STORE _mm512_storeu_pd
 #define KERNEL_TARGET __attribute__((target("avx512f")))
 #define VD __m512d
 #define W 8
@@ -151,6 +179,7 @@ inline void StoreSums(float* p, const double* lanes)
 #define MIN _mm512_min_pd
 #define TO_FLOAT_AND_BACK(x) _mm512_cvtps_pd(_mm512_cvtpd_ps(x))
 #define CMPGT(a, b) _mm512_cmp_pd_mask((a), (b), _CMP_GT_OS)
+#define CMPGE(a, b) _mm512_cmp_pd_mask((a), (b), _CMP_GE_OS)
 #define CMPLT(a, b) _mm512_cmp_pd_mask((a), (b), _CMP_LT_OS)
 #define CMPLE(a, b) _mm512_cmp_pd_mask((a), (b), _CMP_LE_OS)
 #define BLEND(a, b, m) _mm512_mask_blend_pd((m), (a), (b))
@@ -158,6 +187,7 @@ inline void StoreSums(float* p, const double* lanes)
 #define MASK_OR(a, b) __mmask8((a) | (b))
 #define MASK_NONE __mmask8(0)
 #define MASK_ANY(m) ((m) != 0)
+#define MASK_ALL(m) ((m) == 0xFF)
 #define STORE_FLOAT(p, v)                                                                                              \
     do {                                                                                                               \
         alignas(64) double lanes_[8];                                                                                  \

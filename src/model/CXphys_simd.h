@@ -33,6 +33,11 @@ struct ColumnArgs {
     bool thPositive = false;
     double fourTh = 0;
     double halfOverTh = 0;
+    // Optional: the layers' results (topPg[l]) for every protein content
+    // from topLow to topHigh, a range in which the results are all the same.
+    const double* topPg = nullptr;
+    double topLow = 0;
+    double topHigh = 0;
     int columns = 0; // a multiple of the kernel's width
     float* sumPg = nullptr;
     float* sumFp = nullptr;
@@ -44,6 +49,11 @@ struct ColumnArgs {
 bool SumColumnsSse2(const ColumnArgs& a);
 bool SumColumnsAvx2(const ColumnArgs& a);
 bool SumColumnsAvx512(const ColumnArgs& a);
+// Each layer's gross photosynthesis for the protein contents a.fp0 (one per
+// column, exact floats), into table[l * a.stride + column].
+bool LayerPgTableSse2(const ColumnArgs& a, double* table);
+bool LayerPgTableAvx2(const ColumnArgs& a, double* table);
+bool LayerPgTableAvx512(const ColumnArgs& a, double* table);
 #endif
 
 } // namespace cx::search::detail
