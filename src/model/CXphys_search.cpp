@@ -175,6 +175,23 @@ constexpr std::size_t kStride = 112;
 std::atomic<int> g_forcedKernel{int(search::Kernel::Auto)};
 thread_local std::vector<float>* t_trace = nullptr;
 
+// Working storage of the searches on one thread, kept between searches: a
+// sweep runs thousands of them, and fresh tables each time cost more in
+// allocation and page faults than the arithmetic that fills them. The
+// powered fractions (std::pow per layer and fp_n) depend only on the
+// extinction coefficient and the layer count, so they are kept for the next
+// search when both are the same.
+struct Scratch {
+    bool valid = false;
+    bool exponential = false;
+    float k = 0;
+    std::size_t layers = 0;
+    std::vector<double> powered; // [fp_n][layer]
+    std::vector<double> gpT;     // [layer][column]
+    std::vector<double> tau, Il_s, Il_d, table, topPg;
+};
+thread_local Scratch t_scratch;
+
 int KernelWidth(search::Kernel k)
 {
     switch (k) {
@@ -293,13 +310,35 @@ void TPcDay::FindBest_fp()
     // profile only) in the inner one, with the powered fractions of each fp_n.
     const int perFp0 = exponential ? 1 : kGridSteps + 1;
     const int count = (kGridSteps + 1) * perFp0;
-    std::vector<double> powered(std::size_t(perFp0) * n);
-    for (int j = 0; j < perFp0; ++j) {
-        const double fp_n = CandidateFpn(j);
-        for (std::size_t l = 0; l < n; ++l) {
-            // Exponential profile: protein follows the relative irradiance.
-            powered[std::size_t(j) * n + l] = exponential ? layers[l].g : std::pow(layers[l].g, fp_n);
+    Scratch& scratch = t_scratch;
+    std::vector<double>& powered = scratch.powered;
+    std::vector<double>& gpT = scratch.gpT;
+    const bool reuse = scratch.valid && scratch.exponential == exponential && scratch.layers == n
+                       && std::bit_cast<std::uint32_t>(scratch.k) == std::bit_cast<std::uint32_t>(k);
+    if (!reuse) {
+        scratch.valid = false;
+        powered.resize(std::size_t(perFp0) * n);
+        for (int j = 0; j < perFp0; ++j) {
+            const double fp_n = CandidateFpn(j);
+            for (std::size_t l = 0; l < n; ++l) {
+                // Exponential profile: protein follows the relative irradiance.
+                powered[std::size_t(j) * n + l] = exponential ? layers[l].g : std::pow(layers[l].g, fp_n);
+            }
         }
+        // The same fractions with the layers in rows and the candidates of
+        // one fp_0 (power) or all candidates (exponential) in columns, padded
+        // with copies of the last candidate.
+        gpT.resize(n * kStride);
+        for (std::size_t l = 0; l < n; ++l) {
+            for (std::size_t col = 0; col < kStride; ++col) {
+                const std::size_t j = std::min<std::size_t>(col, kGridSteps);
+                gpT[l * kStride + col] = exponential ? layers[l].g : powered[j * n + l];
+            }
+        }
+        scratch.exponential = exponential;
+        scratch.layers = n;
+        scratch.k = k;
+        scratch.valid = true;
     }
     // The power profile is searched for the largest shoot growth, the
     // exponential one for the largest daily net photosynthesis. The strict
@@ -347,17 +386,16 @@ void TPcDay::FindBest_fp()
     }
 #if defined(__x86_64__) && defined(__GNUC__)
     else {
-        // The table of candidates: layers in rows, the candidates of one
-        // fp_0 (power) or all candidates (exponential) in columns.
-        std::vector<double> tau(n), Il_s(n), Il_d(n), gpT(n * kStride);
+        std::vector<double>& tau = scratch.tau;
+        std::vector<double>& Il_s = scratch.Il_s;
+        std::vector<double>& Il_d = scratch.Il_d;
+        tau.resize(n);
+        Il_s.resize(n);
+        Il_d.resize(n);
         for (std::size_t l = 0; l < n; ++l) {
             tau[l] = layers[l].tau;
             Il_s[l] = layers[l].Il_s;
             Il_d[l] = layers[l].Il_d;
-            for (std::size_t col = 0; col < kStride; ++col) {
-                const std::size_t j = std::min<std::size_t>(col, kGridSteps);
-                gpT[l * kStride + col] = exponential ? layers[l].g : powered[j * n + l];
-            }
         }
         alignas(64) double fp0[kStride];
         alignas(64) float sumPg[kStride];
@@ -393,9 +431,11 @@ void TPcDay::FindBest_fp()
         // the same for every fp_n of that fp_0. Those results, for each fp_0,
         // come from one table.
         const float fpSaturated = std::max(fpRef, fpPmMx);
-        std::vector<double> topPg;
+        std::vector<double>& topPg = scratch.topPg;
+        topPg.clear();
         if (!exponential && n > 0) {
-            std::vector<double> table(n * kStride);
+            std::vector<double>& table = scratch.table;
+            table.resize(n * kStride);
             for (std::size_t col = 0; col < kStride; ++col)
                 fp0[col] = phys::Lesser(CandidateFp0(lo, int(std::min<std::size_t>(col, kGridSteps))), fpSaturated);
             const auto layerTable = kernel == search::Kernel::Avx512 ? search::detail::LayerPgTableAvx512
