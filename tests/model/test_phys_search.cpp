@@ -54,6 +54,47 @@ void PlainFindBest_fp(TPcDay& d, std::vector<float>& objectives)
     d.PcInst.SetParams(best);
 }
 
+// Runs the search on copies of d with every kernel the processor supports
+// and compares each with the plain search: every candidate's objective, the
+// chosen profile and the whole set afterwards.
+void ExpectEveryKernelAsPlain(const TPcDay& d)
+{
+    TPcDay plain;
+    plain.Assign(&d);
+    std::vector<float> plainObjectives;
+    PlainFindBest_fp(plain, plainObjectives);
+
+    for (search::Kernel k : {search::Kernel::Scalar, search::Kernel::Sse2, search::Kernel::Avx2,
+                             search::Kernel::Avx512}) {
+        if (!search::KernelSupported(k)) {
+            std::cout << "[ SKIPPED  ] kernel " << search::KernelName(k) << ": not supported by this processor\n";
+            continue;
+        }
+        SCOPED_TRACE(search::KernelName(k));
+        TPcDay fast;
+        fast.Assign(&d);
+        std::vector<float> objectives;
+        search::ForceKernel(k);
+        search::TraceObjectives(&objectives);
+        fast.FindBest_fp();
+        search::TraceObjectives(nullptr);
+        search::ForceKernel(search::Kernel::Auto);
+
+        ASSERT_EQ(objectives.size(), plainObjectives.size());
+        std::size_t differing = 0, first = objectives.size();
+        for (std::size_t i = 0; i < objectives.size(); ++i) {
+            if (std::bit_cast<std::uint32_t>(objectives[i]) != std::bit_cast<std::uint32_t>(plainObjectives[i])) {
+                if (differing++ == 0)
+                    first = i;
+            }
+        }
+        EXPECT_EQ(differing, 0u) << "first at candidate " << first;
+        EXPECT_EQ(fast.PcInst.GetParams().fp_0, plain.PcInst.GetParams().fp_0);
+        EXPECT_EQ(fast.PcInst.GetParams().fp_n, plain.PcInst.GetParams().fp_n);
+        EXPECT_EQ(Bytes(fast), Bytes(plain));
+    }
+}
+
 struct SearchCase {
     const char* name;
     int sp_type;
@@ -93,40 +134,7 @@ TEST_P(SearchIdentityTest, SameAsCandidateByCandidate)
         d.PcInst.Pleaf.SetParams(lp);
     }
 
-    TPcDay plain;
-    plain.Assign(&d);
-    std::vector<float> plainObjectives;
-    PlainFindBest_fp(plain, plainObjectives);
-
-    for (search::Kernel k : {search::Kernel::Scalar, search::Kernel::Sse2, search::Kernel::Avx2,
-                             search::Kernel::Avx512}) {
-        if (!search::KernelSupported(k)) {
-            std::cout << "[ SKIPPED  ] kernel " << search::KernelName(k) << ": not supported by this processor\n";
-            continue;
-        }
-        SCOPED_TRACE(search::KernelName(k));
-        TPcDay fast;
-        fast.Assign(&d);
-        std::vector<float> objectives;
-        search::ForceKernel(k);
-        search::TraceObjectives(&objectives);
-        fast.FindBest_fp();
-        search::TraceObjectives(nullptr);
-        search::ForceKernel(search::Kernel::Auto);
-
-        ASSERT_EQ(objectives.size(), plainObjectives.size());
-        std::size_t differing = 0, first = objectives.size();
-        for (std::size_t i = 0; i < objectives.size(); ++i) {
-            if (std::bit_cast<std::uint32_t>(objectives[i]) != std::bit_cast<std::uint32_t>(plainObjectives[i])) {
-                if (differing++ == 0)
-                    first = i;
-            }
-        }
-        EXPECT_EQ(differing, 0u) << "first at candidate " << first;
-        EXPECT_EQ(fast.PcInst.GetParams().fp_0, plain.PcInst.GetParams().fp_0);
-        EXPECT_EQ(fast.PcInst.GetParams().fp_n, plain.PcInst.GetParams().fp_n);
-        EXPECT_EQ(Bytes(fast), Bytes(plain));
-    }
+    ExpectEveryKernelAsPlain(d);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,6 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"C3_power_rectangular", 0, false, 5, 750, 22, 380, 0.0f},
                       SearchCase{"C4_exp_rectangular", 1, true, 3, 900, 28, 380, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The searches keep their powered fractions for the next search on the same
+// thread; a new extinction coefficient or layer count must not reuse them.
+TEST(SearchKernelTest, NextSearchWithOtherLightOrLayersAsPlain)
+{
+    TPcDay d;
+    ExpectEveryKernelAsPlain(d);
+    d.PcInst.LI.Setk(0.45f);
+    ExpectEveryKernelAsPlain(d);
+    d.SetLAI(3.2f);
+    ExpectEveryKernelAsPlain(d);
+}
 
 TEST(SearchKernelTest, AutoIsTheWidestSupportedAndUnsupportedFallsBack)
 {
