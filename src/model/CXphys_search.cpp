@@ -9,6 +9,12 @@
 // depend on neither. The per-candidate work uses the same formulas as the
 // daily calculation (CXphys_kernels.h), so every candidate's result is the
 // one the daily calculation would give, to the bit.
+//
+// The candidates' layer sums are computed several at a time in vector
+// registers (CXphys_simd.cpp), each lane repeating the scalar double
+// arithmetic; the objectives, their comparison in search order and the state
+// left behind are the scalar code's. The scalar evaluator below remains as
+// the reference kernel and for processors without the vector ones.
 
 #include "CXphys.h"
 #include "CXphys_kernels.h"
@@ -210,6 +216,11 @@ namespace search {
 
 bool KernelSupported(Kernel k)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The processor's features may be asked for before the run-time library
+    // has read them (from another object's static initialisation).
+    __builtin_cpu_init();
+#endif
     switch (k) {
     case Kernel::Auto:
     case Kernel::Scalar:
