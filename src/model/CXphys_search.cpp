@@ -48,17 +48,6 @@ struct Layer {
     double g;    // intercepted fraction above the layer midpoint
 };
 
-// The objective of one candidate from its layer sums: the daily calculation
-// after the canopy sum, cut to what the comparison needs.
-float Objective(const phys::DayConstants& day, float LAI, bool exponential, float sumPg, float sumFp, float Y)
-{
-    const float fp_mean = LAI > 0 ? float(double(sumFp) / LAI) : sumFp;
-    const phys::DayProduction d = phys::DayProductionOf(day, sumPg, fp_mean, Y);
-    if (exponential)
-        return d.Pn_day;
-    return d.dW <= 0 ? 0.0f : d.dW;
-}
-
 // The daily calculation for one protein profile, with all that does not
 // depend on the profile taken from the precomputation.
 class ProfileEvaluator {
@@ -409,8 +398,8 @@ void TPcDay::FindBest_fp()
             Il_d[l] = layers[l].Il_d;
         }
         alignas(64) double fp0[kStride];
-        alignas(64) float sumPg[kStride];
-        alignas(64) float sumFp[kStride];
+        alignas(64) double Y[kStride];
+        alignas(64) double objective[kStride];
         const phys::Hyperbola hyperbola(leaf.FParams.th);
         search::detail::ColumnArgs args;
         args.layers = n;
@@ -431,8 +420,16 @@ void TPcDay::FindBest_fp()
         args.halfOverTh = hyperbola.halfOverTh;
         const int width = KernelWidth(kernel);
         args.columns = (kColumns + width - 1) / width * width;
-        args.sumPg = sumPg;
-        args.sumFp = sumFp;
+        args.Y = Y;
+        args.LAI = PcInst.FLAI;
+        args.dayLength = day.dayLength;
+        args.dayFpRef = day.fp_ref;
+        args.muRef = day.params.mu_ref;
+        args.fQ = day.fQ;
+        args.shootW = day.W;
+        args.eta = day.eta;
+        args.exponential = exponential;
+        args.objective = objective;
         const auto sumColumns = kernel == search::Kernel::Avx512 ? search::detail::SumColumnsAvx512
                                 : kernel == search::Kernel::Avx2 ? search::detail::SumColumnsAvx2
                                                                  : search::detail::SumColumnsSse2;
@@ -470,17 +467,22 @@ void TPcDay::FindBest_fp()
                 args.topLow = saturated ? fpSaturated : top;
                 args.topHigh = saturated ? HUGE_VAL : top;
             }
+            // The growth efficiency depends on fp_0 alone.
+            for (std::size_t col = 0; col < kStride; ++col) {
+                if (exponential || col == 0) {
+                    cand.fp_0 = float(fp0[col]);
+                    Y[col] = phys::GrowthEfficiency(day.params, cand);
+                } else {
+                    Y[col] = Y[0];
+                }
+            }
             if (!sumColumns(args))
                 throw EMathError(kMsgInvalid);
-            // The growth efficiency depends on fp_0 alone.
-            float Y = 0;
             for (int j = 0; j < kColumns; ++j) {
                 cand.fp_0 = float(fp0[j]);
-                if (exponential || j == 0)
-                    Y = phys::GrowthEfficiency(day.params, cand);
                 if (!exponential)
                     cand.fp_n = CandidateFpn(j);
-                considerObjective(Objective(day, PcInst.FLAI, exponential, sumPg[j], sumFp[j], Y), cand);
+                considerObjective(float(objective[j]), cand);
             }
         }
     }

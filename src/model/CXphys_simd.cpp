@@ -11,22 +11,12 @@
 
 namespace cx::search::detail {
 
-namespace {
-// The sums are exact 32-bit values held in doubles: storing them as floats
-// rounds nothing.
-template <int W>
-inline void StoreSums(float* p, const double* lanes)
-{
-    for (int i = 0; i < W; ++i)
-        p[i] = float(lanes[i]);
-}
-} // namespace
-
 // SSE2: two doubles per register; every x86-64 processor has it.
 #define KERNEL_NAME SumColumnsSse2
 #define TABLE_NAME LayerPgTableSse2
 #define LAYER_PG LayerPgSse2
 #define HYPERBOLA HyperbolaSse2
+#define OBJECTIVE ObjectiveSse2
 #define STORE _mm_storeu_pd
 #define KERNEL_TARGET
 #define VD __m128d
@@ -51,17 +41,12 @@ inline void StoreSums(float* p, const double* lanes)
 #define MASK_NONE _mm_setzero_pd()
 #define MASK_ANY(m) (_mm_movemask_pd(m) != 0)
 #define MASK_ALL(m) (_mm_movemask_pd(m) == 0x3)
-#define STORE_FLOAT(p, v)                                                                                              \
-    do {                                                                                                               \
-        alignas(16) double lanes_[2];                                                                                  \
-        _mm_store_pd(lanes_, (v));                                                                                     \
-        StoreSums<2>((p), lanes_);                                                                                     \
-    } while (0)
 #include "CXphys_simd_body.inc"
 #undef KERNEL_NAME
 #undef TABLE_NAME
 #undef LAYER_PG
 #undef HYPERBOLA
+#undef OBJECTIVE
 #undef STORE
 #undef CMPGE
 #undef MASK_ALL
@@ -86,7 +71,6 @@ inline void StoreSums(float* p, const double* lanes)
 #undef MASK_OR
 #undef MASK_NONE
 #undef MASK_ANY
-#undef STORE_FLOAT
 
 // AVX2: four doubles per register. The comparisons are the ordered,
 // signalling ones of the C relational operators.
@@ -94,6 +78,7 @@ inline void StoreSums(float* p, const double* lanes)
 #define TABLE_NAME LayerPgTableAvx2
 #define LAYER_PG LayerPgAvx2
 #define HYPERBOLA HyperbolaAvx2
+#define OBJECTIVE ObjectiveAvx2
 #define STORE _mm256_storeu_pd
 #define KERNEL_TARGET __attribute__((target("avx2")))
 #define VD __m256d
@@ -118,17 +103,12 @@ inline void StoreSums(float* p, const double* lanes)
 #define MASK_NONE _mm256_setzero_pd()
 #define MASK_ANY(m) (_mm256_movemask_pd(m) != 0)
 #define MASK_ALL(m) (_mm256_movemask_pd(m) == 0xF)
-#define STORE_FLOAT(p, v)                                                                                              \
-    do {                                                                                                               \
-        alignas(32) double lanes_[4];                                                                                  \
-        _mm256_store_pd(lanes_, (v));                                                                                  \
-        StoreSums<4>((p), lanes_);                                                                                     \
-    } while (0)
 #include "CXphys_simd_body.inc"
 #undef KERNEL_NAME
 #undef TABLE_NAME
 #undef LAYER_PG
 #undef HYPERBOLA
+#undef OBJECTIVE
 #undef STORE
 #undef CMPGE
 #undef MASK_ALL
@@ -153,7 +133,6 @@ inline void StoreSums(float* p, const double* lanes)
 #undef MASK_OR
 #undef MASK_NONE
 #undef MASK_ANY
-#undef STORE_FLOAT
 
 // AVX-512F: eight doubles per register, comparisons into mask registers.
 // GCC 12's own AVX-512 headers start some conversions from an undefined
@@ -164,6 +143,7 @@ inline void StoreSums(float* p, const double* lanes)
 #define TABLE_NAME LayerPgTableAvx512
 #define LAYER_PG LayerPgAvx512
 #define HYPERBOLA HyperbolaAvx512
+#define OBJECTIVE ObjectiveAvx512
 #define STORE _mm512_storeu_pd
 #define KERNEL_TARGET __attribute__((target("avx512f")))
 #define VD __m512d
@@ -188,12 +168,6 @@ inline void StoreSums(float* p, const double* lanes)
 #define MASK_NONE __mmask8(0)
 #define MASK_ANY(m) ((m) != 0)
 #define MASK_ALL(m) ((m) == 0xFF)
-#define STORE_FLOAT(p, v)                                                                                              \
-    do {                                                                                                               \
-        alignas(64) double lanes_[8];                                                                                  \
-        _mm512_store_pd(lanes_, (v));                                                                                  \
-        StoreSums<8>((p), lanes_);                                                                                     \
-    } while (0)
 #include "CXphys_simd_body.inc"
 #pragma GCC diagnostic pop
 

@@ -1,6 +1,6 @@
 #pragma once
-// Vector kernels of the protein search: the layer sums of many candidates at
-// once. Each lane repeats the scalar double arithmetic of the daily
+// Vector kernels of the protein search: the layer sums and the objectives of
+// many candidates at once. Each lane repeats the scalar double arithmetic of the daily
 // calculation operation by operation and in the same order (no fused
 // multiply-add, no reciprocal estimates; division and square root are
 // correctly rounded in every width), so each lane's sums equal the scalar
@@ -39,8 +39,19 @@ struct ColumnArgs {
     double topLow = 0;
     double topHigh = 0;
     int columns = 0; // a multiple of the kernel's width
-    float* sumPg = nullptr;
-    float* sumFp = nullptr;
+    // The daily balance: the growth efficiency per column and the constants
+    // of phys::DayConstants.
+    const double* Y = nullptr;
+    double LAI = 0;
+    double dayLength = 0;
+    double dayFpRef = 0;
+    double muRef = 0;
+    double fQ = 0;
+    double shootW = 0;
+    double eta = 0;
+    bool exponential = false;
+    // Out: each column's objective (an exact float).
+    double* objective = nullptr;
 };
 
 // Each returns false when a layer's hyperbola has a negative discriminant
