@@ -51,6 +51,24 @@ BENCHMARK(BM_FindBest_fp_power)->Apply(KernelArgs)->Unit(benchmark::kMillisecond
 void BM_FindBest_fp_exponential(benchmark::State& state) { FindBest(state, true); }
 BENCHMARK(BM_FindBest_fp_exponential)->Apply(KernelArgs)->Unit(benchmark::kMicrosecond);
 
+// The power search when each search meets another extinction coefficient,
+// so that the powered fractions kept from the last search never serve (the
+// first search of a sweep, or a sweep of the canopy's light).
+void BM_FindBest_fp_power_other_light(benchmark::State& state)
+{
+    const cx::TPcDay start = DefaultDay(false);
+    const float k = start.PcInst.LI.Getk();
+    int i = 0;
+    for (auto _ : state) {
+        cx::TPcDay d = start;
+        d.PcInst.LI.Setk(++i % 2 ? k : k * 1.01f);
+        d.FindBest_fp();
+        benchmark::DoNotOptimize(d.PcInst.GetParams().fp_0);
+    }
+    state.SetLabel(cx::search::KernelName(cx::search::ActiveKernel()));
+}
+BENCHMARK(BM_FindBest_fp_power_other_light)->Unit(benchmark::kMillisecond);
+
 // The search as the daily model states it: every candidate through the full
 // daily calculation, the best one kept.
 void StraightforwardSearch(cx::TPcDay& d)
