@@ -110,20 +110,43 @@ inline float GrowthEfficiency(const TPcDay_Params& p, const TPcInst_Params& prof
                     + double(prof.fp_0) * (1.0 - p.Yp) / p.Yp));
 }
 
+// The first steps of the daily balance, from the canopy's gross
+// photosynthesis and mean protein content and the growth efficiency Y: all
+// the protein search needs for its objectives (dW before the floor at 0).
+struct DayProduction {
+    float Pg_day;
+    float m_coeff;
+    float Rm;
+    float Pn_day;
+    float dW;
+};
+
+inline DayProduction DayProductionOf(const DayConstants& c, float Pg_canopy, float fp_mean, float Y)
+{
+    const TPcDay_Params& p = c.params;
+    DayProduction d;
+    d.Pg_day = float(double(Pg_canopy) * c.dayLength);
+    d.m_coeff = float(double(fp_mean) / c.fp_ref * p.mu_ref * c.fQ);
+    d.Rm = c.W > 0 ? float(1e6 * d.m_coeff * c.W) : 0.0f; // mol to umol
+    d.Pn_day = float((1.0 - (1.0 - Y) * double(c.eta)) * d.Pg_day - double(Y) * d.Rm);
+    d.dW = float(double(Y) * (double(c.eta) * d.Pg_day - d.Rm));
+    return d;
+}
+
 // Daily balance from the canopy's gross photosynthesis and mean protein
 // content and the growth efficiency Y; Iabs_frac is the absorbed fraction of
 // the last layer.
 inline TPcDay_Vars DayBalance(const DayConstants& c, float Pg_canopy, float fp_mean, float Y, float Iabs_frac)
 {
-    const TPcDay_Params& p = c.params;
+    const DayProduction d = DayProductionOf(c, Pg_canopy, fp_mean, Y);
     TPcDay_Vars v;
     v.W = c.W;
-    v.Pg_day = float(double(Pg_canopy) * c.dayLength);
-    v.m_coeff = float(double(fp_mean) / c.fp_ref * p.mu_ref * c.fQ);
-    v.Rm = v.W > 0 ? float(1e6 * v.m_coeff * v.W) : 0.0f; // mol to umol
+    v.Pg_day = d.Pg_day;
+    v.m_coeff = d.m_coeff;
+    v.Rm = d.Rm;
     v.Y = Y;
-    v.Pn_day = float((1.0 - (1.0 - v.Y) * double(c.eta)) * v.Pg_day - double(v.Y) * v.Rm);
-    v.dW = float(double(v.Y) * (double(c.eta) * v.Pg_day - v.Rm));
+    v.Pn_day = d.Pn_day;
+    v.dW = d.dW;
     if (v.dW <= 0) {
         v.dW = 0;
         v.Rg = 0;

@@ -9,10 +9,20 @@
 // depend on neither. The per-candidate work uses the same formulas as the
 // daily calculation (CXphys_kernels.h), so every candidate's result is the
 // one the daily calculation would give, to the bit.
+//
+// The candidates' layer sums are computed several at a time in vector
+// registers (CXphys_simd.cpp), each lane repeating the scalar double
+// arithmetic; the objectives, their comparison in search order and the state
+// left behind are the scalar code's. The scalar evaluator below remains as
+// the reference kernel and for processors without the vector ones.
 
 #include "CXphys.h"
 #include "CXphys_kernels.h"
+#include "CXphys_search.h"
+#include "CXphys_simd.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -151,7 +161,111 @@ private:
     bool m_haveY = false;
 };
 
+// Columns of the candidate table: the 101 candidates of one fp_0 (or all
+// 101 of the exponential profile), padded to a multiple of every kernel's
+// width with copies of the last candidate.
+constexpr int kColumns = kGridSteps + 1;
+constexpr std::size_t kStride = 112;
+
+std::atomic<int> g_forcedKernel{int(search::Kernel::Auto)};
+thread_local std::vector<float>* t_trace = nullptr;
+
+// Working storage of the searches on one thread, kept between searches: a
+// sweep runs thousands of them, and fresh tables each time cost more in
+// allocation and page faults than the arithmetic that fills them. The
+// powered fractions (std::pow per layer and fp_n) depend only on the
+// extinction coefficient and the layer count, so they are kept for the next
+// search when both are the same.
+struct Scratch {
+    bool valid = false;
+    bool exponential = false;
+    float k = 0;
+    std::size_t layers = 0;
+    std::vector<double> powered; // [fp_n][layer]
+    std::vector<double> gpT;     // [layer][column]
+    std::vector<double> tau, Il_s, Il_d, table, topPg;
+};
+thread_local Scratch t_scratch;
+
+int KernelWidth(search::Kernel k)
+{
+    switch (k) {
+    case search::Kernel::Avx512:
+        return 8;
+    case search::Kernel::Avx2:
+        return 4;
+    default:
+        return 2;
+    }
+}
+
 } // namespace
+
+namespace search {
+
+bool KernelSupported(Kernel k)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The processor's features may be asked for before the run-time library
+    // has read them (from another object's static initialisation).
+    __builtin_cpu_init();
+#endif
+    switch (k) {
+    case Kernel::Auto:
+    case Kernel::Scalar:
+        return true;
+#if defined(__x86_64__) && defined(__GNUC__)
+    case Kernel::Sse2:
+        return true;
+    case Kernel::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case Kernel::Avx512:
+        return __builtin_cpu_supports("avx512f");
+#endif
+    default:
+        return false;
+    }
+}
+
+const char* KernelName(Kernel k)
+{
+    switch (k) {
+    case Kernel::Auto:
+        return "auto";
+    case Kernel::Scalar:
+        return "scalar";
+    case Kernel::Sse2:
+        return "sse2";
+    case Kernel::Avx2:
+        return "avx2";
+    case Kernel::Avx512:
+        return "avx512";
+    }
+    return "?";
+}
+
+Kernel WidestKernel()
+{
+    static const Kernel widest = [] {
+        for (Kernel k : {Kernel::Avx512, Kernel::Avx2, Kernel::Sse2})
+            if (KernelSupported(k))
+                return k;
+        return Kernel::Scalar;
+    }();
+    return widest;
+}
+
+void ForceKernel(Kernel k) { g_forcedKernel.store(int(k), std::memory_order_relaxed); }
+
+Kernel ActiveKernel()
+{
+    const Kernel k = Kernel(g_forcedKernel.load(std::memory_order_relaxed));
+    return k != Kernel::Auto && KernelSupported(k) ? k : WidestKernel();
+}
+
+void TraceObjectives(std::vector<float>* objectives) { t_trace = objectives; }
+
+} // namespace search
 
 void TPcDay::FindBest_fp()
 {
@@ -159,6 +273,8 @@ void TPcDay::FindBest_fp()
     const TPcInst_Params start = PcInst.GetParams();
     const float lo = start.fp_b;
     const bool exponential = start.fp_exp;
+    const search::Kernel kernel = search::ActiveKernel();
+    std::vector<float>* const trace = t_trace;
 
     // The state every candidate's daily calculation starts from: this
     // object's leaf area, the canopy's light and the leaf's T and C.
@@ -186,55 +302,191 @@ void TPcDay::FindBest_fp()
     // With no layers the leaf is never evaluated, so neither are its responses.
     const float pe = n > 0 ? leaf.PE() : 0.0f;
     const double pmRefFcFt = n > 0 ? leaf.PmRefFcFt() : 0.0;
-    ProfileEvaluator eval(layers, pe, pmRefFcFt, leaf.FParams.fp_ref[sp], leaf.FParams.fp_Pm_mx[sp],
-                          leaf.FParams.th, PcInst.FLAI, DayConsts(), PcInst.LI.LastVars().Iabs_frac);
+    const float fpRef = leaf.FParams.fp_ref[sp];
+    const float fpPmMx = leaf.FParams.fp_Pm_mx[sp];
+    const phys::DayConstants day = DayConsts();
 
     // The candidates in search order: fp_0 in the outer loop, fp_n (power
     // profile only) in the inner one, with the powered fractions of each fp_n.
     const int perFp0 = exponential ? 1 : kGridSteps + 1;
     const int count = (kGridSteps + 1) * perFp0;
-    std::vector<double> powered(std::size_t(perFp0) * n);
-    for (int j = 0; j < perFp0; ++j) {
-        const double fp_n = CandidateFpn(j);
-        for (std::size_t l = 0; l < n; ++l) {
-            // Exponential profile: protein follows the relative irradiance.
-            powered[std::size_t(j) * n + l] = exponential ? layers[l].g : std::pow(layers[l].g, fp_n);
+    Scratch& scratch = t_scratch;
+    std::vector<double>& powered = scratch.powered;
+    std::vector<double>& gpT = scratch.gpT;
+    const bool reuse = scratch.valid && scratch.exponential == exponential && scratch.layers == n
+                       && std::bit_cast<std::uint32_t>(scratch.k) == std::bit_cast<std::uint32_t>(k);
+    if (!reuse) {
+        scratch.valid = false;
+        powered.resize(std::size_t(perFp0) * n);
+        for (int j = 0; j < perFp0; ++j) {
+            const double fp_n = CandidateFpn(j);
+            for (std::size_t l = 0; l < n; ++l) {
+                // Exponential profile: protein follows the relative irradiance.
+                powered[std::size_t(j) * n + l] = exponential ? layers[l].g : std::pow(layers[l].g, fp_n);
+            }
         }
+        // The same fractions with the layers in rows and the candidates of
+        // one fp_0 (power) or all candidates (exponential) in columns, padded
+        // with copies of the last candidate.
+        gpT.resize(n * kStride);
+        for (std::size_t l = 0; l < n; ++l) {
+            for (std::size_t col = 0; col < kStride; ++col) {
+                const std::size_t j = std::min<std::size_t>(col, kGridSteps);
+                gpT[l * kStride + col] = exponential ? layers[l].g : powered[j * n + l];
+            }
+        }
+        scratch.exponential = exponential;
+        scratch.layers = n;
+        scratch.k = k;
+        scratch.valid = true;
     }
-    const auto candidate = [&](int c, TPcInst_Params& prof) -> const double* {
-        const int j = c % perFp0;
-        prof.fp_0 = CandidateFp0(lo, c / perFp0);
-        if (!exponential)
-            prof.fp_n = CandidateFpn(j);
-        return powered.data() + std::size_t(j) * n;
-    };
     // The power profile is searched for the largest shoot growth, the
     // exponential one for the largest daily net photosynthesis. The strict
     // comparison keeps the first of equal results; a search in which no
     // candidate's objective exceeds 0 keeps the profile it started from.
     float best = 0;
     TPcInst_Params bestProf = start;
-    const auto consider = [&](const TPcDay_Vars& v, const TPcInst_Params& prof) {
-        const float objective = exponential ? v.Pn_day : v.dW;
+    const auto considerObjective = [&](float objective, const TPcInst_Params& prof) {
+        if (trace)
+            trace->push_back(objective);
         if (objective > best) {
             best = objective;
             bestProf = prof;
         }
     };
-    TPcInst_Params cand = start, next = start;
-    TPcDay_Vars v, vNext;
-    int c = 0;
-    for (; c + 1 < count; c += 2) {
-        const double* gp = candidate(c, cand);
-        const double* gpNext = candidate(c + 1, next);
-        eval.EvaluatePair(cand, gp, next, gpNext, v, vNext);
-        consider(v, cand);
-        consider(vNext, next);
+    TPcInst_Params cand = start;
+
+    if (kernel == search::Kernel::Scalar) {
+        ProfileEvaluator eval(layers, pe, pmRefFcFt, fpRef, fpPmMx, leaf.FParams.th, PcInst.FLAI, day,
+                              PcInst.LI.LastVars().Iabs_frac);
+        const auto candidate = [&](int c, TPcInst_Params& prof) -> const double* {
+            const int j = c % perFp0;
+            prof.fp_0 = CandidateFp0(lo, c / perFp0);
+            if (!exponential)
+                prof.fp_n = CandidateFpn(j);
+            return powered.data() + std::size_t(j) * n;
+        };
+        const auto consider = [&](const TPcDay_Vars& v, const TPcInst_Params& prof) {
+            considerObjective(exponential ? v.Pn_day : v.dW, prof);
+        };
+        TPcInst_Params next = start;
+        TPcDay_Vars v, vNext;
+        int c = 0;
+        for (; c + 1 < count; c += 2) {
+            const double* gp = candidate(c, cand);
+            const double* gpNext = candidate(c + 1, next);
+            eval.EvaluatePair(cand, gp, next, gpNext, v, vNext);
+            consider(v, cand);
+            consider(vNext, next);
+        }
+        if (c < count)
+            consider(eval.Evaluate(cand, candidate(c, cand)), cand);
+        else
+            cand = next;
     }
-    if (c < count)
-        consider(eval.Evaluate(cand, candidate(c, cand)), cand);
-    else
-        cand = next;
+#if defined(__x86_64__) && defined(__GNUC__)
+    else {
+        std::vector<double>& tau = scratch.tau;
+        std::vector<double>& Il_s = scratch.Il_s;
+        std::vector<double>& Il_d = scratch.Il_d;
+        tau.resize(n);
+        Il_s.resize(n);
+        Il_d.resize(n);
+        for (std::size_t l = 0; l < n; ++l) {
+            tau[l] = layers[l].tau;
+            Il_s[l] = layers[l].Il_s;
+            Il_d[l] = layers[l].Il_d;
+        }
+        alignas(64) double fp0[kStride];
+        alignas(64) double Y[kStride];
+        alignas(64) double objective[kStride];
+        const phys::Hyperbola hyperbola(leaf.FParams.th);
+        search::detail::ColumnArgs args;
+        args.layers = n;
+        args.tau = tau.data();
+        args.Il_s = Il_s.data();
+        args.Il_d = Il_d.data();
+        args.gpT = gpT.data();
+        args.stride = kStride;
+        args.fp0 = fp0;
+        args.fpb = start.fp_b;
+        args.fpRef = fpRef;
+        args.fpPmMx = fpPmMx;
+        args.ratioPmMx = phys::ProteinRatio(fpPmMx, fpRef);
+        args.pe = pe;
+        args.pmRefFcFt = pmRefFcFt;
+        args.thPositive = hyperbola.th > 0;
+        args.fourTh = hyperbola.fourTh;
+        args.halfOverTh = hyperbola.halfOverTh;
+        const int width = KernelWidth(kernel);
+        args.columns = (kColumns + width - 1) / width * width;
+        args.Y = Y;
+        args.LAI = PcInst.FLAI;
+        args.dayLength = day.dayLength;
+        args.dayFpRef = day.fp_ref;
+        args.muRef = day.params.mu_ref;
+        args.fQ = day.fQ;
+        args.shootW = day.W;
+        args.eta = day.eta;
+        args.exponential = exponential;
+        args.objective = objective;
+        const auto sumColumns = kernel == search::Kernel::Avx512 ? search::detail::SumColumnsAvx512
+                                : kernel == search::Kernel::Avx2 ? search::detail::SumColumnsAvx2
+                                                                 : search::detail::SumColumnsSse2;
+        // Power profile: the protein content of the top layers is often
+        // fp_0 itself (fp_0 minus a powered fraction too small to change a
+        // float), or it saturates the leaf; either way each layer's result is
+        // the same for every fp_n of that fp_0. Those results, for each fp_0,
+        // come from one table.
+        const float fpSaturated = std::max(fpRef, fpPmMx);
+        std::vector<double>& topPg = scratch.topPg;
+        topPg.clear();
+        if (!exponential && n > 0) {
+            std::vector<double>& table = scratch.table;
+            table.resize(n * kStride);
+            for (std::size_t col = 0; col < kStride; ++col)
+                fp0[col] = phys::Lesser(CandidateFp0(lo, int(std::min<std::size_t>(col, kGridSteps))), fpSaturated);
+            const auto layerTable = kernel == search::Kernel::Avx512 ? search::detail::LayerPgTableAvx512
+                                    : kernel == search::Kernel::Avx2 ? search::detail::LayerPgTableAvx2
+                                                                     : search::detail::LayerPgTableSse2;
+            if (!layerTable(args, table.data()))
+                throw EMathError(kMsgInvalid);
+            topPg.resize(std::size_t(kColumns) * n);
+            for (std::size_t i = 0; i < std::size_t(kColumns); ++i)
+                for (std::size_t l = 0; l < n; ++l)
+                    topPg[i * n + l] = table[l * kStride + i];
+        }
+        const int rows = exponential ? 1 : kGridSteps + 1;
+        for (int i = 0; i < rows; ++i) {
+            for (std::size_t col = 0; col < kStride; ++col)
+                fp0[col] = CandidateFp0(lo, exponential ? int(std::min<std::size_t>(col, kGridSteps)) : i);
+            if (!topPg.empty()) {
+                const float top = float(fp0[0]);
+                args.topPg = topPg.data() + std::size_t(i) * n;
+                const bool saturated = top >= fpSaturated;
+                args.topLow = saturated ? fpSaturated : top;
+                args.topHigh = saturated ? HUGE_VAL : top;
+            }
+            // The growth efficiency depends on fp_0 alone.
+            for (std::size_t col = 0; col < kStride; ++col) {
+                if (exponential || col == 0) {
+                    cand.fp_0 = float(fp0[col]);
+                    Y[col] = phys::GrowthEfficiency(day.params, cand);
+                } else {
+                    Y[col] = Y[0];
+                }
+            }
+            if (!sumColumns(args))
+                throw EMathError(kMsgInvalid);
+            for (int j = 0; j < kColumns; ++j) {
+                cand.fp_0 = float(fp0[j]);
+                if (!exponential)
+                    cand.fp_n = CandidateFpn(j);
+                considerObjective(float(objective[j]), cand);
+            }
+        }
+    }
+#endif
 
     // Leave the objects as a candidate-by-candidate search through CalcVars
     // would: the last candidate's daily result and its side effects on the

@@ -1,11 +1,16 @@
 // The protein search against the plain search: candidate by candidate through
-// GetVars, which runs the full daily calculation. Both must leave the same
-// set, to the last byte of every record.
+// GetVars, which runs the full daily calculation. Every kernel of the search
+// must give each candidate's objective to the bit, choose the same profile and
+// leave the same set, to the last byte of every record.
 #include "CXphys.h"
+#include "CXphys_search.h"
 #include "CXstream.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <iostream>
 #include <ostream>
 
 #include <string>
@@ -22,8 +27,9 @@ std::vector<std::uint8_t> Bytes(TPcDay& d)
     return s.Data();
 }
 
-// The search as the daily model states it, without any precomputation.
-void PlainFindBest_fp(TPcDay& d)
+// The search as the daily model states it, without any precomputation;
+// collects every candidate's objective in search order.
+void PlainFindBest_fp(TPcDay& d, std::vector<float>& objectives)
 {
     const TPcInst_Params start = d.PcInst.GetParams();
     const double lo = start.fp_b;
@@ -38,6 +44,7 @@ void PlainFindBest_fp(TPcDay& d)
             d.PcInst.SetParams(cand);
             const TPcDay_Vars v = d.GetVars();
             const float value = start.fp_exp ? v.Pn_day : v.dW;
+            objectives.push_back(value);
             if (value > bestValue) {
                 bestValue = value;
                 best = cand;
@@ -45,6 +52,47 @@ void PlainFindBest_fp(TPcDay& d)
         }
     }
     d.PcInst.SetParams(best);
+}
+
+// Runs the search on copies of d with every kernel the processor supports
+// and compares each with the plain search: every candidate's objective, the
+// chosen profile and the whole set afterwards.
+void ExpectEveryKernelAsPlain(const TPcDay& d)
+{
+    TPcDay plain;
+    plain.Assign(&d);
+    std::vector<float> plainObjectives;
+    PlainFindBest_fp(plain, plainObjectives);
+
+    for (search::Kernel k : {search::Kernel::Scalar, search::Kernel::Sse2, search::Kernel::Avx2,
+                             search::Kernel::Avx512}) {
+        if (!search::KernelSupported(k)) {
+            std::cout << "[ SKIPPED  ] kernel " << search::KernelName(k) << ": not supported by this processor\n";
+            continue;
+        }
+        SCOPED_TRACE(search::KernelName(k));
+        TPcDay fast;
+        fast.Assign(&d);
+        std::vector<float> objectives;
+        search::ForceKernel(k);
+        search::TraceObjectives(&objectives);
+        fast.FindBest_fp();
+        search::TraceObjectives(nullptr);
+        search::ForceKernel(search::Kernel::Auto);
+
+        ASSERT_EQ(objectives.size(), plainObjectives.size());
+        std::size_t differing = 0, first = objectives.size();
+        for (std::size_t i = 0; i < objectives.size(); ++i) {
+            if (std::bit_cast<std::uint32_t>(objectives[i]) != std::bit_cast<std::uint32_t>(plainObjectives[i])) {
+                if (differing++ == 0)
+                    first = i;
+            }
+        }
+        EXPECT_EQ(differing, 0u) << "first at candidate " << first;
+        EXPECT_EQ(fast.PcInst.GetParams().fp_0, plain.PcInst.GetParams().fp_0);
+        EXPECT_EQ(fast.PcInst.GetParams().fp_n, plain.PcInst.GetParams().fp_n);
+        EXPECT_EQ(Bytes(fast), Bytes(plain));
+    }
 }
 
 struct SearchCase {
@@ -55,6 +103,7 @@ struct SearchCase {
     float PPF;
     float T;
     float C;
+    float th = -1; // curvature of the light response, below 0 the default; 0 the rectangular hyperbola
 };
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
@@ -79,13 +128,13 @@ TEST_P(SearchIdentityTest, SameAsCandidateByCandidate)
     e.C = c.C;
     d.SetEnv(e);
 
-    TPcDay plain;
-    plain.Assign(&d);
-    d.FindBest_fp();
-    PlainFindBest_fp(plain);
-    EXPECT_EQ(d.PcInst.GetParams().fp_0, plain.PcInst.GetParams().fp_0);
-    EXPECT_EQ(d.PcInst.GetParams().fp_n, plain.PcInst.GetParams().fp_n);
-    EXPECT_EQ(Bytes(d), Bytes(plain));
+    if (c.th >= 0) {
+        lp = d.PcInst.Pleaf.GetParams();
+        lp.th = c.th;
+        d.PcInst.Pleaf.SetParams(lp);
+    }
+
+    ExpectEveryKernelAsPlain(d);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +146,42 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"C3_power_shallow_cool", 0, false, 1.3f, 400, 12, 550},
                       SearchCase{"C3_power_low_light", 0, false, 5, 15, 22, 380},
                       SearchCase{"C3_exp_low_light", 0, true, 5, 15, 22, 380},
-                      SearchCase{"C3_power_no_layers", 0, false, 0.04f, 750, 22, 380}),
+                      SearchCase{"C4_power_low_light", 1, false, 3, 10, 25, 380},
+                      SearchCase{"C3_power_LAI_0_1_one_layer", 0, false, 0.1f, 750, 22, 380},
+                      SearchCase{"C4_exp_LAI_0_1_one_layer", 1, true, 0.1f, 750, 22, 380},
+                      SearchCase{"C3_power_LAI_0_15_two_layers", 0, false, 0.15f, 750, 22, 380},
+                      SearchCase{"C4_power_LAI_8", 1, false, 8, 1500, 30, 380},
+                      SearchCase{"C3_exp_LAI_8", 0, true, 8, 600, 18, 450},
+                      SearchCase{"C3_power_LAI_0_05_no_layers", 0, false, 0.05f, 750, 22, 380},
+                      SearchCase{"C3_power_no_layers", 0, false, 0.04f, 750, 22, 380},
+                      SearchCase{"C3_exp_no_layers", 0, true, 0.04f, 750, 22, 380},
+                      SearchCase{"C3_power_rectangular", 0, false, 5, 750, 22, 380, 0.0f},
+                      SearchCase{"C4_exp_rectangular", 1, true, 3, 900, 28, 380, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The searches keep their powered fractions for the next search on the same
+// thread; a new extinction coefficient or layer count must not reuse them.
+TEST(SearchKernelTest, NextSearchWithOtherLightOrLayersAsPlain)
+{
+    TPcDay d;
+    ExpectEveryKernelAsPlain(d);
+    d.PcInst.LI.Setk(0.45f);
+    ExpectEveryKernelAsPlain(d);
+    d.SetLAI(3.2f);
+    ExpectEveryKernelAsPlain(d);
+}
+
+TEST(SearchKernelTest, AutoIsTheWidestSupportedAndUnsupportedFallsBack)
+{
+    const search::Kernel widest = search::WidestKernel();
+    EXPECT_TRUE(search::KernelSupported(widest));
+    EXPECT_EQ(search::ActiveKernel(), widest);
+    for (search::Kernel k : {search::Kernel::Scalar, search::Kernel::Sse2, search::Kernel::Avx2,
+                             search::Kernel::Avx512}) {
+        search::ForceKernel(k);
+        EXPECT_EQ(search::ActiveKernel(), search::KernelSupported(k) ? k : widest) << search::KernelName(k);
+    }
+    search::ForceKernel(search::Kernel::Auto);
+}
 
 } // namespace
