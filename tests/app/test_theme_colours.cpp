@@ -63,6 +63,11 @@ TEST_P(ThemeColours, CaptionsFollowThePalette)
 
     win.SwitchModel(1);
     ASSERT_TRUE(opt->property("stale").toBool());
+    // With CHLORVEX_GRAB_DIR set, the window on the Optimize page is kept as a picture.
+    if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty()) {
+        win.PhysWorkspace()->SelectModelCode(TPhysWorkspace::M_PcInst);
+        win.grab().save(dir + QStringLiteral("/theme_%1.png").arg(QString::fromLatin1(GetParam().name)));
+    }
     const QColor alert = opt->palette().color(QPalette::ButtonText);
     const QColor button = opt->palette().color(QPalette::Button);
     EXPECT_EQ(button, app.color(QPalette::Button));
