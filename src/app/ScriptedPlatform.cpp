@@ -105,18 +105,16 @@ QList<TPrompt> TScriptedPlatform::OfKind(TPrompt::Kind k) const
 QStringList TScriptedPlatform::Texts(TPrompt::Kind k) const
 {
     QStringList r;
-    for (const TPrompt& p : prompts)
-        if (p.kind == k)
-            r.append(p.text);
+    for (const TPrompt& p : OfKind(k))
+        r.append(p.text);
     return r;
 }
 
 QStringList TScriptedPlatform::Informatives(TPrompt::Kind k) const
 {
     QStringList r;
-    for (const TPrompt& p : prompts)
-        if (p.kind == k)
-            r.append(p.informative);
+    for (const TPrompt& p : OfKind(k))
+        r.append(p.informative);
     return r;
 }
 

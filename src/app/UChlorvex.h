@@ -209,6 +209,8 @@ private:
         QByteArray hash;
     };
     std::array<TDiskState, 3> m_disk{};
+    // The size and SHA-256 of a file's bytes; an empty hash when it cannot be read.
+    static TDiskState DiskStateOf(const QString& path);
     bool m_goodSave = true;
     bool m_formSet = false;
     bool m_destroyed = false;

@@ -409,18 +409,20 @@ void TFrmChlorvex::RecordOptionsAfterSave()
     }
 }
 
-void TFrmChlorvex::RememberDiskState(int model)
+TFrmChlorvex::TDiskState TFrmChlorvex::DiskStateOf(const QString& path)
 {
-    TDiskState& d = m_disk[std::size_t(model)];
-    d = {};
-    QFile f(m_fileName[std::size_t(model)]);
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return;
+        return {};
     QCryptographicHash h(QCryptographicHash::Sha256);
     if (!h.addData(&f))
-        return;
-    d.size = f.size();
-    d.hash = h.result();
+        return {};
+    return {f.size(), h.result()};
+}
+
+void TFrmChlorvex::RememberDiskState(int model)
+{
+    m_disk[std::size_t(model)] = DiskStateOf(m_fileName[std::size_t(model)]);
 }
 
 bool TFrmChlorvex::ChangedOnDisk(int model) const
@@ -435,12 +437,9 @@ bool TFrmChlorvex::ChangedOnDisk(int model) const
         return false;
     if (fi.size() != d.size)
         return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false; // the write will say what is wrong
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result() != d.hash;
+    const TDiskState now = DiskStateOf(path);
+    // A file that cannot be read: the write will say what is wrong.
+    return !now.hash.isEmpty() && now.hash != d.hash;
 }
 
 void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)

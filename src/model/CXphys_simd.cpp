@@ -42,35 +42,6 @@ namespace cx::search::detail {
 #define MASK_ANY(m) (_mm_movemask_pd(m) != 0)
 #define MASK_ALL(m) (_mm_movemask_pd(m) == 0x3)
 #include "CXphys_simd_body.inc"
-#undef KERNEL_NAME
-#undef TABLE_NAME
-#undef LAYER_PG
-#undef HYPERBOLA
-#undef OBJECTIVE
-#undef STORE
-#undef CMPGE
-#undef MASK_ALL
-#undef KERNEL_TARGET
-#undef VD
-#undef W
-#undef MASK
-#undef LOAD
-#undef SET1
-#undef ADD
-#undef SUB
-#undef MUL
-#undef DIV
-#undef SQRT
-#undef MIN
-#undef TO_FLOAT_AND_BACK
-#undef CMPGT
-#undef CMPLT
-#undef CMPLE
-#undef BLEND
-#undef ZERO_WHERE
-#undef MASK_OR
-#undef MASK_NONE
-#undef MASK_ANY
 
 // AVX2: four doubles per register. The comparisons are the ordered,
 // signalling ones of the C relational operators.
@@ -104,35 +75,6 @@ namespace cx::search::detail {
 #define MASK_ANY(m) (_mm256_movemask_pd(m) != 0)
 #define MASK_ALL(m) (_mm256_movemask_pd(m) == 0xF)
 #include "CXphys_simd_body.inc"
-#undef KERNEL_NAME
-#undef TABLE_NAME
-#undef LAYER_PG
-#undef HYPERBOLA
-#undef OBJECTIVE
-#undef STORE
-#undef CMPGE
-#undef MASK_ALL
-#undef KERNEL_TARGET
-#undef VD
-#undef W
-#undef MASK
-#undef LOAD
-#undef SET1
-#undef ADD
-#undef SUB
-#undef MUL
-#undef DIV
-#undef SQRT
-#undef MIN
-#undef TO_FLOAT_AND_BACK
-#undef CMPGT
-#undef CMPLT
-#undef CMPLE
-#undef BLEND
-#undef ZERO_WHERE
-#undef MASK_OR
-#undef MASK_NONE
-#undef MASK_ANY
 
 // AVX-512F: eight doubles per register, comparisons into mask registers.
 // GCC 12's own AVX-512 headers start some conversions from an undefined

@@ -53,6 +53,15 @@ protected:
         w->resize(w->DesignedSize());
         QCoreApplication::processEvents();
     }
+    // Mole units or mm/s on the energy panel, as the user ticks the box.
+    void ShowConductancesIn(bool gmoles)
+    {
+        w->SwitchModel(2);
+        auto* units = w->findChild<QAbstractButton*>(QStringLiteral("ChB_E_gmoles"));
+        ASSERT_NE(units, nullptr);
+        if (units->isChecked() != gmoles)
+            units->click();
+    }
     void TearDown() override
     {
         AppTest::TearDown();
@@ -107,11 +116,7 @@ TEST_P(FontLayoutTest, EveryControlOfEveryPageFitsItsPageBesideTheGraph)
     const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR");
     // The conductance boxes are wider in mm/s: the pages in both units.
     for (bool gmoles : {true, false}) {
-        w->SwitchModel(2);
-        auto* units = w->findChild<QAbstractButton*>(QStringLiteral("ChB_E_gmoles"));
-        ASSERT_NE(units, nullptr);
-        if (units->isChecked() != gmoles)
-            units->click();
+        ShowConductancesIn(gmoles);
         ForEachPageOfBoth([&](QWidget* page, int code, const QString& tree) {
             QList<QRect> graphs;
             for (auto* g : page->findChildren<TKVGraph2*>(Qt::FindDirectChildrenOnly))
@@ -163,11 +168,7 @@ TEST_P(FontLayoutTest, EverySpinEditShowsItsWholeTextAtBothLimits)
     // The conductance boxes have a range per unit: both units are walked.
     int boxes = 0;
     for (bool gmoles : {true, false}) {
-        w->SwitchModel(2);
-        auto* units = w->findChild<QAbstractButton*>(QStringLiteral("ChB_E_gmoles"));
-        ASSERT_NE(units, nullptr);
-        if (units->isChecked() != gmoles)
-            units->click();
+        ShowConductancesIn(gmoles);
         for (int m : {1, 2}) {
             w->SwitchModel(m);
             for (TSpinEditBase* s : w->Workspace(m)->findChildren<TSpinEditBase*>()) {
