@@ -378,6 +378,23 @@ void TWorkspace::DispatchModelDraw()
     emit HeadlineChanged(m_headline);
 }
 
+TFigureInputs TWorkspace::FigureInputs() const
+{
+    TFigureInputs in;
+    for (int set = 1; set <= 2; ++set) {
+        in.phys[set - 1] = &m_host.PcDay(set);
+        in.energy[set - 1] = &m_host.CX_Energy(set);
+    }
+    in.options = &m_host.Options();
+    return in;
+}
+
+void TWorkspace::ShowFigure(TKVGraph2& g, const TFigure& f)
+{
+    g.ShowFigure(f);
+    SetHeadline(f.headline);
+}
+
 QString TWorkspace::JoinSets(const QList<int>& sets, const QStringList& texts)
 {
     QStringList parts;

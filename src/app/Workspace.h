@@ -6,6 +6,8 @@
 // their controls and register the drawing operation of each graph page; the
 // main window reaches the panel only through this class.
 
+#include "Figure.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -181,6 +183,10 @@ protected:
     // Clears the headline, runs the selected model page's drawing (which may
     // set one) and tells of the headline.
     void DispatchModelDraw();
+    // The live model objects of both sets and the options, for ComputeFigure.
+    TFigureInputs FigureInputs() const;
+    // Draws a computed figure on a graph of the page and takes its headline.
+    void ShowFigure(TKVGraph2& g, const TFigure& f);
     // Set by a drawing: the page's headline results.
     void SetHeadline(const QString& text) { m_headline = text; }
     // "Set 1: ... | Set 2: ..." from one text per plotted set.

@@ -1,5 +1,7 @@
 #include "KVGraph2.h"
 
+#include "FigureGraph.h"
+
 #include "PainterCanvas.h"
 
 #include <QApplication>
@@ -38,6 +40,12 @@ void TKVGraph2::SetGraphType(TGraphType v)
 {
     GraphType = v;
     DrawGraphCS(0);
+}
+
+void TKVGraph2::ShowFigure(const TFigure& f)
+{
+    ApplyFigure(*this, f);
+    DrawGraph(0);
 }
 
 void TKVGraph2::SetDateGraph(bool v)

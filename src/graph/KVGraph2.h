@@ -9,6 +9,7 @@
 // Setters store the value (with their side effects) and redraw only in
 // design mode, so a caller sets everything and then calls DrawGraph.
 
+#include "Figure.h"
 #include "GraphData.h"
 
 #include <QByteArray>
@@ -93,6 +94,9 @@ public:
     // DrawGraph only in design mode (never at run time).
     void DrawGraphCS(int grDevice);
     void SetDesignMode(bool v) { m_designMode = v; }
+
+    // Takes a computed figure and draws it (DrawGraph(0)).
+    void ShowFigure(const TFigure& f);
     bool DesignMode() const { return m_designMode; }
 
     // The points as tab-separated text on the clipboard; always true.

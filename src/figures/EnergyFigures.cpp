@@ -1,0 +1,10 @@
+#include "EnergyFigures.h"
+
+namespace cx {
+
+QList<TFigurePage> EnergyFigurePages()
+{
+    return {};
+}
+
+} // namespace cx

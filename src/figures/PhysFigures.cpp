@@ -1,0 +1,10 @@
+#include "PhysFigures.h"
+
+namespace cx {
+
+QList<TFigurePage> PhysFigurePages()
+{
+    return {};
+}
+
+} // namespace cx

@@ -1,0 +1,13 @@
+#pragma once
+// A computed figure placed in a graph's data: curves, their colours, styles
+// and key texts, title, legends and the page's axis settings. Fonts, colours
+// of the frame and the options' font sizes stay as the graph has them.
+
+#include "Figure.h"
+#include "GraphData.h"
+
+namespace cx {
+
+void ApplyFigure(TGraphData& g, const TFigure& f);
+
+} // namespace cx
