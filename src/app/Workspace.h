@@ -27,6 +27,12 @@ class TKVGraph2;
 class TSpinEditBase;
 class TWorkspaceHost;
 
+// The suffix of a set's controls: "_1" or "_2".
+inline QString SetSuffix(int set)
+{
+    return QStringLiteral("_%1").arg(set);
+}
+
 // One node of a tree: page code, caption, help context and the code of its
 // parent node (0 for a top-level node).
 struct TPageNode {
