@@ -200,6 +200,9 @@ void TFrmGraphOptions::UpdateTestGraph(int set)
 
 void TFrmGraphOptions::SwitchSet()
 {
+    // A box left by this switch (the scale factors hide) must be read into
+    // the set it was edited in, so the focus moves to the chosen button first.
+    (RB_screen->isChecked() ? RB_screen : RB_Clipboard)->setFocus(Qt::OtherFocusReason);
     Transfer(Gr_Option, false);
     Gr_Option = RB_screen->isChecked() ? 1 : 2;
     // The screen set's scale factors are never edited: the screen graphs

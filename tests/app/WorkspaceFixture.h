@@ -10,6 +10,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <type_traits>
 
@@ -53,12 +56,47 @@ public:
             return i->Value();
         return C<TSSpinEdit>(name)->Value();
     }
-    // Types text into a box and leaves it.
+    // Types text into a box and leaves it, as a user does: shows the box's
+    // page, gives the box the focus (which selects its text), types the
+    // keys and moves the focus to the model tree.
     void Type(const QString& name, const QString& text)
     {
         TSpinEditBase* s = Spin(name);
-        s->setText(text);
-        emit s->OnExit(s);
+        ASSERT_NE(s, nullptr);
+        ShowPageOf(s);
+        if (!w->isActiveWindow()) {
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        }
+        s->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s->hasFocus()) << name.toStdString() << " cannot take the focus" << " enabled " << s->isEnabled() << " visible " << s->isVisible();
+        s->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(s, Qt::Key_Delete);
+        else
+            QTest::keyClicks(s, text);
+        ws->ModelTree()->setFocus(Qt::MouseFocusReason);
+        ASSERT_FALSE(s->hasFocus());
+    }
+    // Selects the tree node whose page holds the control, unless that page shows.
+    void ShowPageOf(QWidget* c)
+    {
+        if (c->isVisible())
+            return;
+        for (QTreeWidget* tree : {ws->ParamsTree(), ws->ModelTree()}) {
+            const bool params = tree == ws->ParamsTree();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const int code = (*it)->data(0, TWorkspace::RoleCode).toInt();
+                QWidget* page = params ? ws->ParamsPage(code) : ws->ModelPage(code);
+                if (page && page->isAncestorOf(c)) {
+                    if (params)
+                        ws->SelectParamsCode(code);
+                    else
+                        ws->SelectModelCode(code);
+                    return;
+                }
+            }
+        }
     }
     void Click(const QString& name) { C<QAbstractButton>(name)->click(); }
     void SetChecked(const QString& name, bool on)

@@ -37,13 +37,19 @@ void WhenModal(std::function<void(QDialog&)> script)
     });
 }
 
-// A value typed into a spin edit of the dialog and the box left.
+// A value typed into a spin edit of the dialog with the keys, and the box
+// left with Tab.
 void Type(QDialog& d, const char* name, int v)
 {
     auto* s = d.findChild<TISpinEdit*>(name);
     ASSERT_NE(s, nullptr) << name;
-    s->setText(QString::number(v));
-    emit s->OnExit(s);
+    QApplication::setActiveWindow(&d);
+    s->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(s->hasFocus()) << name;
+    s->selectAll();
+    QTest::keyClicks(s, QString::number(v));
+    QTest::keyClick(s, Qt::Key_Tab);
+    ASSERT_FALSE(s->hasFocus()) << name;
 }
 
 class DialogCommands : public AppTest {

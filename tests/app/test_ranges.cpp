@@ -95,6 +95,9 @@ public:
                     pages(ws->ModelTree(), models, true);
                 }
                 pages(ws->ParamsTree(), params, false);
+                // The box is typed back as it was typed, its preparation repeated.
+                if (c.before)
+                    c.before();
                 this->Type(c.name, original);
                 if (c.after)
                     c.after();
@@ -145,10 +148,24 @@ TEST_F(EnergyRangeAudit, EveryControlAtEitherLimitDrawsOrNamesTheParameter)
              << TLimitControl{"ISE_E_s_rh_1", "Relative humidity", prescribeRh, {}}
              << TLimitControl{"ISE_E_d_rh_1", "Relative humidity", prescribeRh, {}}
              << TLimitControl{"ISE_E_dy_1", "Day", {}, {}};
+    const char* const sweepButtons[] = {"RB_E_model_Js", "RB_E_model_Ta", "RB_E_model_u",
+                                        "RB_E_model_vp", "RB_E_model_rh", "RB_E_model_c"};
     QList<std::function<void()>> sweeps;
-    for (const char* b : {"RB_E_model_Js", "RB_E_model_Ta", "RB_E_model_u", "RB_E_model_vp", "RB_E_model_rh",
-                          "RB_E_model_c"})
+    for (const char* b : sweepButtons)
         sweeps << [this, b] { C<QAbstractButton>(QString::fromLatin1(b))->setChecked(true); };
+    // The swept variable's boxes are disabled; as a user would, another
+    // sweep is chosen before such a box is typed into.
+    for (TLimitControl& c : controls)
+        c.before = [this, name = c.name, before = c.before, sweepButtons] {
+            if (before)
+                before();
+            this->ShowPageOf(this->Spin(name));
+            for (const char* b : sweepButtons) {
+                if (this->Spin(name)->isEnabled())
+                    break;
+                C<QAbstractButton>(QString::fromLatin1(b))->setChecked(true);
+            }
+        };
     Plot(true, true);
     Audit(controls, sweeps);
 }

@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QTest>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
@@ -28,8 +30,15 @@ protected:
     void Type(const char* name, int v)
     {
         TISpinEdit& s = Spin(name);
-        s.setText(QString::number(v));
-        emit s.OnExit(&s);
+        if (!dlg.isVisible())
+            dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        s.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s.hasFocus()) << name;
+        s.selectAll();
+        QTest::keyClicks(&s, QString::number(v));
+        QTest::keyClick(&s, Qt::Key_Tab);
+        ASSERT_FALSE(s.hasFocus()) << name;
     }
     QList<int> Shown()
     {
