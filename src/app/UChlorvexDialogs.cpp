@@ -71,16 +71,7 @@ void TFrmChlorvex::Documentation()
             o.SetDocPath(installed);
     }
     if (!QFileInfo(o.GetDocPath()).isFile()) {
-        TDialogServices services;
-        services.OpenFile = [this](QWidget* parent, const TOpenFileRequest& r) {
-            TFileDialogRequest req;
-            req.types = {{r.description, r.pattern}};
-            req.initialFolder = r.initialFolder;
-            req.proposedName = r.proposedName;
-            const TFileDialogResult res = m_platform.OpenFileDialog(parent, req);
-            return res.accepted ? res.path : QString();
-        };
-        TFrm_docPath dlg(services, this);
+        TFrm_docPath dlg(m_platform, this);
         dlg.execute(o);
     }
     const QString path = o.GetDocPath();

@@ -53,9 +53,9 @@ QString TFrm_docPath::InstalledManual(const QStringList& folders)
     return {};
 }
 
-TFrm_docPath::TFrm_docPath(const TDialogServices& services, QWidget* owner)
+TFrm_docPath::TFrm_docPath(IPlatform& platform, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_services(services)
+      m_platform(platform)
 {
     setObjectName(QStringLiteral("Frm_docPath"));
     setWindowTitle(QStringLiteral("Chlorvex documentation"));
@@ -156,9 +156,8 @@ bool TFrm_docPath::ShowsProblemTexts() const
 
 void TFrm_docPath::Browse()
 {
-    if (!m_services.OpenFile)
-        return;
-    TOpenFileRequest r = FileTypeFromFilter(kFilter);
+    TFileDialogRequest r;
+    r.types = {FileTypeFromFilter(kFilter)};
     const QString current = CXoptions ? CXoptions->GetDocPath() : EB_docPath->text();
     // The dialog starts where the file was last known to be.
     if (!current.isEmpty()) {
@@ -166,9 +165,9 @@ void TFrm_docPath::Browse()
         r.initialFolder = fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath();
     }
     r.proposedName = kFileName;
-    const QString chosen = m_services.OpenFile(this, r);
-    if (!chosen.isEmpty())
-        EB_docPath->setText(QDir::toNativeSeparators(chosen));
+    const TFileDialogResult chosen = m_platform.OpenFileDialog(this, r);
+    if (chosen.accepted && !chosen.path.isEmpty())
+        EB_docPath->setText(QDir::toNativeSeparators(chosen.path));
 }
 
 void TFrm_docPath::Prepare(const TCXoptions& IOCXoptions)

@@ -4,7 +4,7 @@
 // path back only when it is closed with OK. Its texts differ between the
 // first use and a file that was opened before and has since gone missing.
 
-#include "DialogServices.h"
+#include "Platform.h"
 
 #include <QDialog>
 
@@ -34,7 +34,7 @@ public:
     static QString InstalledManual(const QStringList& folders);
     static QStringList ManualFolders(const QString& programFolder);
 
-    explicit TFrm_docPath(const TDialogServices& services, QWidget* owner = nullptr);
+    explicit TFrm_docPath(IPlatform& platform, QWidget* owner = nullptr);
     ~TFrm_docPath() override;
 
     // Shows the dialog modally on a copy of IOCXoptions; on OK the copy's
@@ -58,7 +58,7 @@ public:
 private:
     void CentreOnOwner();
 
-    TDialogServices m_services;
+    IPlatform& m_platform;
     std::unique_ptr<TCXoptions> CXoptions; // the dialog's own copy while it runs
 
     QLabel* Lbl_11 = nullptr;

@@ -1,7 +1,7 @@
 #include "CXoptions.h"
-#include "DialogServices.h"
 #include "ModalScript.h"
 #include "UAbout.h"
+#include "ScriptedPlatform.h"
 #include "UDocPath.h"
 
 #include <QLabel>
@@ -27,7 +27,7 @@ TEST(FileTypeFromFilter, PairsBecomeADialogFileType)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.filter);
-        const TOpenFileRequest t = FileTypeFromFilter(r.filter);
+        const TFileType t = FileTypeFromFilter(r.filter);
         EXPECT_EQ(t.description, r.description);
         EXPECT_EQ(t.pattern, r.pattern);
     }
@@ -39,11 +39,7 @@ class DocPathTest : public ::testing::Test {
 protected:
     DocPathTest()
     {
-        services.OpenFile = [this](QWidget*, const TOpenFileRequest& r) {
-            requests.append(r);
-            return browseAnswer;
-        };
-        dlg = std::make_unique<TFrm_docPath>(services);
+        dlg = std::make_unique<TFrm_docPath>(platform);
     }
     QLabel& Label(const char* name) { return *dlg->findChild<QLabel*>(name); }
     QLineEdit& Edit() { return *dlg->findChild<QLineEdit*>("EB_docPath"); }
@@ -57,9 +53,8 @@ protected:
         return names;
     }
 
-    TDialogServices services;
-    QList<TOpenFileRequest> requests;
-    QString browseAnswer;
+    // Records each open dialog and answers from its queue (none: cancelled).
+    TScriptedPlatform platform;
     std::unique_ptr<TFrm_docPath> dlg;
     TCXoptions options;
 };
@@ -117,17 +112,19 @@ TEST_F(DocPathTest, BrowseAsksForThePdfAndFillsTheBoxOnly)
 {
     options.SetDocPath("/home/me/manuals/Chlorvex.pdf");
     dlg->Prepare(options);
-    browseAnswer = "/home/me/other/Chlorvex.pdf";
+    platform.QueueOpen("/home/me/other/Chlorvex.pdf");
     Button("Btn_browse").click();
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].description, "Chlorvex.pdf (*.pdf)");
-    EXPECT_EQ(requests[0].pattern, "*.pdf");
-    EXPECT_EQ(requests[0].initialFolder, "/home/me/manuals");
-    EXPECT_EQ(requests[0].proposedName, "Chlorvex.pdf");
+    const QList<TPrompt> asked = platform.OfKind(TPrompt::OpenDialog);
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0].request.types.size(), 1);
+    EXPECT_EQ(asked[0].request.types[0].description, "Chlorvex.pdf (*.pdf)");
+    EXPECT_EQ(asked[0].request.types[0].pattern, "*.pdf");
+    EXPECT_EQ(asked[0].request.initialFolder, "/home/me/manuals");
+    EXPECT_EQ(asked[0].request.proposedName, "Chlorvex.pdf");
     EXPECT_EQ(Edit().text(), "/home/me/other/Chlorvex.pdf");
     EXPECT_EQ(options.GetDocPath(), "/home/me/manuals/Chlorvex.pdf"); // stored only on OK
 
-    browseAnswer.clear(); // cancelled: the box keeps its text
+    // cancelled (nothing queued): the box keeps its text
     Button("Btn_browse").click();
     EXPECT_EQ(Edit().text(), "/home/me/other/Chlorvex.pdf");
 }

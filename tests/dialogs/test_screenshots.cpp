@@ -1,6 +1,7 @@
 // Pictures of the dialogs for a person to look at: written only when
 // CHLORVEX_SHOTS names a folder.
 #include "CXoptions.h"
+#include "ScriptedPlatform.h"
 #include "UAbout.h"
 #include "UDocPath.h"
 #include "UGraphOptions.h"
@@ -29,14 +30,16 @@ TEST(DialogPictures, WrittenOnRequest)
         d.grab().save(dir + "/graph_options_clipboard.png");
     }
     {
-        TFrm_docPath d({});
+        TScriptedPlatform platform;
+        TFrm_docPath d(platform);
         d.Prepare(o);
         d.grab().save(dir + "/docpath_first.png");
     }
     {
         o.SetDocPathSet(true);
         o.SetDocPath("/home/user/Documents/Chlorvex.pdf");
-        TFrm_docPath d({});
+        TScriptedPlatform platform;
+        TFrm_docPath d(platform);
         d.Prepare(o);
         d.grab().save(dir + "/docpath_problem.png");
     }

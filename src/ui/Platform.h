@@ -31,6 +31,11 @@ struct TFileDialogRequest {
     bool confirmOverwrite = false;
 };
 
+// "Chlorvex.pdf|*.pdf" as a dialog's file type: description "Chlorvex.pdf
+// (*.pdf)" (the pattern is added to the description when it does not show
+// it already) and pattern "*.pdf". Only the first pair is taken.
+TFileType FileTypeFromFilter(const QString& filter);
+
 struct TFileDialogResult {
     bool accepted = false;
     QString path;             // as chosen or typed

@@ -15,6 +15,17 @@
 
 namespace cx {
 
+TFileType FileTypeFromFilter(const QString& filter)
+{
+    TFileType t;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    t.description = parts.value(0).trimmed();
+    t.pattern = parts.value(1).trimmed();
+    if (!t.pattern.isEmpty() && !t.description.contains(QLatin1Char('(')))
+        t.description += QStringLiteral(" (") + t.pattern + QLatin1Char(')');
+    return t;
+}
+
 namespace {
 
 QElapsedTimer& MonotonicClock()
