@@ -11,7 +11,8 @@
 //
 // The work is split by what it owns: PhysWorkspace.cpp (frame and window
 // hooks), PhysPages.cpp (controls, transfers, environment, handlers),
-// PhysLeafGraphs.cpp and PhysCanopyGraphs.cpp (the graph pages).
+// PhysLeafGraphs.cpp and PhysCanopyGraphs.cpp (the graph pages' option
+// buttons and drawings; the figures themselves come from the figures layer).
 
 #include "PhysPageTables.h"
 #include "Workspace.h"
@@ -78,7 +79,9 @@ public:
     void SpeciesHandler();
     void ProteinPageHandler();
 
-    // --- Graph pages.
+    // --- Graph pages. Each drawing moves its page's controls into the model
+    // objects and shows the page's figure for the option state its controls
+    // give.
     void DrawLIGraph();
     void DrawPleafGraph();
     void DrawCO2Graph();
@@ -89,6 +92,12 @@ public:
     // The protein profile graph, cleared when the model faults.
     void DrawFpGraph();
     void DrawFpGraphNow();
+    // The option state of a graph page (light-interception, leaf, ...,
+    // protein-profile) from the page's option buttons and the plotted sets.
+    TPageState PageState(const QString& pageId) const;
+    // Sets the option buttons of the state's page and redraws the selected
+    // graphs once. The plotted sets stay those of the window's set group.
+    void ApplyPageState(const TPageState& state);
     // The "Optimize" button: the protein profile of each ticked set.
     void Optimize();
 
@@ -137,6 +146,9 @@ private:
         return w;
     }
     bool Checked(const char* name) const;
+    // Computes the page's figure from the live model objects and the page's
+    // state and shows it on the graph (the headline with it).
+    void ShowPageFigure(const QString& graph, const QString& pageId);
     QList<int> PlottedSets() const;
 
     QHash<QString, QWidget*> m_ctl;

@@ -1,10 +1,78 @@
 #include "PhysFigures.h"
 
+#include "CXoptions.h"
+#include "CXphys.h"
+#include "PhysFigureKit.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <stdexcept>
+
 namespace cx {
+
+namespace physfig {
+
+TPageOption Check(const char* name, bool on, const char* description)
+{
+    return {QString::fromLatin1(name), {QStringLiteral("on"), QStringLiteral("off")},
+            on ? QStringLiteral("on") : QStringLiteral("off"), QString::fromUtf8(description)};
+}
+
+TPageOption Choice(const char* name, const QStringList& values, const char* description)
+{
+    return {QString::fromLatin1(name), values, values.value(0), QString::fromUtf8(description)};
+}
+
+int ChoiceIndex(const TPageState& state, const char* name, const QStringList& values)
+{
+    return std::max(0, int(values.indexOf(state.Value(QString::fromLatin1(name)))));
+}
+
+const TCXoptions& OptionsOf(const TFigureInputs& in)
+{
+    static const TCXoptions defaults;
+    return in.options ? *in.options : defaults;
+}
+
+const TPcDay& PhysOf(const TFigureInputs& in, int set)
+{
+    const TPcDay* p = set == 1 || set == 2 ? in.phys[set - 1] : nullptr;
+    if (!p)
+        throw std::invalid_argument("no photosynthesis model for set " + std::to_string(set));
+    return *p;
+}
+
+QString MagnitudeText(float field, float s)
+{
+    const float v = static_cast<float>(double(s) * field);
+    const double a = std::fabs(double(v));
+    const char* format = "%4.0f";
+    if (a < 1e-6)
+        format = "%3.1f";
+    else if (a < 0.01)
+        format = "%6.4f";
+    else if (a < 0.1)
+        format = "%5.3f";
+    else if (a < 10.0)
+        format = "%4.2f";
+    else if (a < 100.0)
+        format = "%4.1f";
+    // QString::asprintf always writes a point; show the locale's separator.
+    QString text = QString::asprintf(format, double(v));
+    const QString sep = QLocale().decimalPoint();
+    if (sep != QLatin1String("."))
+        text.replace(QLatin1Char('.'), sep);
+    return text;
+}
+
+} // namespace physfig
 
 QList<TFigurePage> PhysFigurePages()
 {
-    return {};
+    using namespace physfig;
+    return {LightInterceptionPage(), LeafPage(), LeafCO2FunctionPage(), LeafPmPage(),
+            LeafPEPage(),            CanopyPage(), DailyCarbonPage(),   ProteinProfilePage()};
 }
 
 } // namespace cx

@@ -160,10 +160,12 @@ TEST_F(AppTest, CopyDataActsOnTheGraphLastPressed)
     TFrmChlorvex& win = Start();
     TKVGraph2* li = win.PhysWorkspace()->Graph("Gr_LI");
     TKVGraph2* day = win.PhysWorkspace()->Graph("Gr_PcDay");
+    // The page draws its figure first; then both graphs get curves and points
+    // of their own, so that the copied text tells which graph it came from.
+    win.PhysWorkspace()->SelectModelCode(TPhysWorkspace::M_PcDay);
     li->SetNoCurves(1);
     day->SetNoCurves(2);
     day->SetNoPts(3);
-    win.PhysWorkspace()->SelectModelCode(TPhysWorkspace::M_PcDay);
     QTest::mousePress(day, Qt::RightButton, {}, QPoint(20, 20));
     QTest::mouseRelease(day, Qt::RightButton, {}, QPoint(20, 20));
     win.GraphPopupMenu()->close();
