@@ -4,6 +4,8 @@
 // variable's inputs.
 #include "EnergyWorkspace.h"
 
+#include "EnergyFigures.h"
+
 #include "FormSetGuard.h"
 #include "ISpinEdit.h"
 #include "OptionsAndGraph.h"
@@ -44,15 +46,19 @@ const TButtonSpec kSweeps[] = {{"RB_E_model_Js", "vs solar radiation", false},
 
 const std::vector<TEnergyFlux>& EnergyFluxes()
 {
-    static const std::vector<TEnergyFlux> f = {
-        {"ChB_E_energy_Jn", "Net radiation balance", "Net rad bal", 1, "Net radiation balance"},
-        {"ChB_E_energy_SH", "Sensible heat flux", "Sensible heat", 2, "Sensible heat flux"},
-        {"ChB_E_energy_LH", "Latent heat flux", "Latent heat", 3, "Latent heat flux"},
-        {"ChB_E_energy_JSa", "Absorbed solar", "Absorbed solar", 4, "Absorbed solar radiation"},
-        {"ChB_E_energy_JLa", "Absorbed longwave", "Absorbed LW", 5, "Absorbed longwave radiation"},
-        {"ChB_E_energy_JLe", "Emitted longwave", "Emitted LW", 6, "Emitted longwave radiation"},
-        {"ChB_E_energy_JLn", "Net outgoing longwave", "Net outgoing LW", 7, "Net outgoing longwave radiation"},
-    };
+    // Key texts, colours and legends as the figures draw them.
+    static const std::vector<TEnergyFlux> f = [] {
+        static const std::pair<const char*, const char*> boxes[] = {
+            {"ChB_E_energy_Jn", "Net radiation balance"}, {"ChB_E_energy_SH", "Sensible heat flux"},
+            {"ChB_E_energy_LH", "Latent heat flux"},      {"ChB_E_energy_JSa", "Absorbed solar"},
+            {"ChB_E_energy_JLa", "Absorbed longwave"},    {"ChB_E_energy_JLe", "Emitted longwave"},
+            {"ChB_E_energy_JLn", "Net outgoing longwave"}};
+        std::vector<TEnergyFlux> all;
+        const std::vector<TEnergyFigureFlux>& fig = EnergyFigureFluxes();
+        for (std::size_t j = 0; j < fig.size(); ++j)
+            all.push_back({boxes[j].first, boxes[j].second, fig[j].key, fig[j].colour, fig[j].legend});
+        return all;
+    }();
     return f;
 }
 
