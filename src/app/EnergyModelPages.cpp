@@ -4,6 +4,8 @@
 // variable's inputs.
 #include "EnergyWorkspace.h"
 
+#include "EnergyFigures.h"
+
 #include "FormSetGuard.h"
 #include "ISpinEdit.h"
 #include "OptionsAndGraph.h"
@@ -40,19 +42,58 @@ const TButtonSpec kSweeps[] = {{"RB_E_model_Js", "vs solar radiation", false},
                                {"RB_E_model_rh", "vs relative humidity", false},
                                {"RB_E_model_c", "vs cloud cover", false}};
 
+// One balance page's environment inputs and the captions of the shared
+// options where it stands. Both pages are built and laid out from here.
+struct TEnvPage {
+    bool daily;
+    const char* figure;                 // its figure page
+    const char* graph;
+    QList<const char*> rows;            // the inputs above the humidity pair
+    const char* vp;                     // vapour pressure and relative humidity
+    const char* rh;
+    const char* rhCaption;              // what the humidity input is
+    const char* rhBox;                  // its prescription box
+    const char* rhSweep;                // the humidity sweep button
+    const char* last;                   // the input under the humidity, or none
+};
+
+const TEnvPage kEnvPages[] = {
+    {false, kEnergyInstPage, "Gr_E_s", {"SSE_E_s_Js", "ISE_E_s_Tair", "ISE_E_s_Cconc", "SSE_E_s_u"}, "SSE_E_s_vp",
+     "ISE_E_s_rh", "Relative humidity", "Relative humidity, %", "vs relative humidity", "ISE_E_s_cloud"},
+    {true, kEnergyDailyPage, "Gr_E_d", {"SSE_E_d_Rs", "ISE_E_d_Tday", "ISE_E_d_Tnight", "ISE_E_d_Cconc", "SSE_E_d_u"},
+     "SSE_E_d_vp", "ISE_E_d_rh", "Day relative humidity", "Day, relative humidity, %", "vs relative humidity (day)", nullptr},
+};
+
+const TEnvPage& EnvPage(bool daily)
+{
+    return kEnvPages[daily ? 1 : 0];
+}
+
+// Whether the page's figure sweeps this variable ("cloud" only on the
+// instantaneous page).
+bool Sweeps(const TEnvPage& p, const char* value)
+{
+    const TFigurePage* f = FindFigurePage(QString::fromLatin1(p.figure));
+    return f && f->info.Option(QStringLiteral("x"))->values.contains(QString::fromLatin1(value));
+}
+
 } // namespace
 
 const std::vector<TEnergyFlux>& EnergyFluxes()
 {
-    static const std::vector<TEnergyFlux> f = {
-        {"ChB_E_energy_Jn", "Net radiation balance", "Net rad bal", 1, "Net radiation balance"},
-        {"ChB_E_energy_SH", "Sensible heat flux", "Sensible heat", 2, "Sensible heat flux"},
-        {"ChB_E_energy_LH", "Latent heat flux", "Latent heat", 3, "Latent heat flux"},
-        {"ChB_E_energy_JSa", "Absorbed solar", "Absorbed solar", 4, "Absorbed solar radiation"},
-        {"ChB_E_energy_JLa", "Absorbed longwave", "Absorbed LW", 5, "Absorbed longwave radiation"},
-        {"ChB_E_energy_JLe", "Emitted longwave", "Emitted LW", 6, "Emitted longwave radiation"},
-        {"ChB_E_energy_JLn", "Net outgoing longwave", "Net outgoing LW", 7, "Net outgoing longwave radiation"},
-    };
+    // Key texts, colours and legends as the figures draw them.
+    static const std::vector<TEnergyFlux> f = [] {
+        static const std::pair<const char*, const char*> boxes[] = {
+            {"ChB_E_energy_Jn", "Net radiation balance"}, {"ChB_E_energy_SH", "Sensible heat flux"},
+            {"ChB_E_energy_LH", "Latent heat flux"},      {"ChB_E_energy_JSa", "Absorbed solar"},
+            {"ChB_E_energy_JLa", "Absorbed longwave"},    {"ChB_E_energy_JLe", "Emitted longwave"},
+            {"ChB_E_energy_JLn", "Net outgoing longwave"}};
+        std::vector<TEnergyFlux> all;
+        const std::vector<TEnergyFigureFlux>& fig = EnergyFigureFluxes();
+        for (std::size_t j = 0; j < fig.size(); ++j)
+            all.push_back({boxes[j].first, boxes[j].second, fig[j].key, fig[j].colour, fig[j].legend});
+        return all;
+    }();
     return f;
 }
 
@@ -67,28 +108,23 @@ TEnergyWorkspace::TSweep TEnergyWorkspace::Sweep() const
 
 void TEnergyWorkspace::BuildEnvControls()
 {
-    for (bool daily : {false, true}) {
+    for (const TEnvPage& ep : kEnvPages) {
+        const bool daily = ep.daily;
         QWidget* page = ModelPage(daily ? M_DailyTransp : M_InstTransp);
         TSetGrid g(page, 12, 28);
         g.Grid()->setColumnMinimumWidth(0, 160);
-        const char* const names[] = {"SSE_E_s_Js", "ISE_E_s_Tair", "ISE_E_s_Cconc", "SSE_E_s_u"};
-        const char* const dnames[] = {"SSE_E_d_Rs", "ISE_E_d_Tday", "ISE_E_d_Tnight", "ISE_E_d_Cconc", "SSE_E_d_u"};
-        if (daily)
-            for (const char* n : dnames)
-                AddRow(g, n);
-        else
-            for (const char* n : names)
-                AddRow(g, n);
+        for (const char* n : ep.rows)
+            AddRow(g, n);
         // Humidity: the caption is the prescription box that sits over it.
         const int tag = daily ? TagDaily : TagInst;
         QWidget* vp[3] = {};
         QWidget* rh[3] = {};
         for (int set = 1; set <= 2; ++set) {
-            auto* v = Reg(new TSSpinEdit, QString::fromLatin1(daily ? "SSE_E_d_vp" : "SSE_E_s_vp") + Sfx(set));
+            auto* v = Reg(new TSSpinEdit, QString::fromLatin1(ep.vp) + Sfx(set));
             v->SetMinValue(0.1f);
             v->SetMaxValue(10);
             v->SetIncrement(0.1f);
-            auto* r = Reg(new TISpinEdit, QString::fromLatin1(daily ? "ISE_E_d_rh" : "ISE_E_s_rh") + Sfx(set));
+            auto* r = Reg(new TISpinEdit, QString::fromLatin1(ep.rh) + Sfx(set));
             r->SetMinValue(0);
             r->SetMaxValue(100);
             r->SetIncrement(1);
@@ -96,8 +132,7 @@ void TEnergyWorkspace::BuildEnvControls()
             // those of a freshly created set.
             static const TCX_Energy fresh;
             DescribeSpin(v, QStringLiteral("Vapour pressure"), QStringLiteral("kPa"));
-            DescribeSpin(r, daily ? QStringLiteral("Day relative humidity") : QStringLiteral("Relative humidity"),
-                         QStringLiteral("%"));
+            DescribeSpin(r, QString::fromLatin1(ep.rhCaption), QStringLiteral("%"));
             v->SetDefaultValue(daily ? fresh.GetEnv_d().ev_a : fresh.GetEnv_s().ev_a);
             r->SetDefaultValue(double(float(100.0 * double(daily ? fresh.GetEnv_d().RH_day : fresh.GetEnv_s().RH))));
             for (TSpinEditBase* s : {static_cast<TSpinEditBase*>(v), static_cast<TSpinEditBase*>(r)})
@@ -106,11 +141,17 @@ void TEnergyWorkspace::BuildEnvControls()
             rh[set] = r;
         }
         const QString blank;
-        // The prescription check boxes stand over the two blank captions.
-        g.SetCaptionWidth(QCheckBox(QStringLiteral("Day, relative humidity, %")).sizeHint().width() + 2);
+        // The prescription check boxes stand over the two blank captions,
+        // with either page's caption.
+        int boxWidth = 0;
+        for (const TEnvPage& e : kEnvPages)
+            boxWidth = std::max(boxWidth, QCheckBox(QString::fromLatin1(e.rhBox)).sizeHint().width());
+        g.SetCaptionWidth(boxWidth + 2);
         g.AddRow(blank, rh[1], rh[2], {});
         g.AddRow(blank, vp[1], vp[2], {});
-        if (daily) {
+        if (ep.last) {
+            AddRow(g, ep.last);
+        } else {
             QLabel* l[3] = {};
             for (int set = 1; set <= 2; ++set) {
                 l[set] = Reg(new QLabel, QStringLiteral("Lbl_E_RH_night") + Sfx(set));
@@ -118,8 +159,6 @@ void TEnergyWorkspace::BuildEnvControls()
                 l[set]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             g.AddRow(QStringLiteral("Night, relative humidity"), l[1], l[2], {});
-        } else {
-            AddRow(g, "ISE_E_s_cloud");
         }
         g.Finish();
         page->setProperty("optionsTop", g.Bottom() + 6);
@@ -202,6 +241,7 @@ void TEnergyWorkspace::BuildModelOptions()
 // instantaneous or the daily plot page.
 void TEnergyWorkspace::PlaceEnvOptions(bool daily)
 {
+    const TEnvPage& ep = EnvPage(daily);
     QWidget* page = ModelPage(daily ? M_DailyTransp : M_InstTransp);
     const int top = page->property("optionsTop").toInt();
     QWidget* sweep = Control(QStringLiteral("Pan_E_model_sweep"));
@@ -213,23 +253,22 @@ void TEnergyWorkspace::PlaceEnvOptions(bool daily)
     flux->setParent(page);
     // The flux boxes stand just left of the graph, which leaves the sweep
     // column room for the day / night / total rows under it.
-    const QRect graph = Control(daily ? QStringLiteral("Gr_E_d") : QStringLiteral("Gr_E_s"))->geometry();
+    const QRect graph = Control(QString::fromLatin1(ep.graph))->geometry();
     flux->adjustSize();
     td->setParent(page);
-    Ctl<QRadioButton>(QStringLiteral("RB_E_model_c"))->setVisible(!daily);
+    Ctl<QRadioButton>(QStringLiteral("RB_E_model_c"))->setVisible(Sweeps(ep, "cloud"));
     sweep->adjustSize();
-    Ctl<QRadioButton>(QStringLiteral("RB_E_model_rh"))
-        ->setText(daily ? QStringLiteral("vs relative humidity (day)") : QStringLiteral("vs relative humidity"));
+    Ctl<QRadioButton>(QStringLiteral("RB_E_model_rh"))->setText(QString::fromLatin1(ep.rhSweep));
     Ctl<QRadioButton>(QStringLiteral("RB_E_model_Ta"))->setText(QStringLiteral("vs air temperature"));
     sweep->adjustSize();
 
     auto* rh = Ctl<QCheckBox>(QStringLiteral("ChB_Prescribe_RH"));
     auto* vp = Ctl<QCheckBox>(QStringLiteral("ChB_Prescribe_vp"));
-    rh->setText(daily ? QStringLiteral("Day, relative humidity, %") : QStringLiteral("Relative humidity, %"));
+    rh->setText(QString::fromLatin1(ep.rhBox));
     const struct {
         QCheckBox* box;
         const char* spin;
-    } place[] = {{rh, daily ? "ISE_E_d_rh" : "ISE_E_s_rh"}, {vp, daily ? "SSE_E_d_vp" : "SSE_E_s_vp"}};
+    } place[] = {{rh, ep.rh}, {vp, ep.vp}};
     for (const auto& pl : place) {
         pl.box->setParent(page);
         const QPoint at = Spin(pl.spin, 1)->mapTo(page, QPoint(0, 0));
@@ -265,7 +304,8 @@ void TEnergyWorkspace::TV_E_modelChange()
             PlaceEnvOptions(daily);
         // After the move: a new parent hides a widget.
         Control(QStringLiteral("ChB_E_Tdiff"))->setVisible(code == M_InstTemp || code == M_DailyTemp);
-        if (daily && Checked("RB_E_model_c"))
+        // A sweep the page does not offer gives way to the windspeed.
+        if ((inst || daily) && Checked("RB_E_model_c") && !Sweeps(EnvPage(daily), "cloud"))
             Ctl<QRadioButton>(QStringLiteral("RB_E_model_u"))->setChecked(true);
         const TCXoptions& o = Host().Options();
         for (int i = 1; i <= 2; ++i) {

@@ -1,11 +1,12 @@
 // Energy workspace: the graphs of the parameter pages (water vapour,
 // potential solar radiation, canopy structure, stomatal and boundary-layer
 // conductance). Each shows one parameter group's effect directly, without
-// the full energy balance.
+// the full energy balance; the figures are computed from the page states
+// that the pages' option buttons give.
 #include "EnergyWorkspace.h"
 
-#include "CXnumeric.h"
-#include "PhysGraphs.h"
+#include "EnergyFigures.h"
+#include "KVGraph2.h"
 #include "PhysLayout.h"
 #include "WorkspaceHost.h"
 
@@ -103,7 +104,7 @@ void TEnergyWorkspace::BuildParamGraphOptions()
     radios(ParamsPage(P_BLCond), {{"RB_E_params_plot_h", "Canopy height"}, {"RB_E_params_plot_ga", "BL conductance"}}, false);
 }
 
-// ------------------------------------------------------------------ 2121
+// ------------------------------------------------------------ water vapour
 
 void TEnergyWorkspace::ShowVapourLabels()
 {
@@ -120,204 +121,101 @@ void TEnergyWorkspace::ShowVapourLabels()
     }
 }
 
+void TEnergyWorkspace::ShowParamFigure(const QString& graph, const QString& page)
+{
+    // No headline: that belongs to the model page.
+    Ctl<TKVGraph2>(graph)->ShowFigure(ComputeFigure(FigureInputs(), ParamPageState(page)));
+}
+
 void TEnergyWorkspace::DrawVapourPage()
 {
     ShowVapourLabels();
-    const TCXoptions& o = Host().Options();
-    const QList<int> sets = PlottedSets();
-    auto& rh = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_vapour_rh"));
-    auto& vp = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_vapour_vp"));
-    rh.SetShowTitle(false);
-    vp.SetShowTitle(false);
-    TPhysCurves crh(rh, o), cvp(vp, o);
-    for (int k = 0; k < sets.size(); ++k) {
-        crh.Add(1, {}, k == 0);
-        cvp.Add(2, QStringLiteral("Sat vp"), vp.NoCurves + 1 < 3);
-        cvp.Add(3, QStringLiteral("vp deficit"), vp.NoCurves + 1 < 3);
-    }
-    for (TKVGraph2* g : {&rh, &vp}) {
-        const int n = g->NoPts;
-        for (int i = 0; i <= n; ++i) {
-            const float T = float(double(40 * i) / double(n));
-            for (int k = 0; k < sets.size(); ++k) {
-                TCX_Energy& e = Host().CX_Energy(sets[k]);
-                const float ea = e.GetEnv_s().ev_a;
-                const float es = e.fn_ev_sat(T);
-                if (g == &rh) {
-                    g->x[k + 1][i] = T;
-                    g->y[k + 1][i] = float(100.0 * double(MinS(float(double(ea) / double(es)), 1.0f)));
-                } else {
-                    g->x[2 * k + 1][i] = T;
-                    g->y[2 * k + 1][i] = es;
-                    g->x[2 * k + 2][i] = T;
-                    g->y[2 * k + 2][i] = MaxS(float(double(es) - double(ea)), 0.0f);
-                }
-            }
-        }
-    }
-    crh.Finish(false);
-    cvp.Finish(vp.NoCurves > 0);
+    ShowParamFigure(QStringLiteral("Gr_E_vapour_rh"), QString::fromLatin1(kEnergyHumidityPage));
+    ShowParamFigure(QStringLiteral("Gr_E_vapour_vp"), QString::fromLatin1(kEnergyVapourPressurePage));
 }
-
-// ------------------------------------------------------------------ 2122
 
 void TEnergyWorkspace::DrawSolarPage()
 {
     Swop_E_env_d(false);
     Swop_E_params(false);
-    const TCXoptions& o = Host().Options();
-    const QList<int> sets = PlottedSets();
-    // Sweep-only copies: the sets' own models never see the dates swept here.
-    std::unique_ptr<TCX_Energy> copy[3];
-    for (int set = 1; set <= 2; ++set) {
-        copy[set] = std::make_unique<TCX_Energy>(o.Getgmoles());
-        copy[set]->Assign(&Host().CX_Energy(set));
-    }
-    auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_sw"));
-    const bool noon = Checked("RB_E_params_plot_Ip");
-    g.SetShowTitle(false);
-    g.SetNoPts(364);
-    TPhysCurves c(g, o);
-    if (noon) {
-        g.SetYLegend(QStringLiteral("Potential solar rad, J / m2.s"));
-        g.SetYRangeMn(1200);
-    } else {
-        g.SetYLegend(QStringLiteral("Clear-sky daily solar rad, MJ / m2.d"));
-        g.SetYRangeMn(31);
-        TGraphFont f = g.YLegendFont;
-        f.Size = o.GetGrLegendFontSize(1) - 1;
-        g.SetYLegendFont(f);
-    }
-    for (int k = 0; k < sets.size(); ++k) {
-        if (noon) {
-            c.Add(1, QStringLiteral("Noon"), k == 0);
-            c.Add(2, QStringLiteral("Mean"), k == 0);
-        } else {
-            c.Add(5, {}, k == 0);
-        }
-    }
-    const TDateTime jan1 = EncodeDate(2001, 1, 1);
-    for (int i = 0; i <= 364; ++i) {
-        const TDateTime date = jan1 + i;
-        for (int k = 0; k < sets.size(); ++k) {
-            TCX_Energy& e = *copy[sets[k]];
-            TCX_E_env_d env = e.GetEnv_d();
-            env.dt = date;
-            e.SetEnv_d(env);
-            if (noon) {
-                const float fDay = e.GetVars_d().fDay;
-                const int cn = 2 * k + 1;
-                g.x[cn][i] = float(date);
-                g.y[cn][i] = e.fn_Ip_noon();
-                g.x[cn + 1][i] = float(date);
-                g.y[cn + 1][i] = float(double(e.fn_RS_clear()) / (86400.0 * double(fDay)));
-            } else {
-                g.x[k + 1][i] = float(date);
-                g.y[k + 1][i] = float(double(e.fn_RS_clear()) * 1e-6);
-            }
-        }
-    }
-    c.Finish(noon);
+    ShowParamFigure(QStringLiteral("Gr_E_sw"), QString::fromLatin1(kEnergySolarPage));
 }
-
-// ------------------------------------------------------------------ 2131
 
 void TEnergyWorkspace::DrawStructurePage()
 {
     Swop_E_params(false);
     Swop_E_env_s(false);
-    const TCXoptions& o = Host().Options();
-    const QList<int> sets = PlottedSets();
-    auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_canopy_st"));
-    g.SetNoPts(100);
-    g.SetShowTitle(false);
-    TPhysCurves c(g, o);
-    for (int k = 0; k < sets.size(); ++k)
-        c.Add(3, {}, k == 0);
-    for (int i = 0; i <= 100; ++i) {
-        const float L = float(double(5 * i) / 100.0);
-        for (int k = 0; k < sets.size(); ++k) {
-            g.x[k + 1][i] = L;
-            g.y[k + 1][i] = float(100.0 * double(Host().CX_Energy(sets[k]).fn_cover(L)));
-        }
-    }
-    c.Finish(false);
+    ShowParamFigure(QStringLiteral("Gr_E_canopy_st"), QString::fromLatin1(kEnergyCoverPage));
 }
-
-// ------------------------------------------------------------------ 2132
 
 void TEnergyWorkspace::DrawConductancePage()
 {
     Swop_E_params(false);
-    const TCXoptions& o = Host().Options();
-    const QList<int> sets = PlottedSets();
     const int choice = Checked("RB_E_params_plot_vsJS") ? 0 : Checked("RB_E_params_plot_vsRH") ? 1 : 2;
     Control(QStringLiteral("Pan_E_params_gc_I"))->setVisible(choice == 0);
     Control(QStringLiteral("Pan_E_params_gc_RH"))->setVisible(choice == 1);
     Control(QStringLiteral("Pan_E_params_gc_C"))->setVisible(choice == 2);
-    auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_canopy_gc"));
-    g.SetNoPts(100);
-    g.SetYRangeMn(1);
-    static const char* const xl[] = {"Irradiance, J/m2.s", "Relative humidity, %", "CO2 concentration, ppm"};
-    static const char* const yl[] = {"Irradiance scale factor", "RH scale factor", "CO2 scale factor"};
-    static const int colour[] = {6, 1, 5};
-    g.SetXLegend(QString::fromUtf8(xl[choice]));
-    g.SetYLegend(QString::fromUtf8(yl[choice]));
-    TPhysCurves c(g, o);
-    for (int k = 0; k < sets.size(); ++k)
-        c.Add(colour[choice], {}, k == 0);
-    for (int i = 0; i <= 100; ++i) {
-        for (int k = 0; k < sets.size(); ++k) {
-            TCX_Energy& e = Host().CX_Energy(sets[k]);
-            const TCX_E_params p = e.GetParams();
-            float J = p.JS_ref, RH = p.RH_ref, C = 380, x = 0;
-            switch (choice) {
-            case 0: J = float(double(1000 * i) / 100.0); x = J; break;
-            case 1: RH = float(double(i) / 100.0); x = float(100.0 * double(RH)); break;
-            default: C = float(300.0 + double(1700 * i) / 100.0); x = C; break;
-            }
-            g.x[k + 1][i] = x;
-            g.y[k + 1][i] = e.fn_gl(J, RH, C);
-        }
-    }
-    c.Finish(false);
+    ShowParamFigure(QStringLiteral("Gr_E_canopy_gc"), QString::fromLatin1(kEnergyStomatalPage));
 }
-
-// ------------------------------------------------------------------ 2133
 
 void TEnergyWorkspace::DrawBLConductancePage()
 {
     Swop_E_params(false);
     Swop_E_env_s(false);
-    const TCXoptions& o = Host().Options();
-    const bool gm = o.Getgmoles();
-    const QList<int> sets = PlottedSets();
-    auto& g = *Ctl<TKVGraph2>(QStringLiteral("Gr_E_canopy_ga"));
-    const bool height = Checked("RB_E_params_plot_h");
-    g.SetNoPts(100);
-    g.SetShowTitle(false);
-    g.SetYRangeMn(0.5f);
-    g.SetYLegend(height ? QStringLiteral("Canopy height, m")
-                        : gm ? QStringLiteral("Boundary layer conductance, mol/m2.s") : QStringLiteral("Boundary layer conductance, mm/s"));
-    TPhysCurves c(g, o);
-    for (int k = 0; k < sets.size(); ++k)
-        c.Add(height ? 6 : 4, {}, k == 0);
-    for (int i = 0; i <= 100; ++i) {
-        const float L = float(0.1 + 4.9 * double(i) / 100.0);
-        for (int k = 0; k < sets.size(); ++k) {
-            TCX_Energy& e = Host().CX_Energy(sets[k]);
-            const float h = e.fn_h(L);
-            float y = h;
-            if (!height) {
-                y = e.fn_ga(h, e.GetEnv_s().u);
-                if (!gm)
-                    y = float(double(y) * 1000.0 / 41.6);
-            }
-            g.x[k + 1][i] = L;
-            g.y[k + 1][i] = y;
-        }
-    }
-    c.Finish(false);
+    ShowParamFigure(QStringLiteral("Gr_E_canopy_ga"), QString::fromLatin1(kEnergyBoundaryLayerPage));
+}
+
+// ------------------------------------------------------------ page states
+
+namespace {
+
+// The option buttons of the parameter pages: page, option, and for each of
+// its values the radio button that chooses it.
+struct TParamChoice {
+    const char* page;
+    const char* option;
+    QList<std::pair<const char*, const char*>> buttons; // value, button
+};
+
+const QList<TParamChoice>& ParamChoices()
+{
+    static const QList<TParamChoice> c = {
+        {kEnergySolarPage, "plot", {{"noon", "RB_E_params_plot_Ip"}, {"daily", "RB_E_params_plot_Rp"}}},
+        {kEnergyStomatalPage, "x",
+         {{"irradiance", "RB_E_params_plot_vsJS"}, {"humidity", "RB_E_params_plot_vsRH"}, {"co2", "RB_E_params_plot_vsC"}}},
+        {kEnergyBoundaryLayerPage, "plot", {{"height", "RB_E_params_plot_h"}, {"conductance", "RB_E_params_plot_ga"}}},
+    };
+    return c;
+}
+
+} // namespace
+
+TPageState TEnergyWorkspace::ParamPageState(const QString& page) const
+{
+    TPageState st;
+    st.page = page;
+    st.sets = PlottedSets();
+    for (const TParamChoice& c : ParamChoices())
+        if (page == QLatin1String(c.page))
+            for (const auto& [value, button] : c.buttons)
+                if (Checked(button))
+                    st.Set(QString::fromLatin1(c.option), QString::fromLatin1(value));
+    return st;
+}
+
+void TEnergyWorkspace::ApplyParamPageState(const TPageState& st)
+{
+    static const QList<std::pair<const char*, int>> codes = {
+        {kEnergyHumidityPage, P_Vapour}, {kEnergyVapourPressurePage, P_Vapour}, {kEnergySolarPage, P_Solar},
+        {kEnergyCoverPage, P_Structure}, {kEnergyStomatalPage, P_StCond},    {kEnergyBoundaryLayerPage, P_BLCond}};
+    for (const auto& [page, code] : codes)
+        if (st.page == QLatin1String(page))
+            SelectParamsCode(code);
+    for (const TParamChoice& c : ParamChoices())
+        if (st.page == QLatin1String(c.page))
+            for (const auto& [value, button] : c.buttons)
+                if (st.Value(QString::fromLatin1(c.option)) == QLatin1String(value))
+                    Press(QString::fromLatin1(button), true);
 }
 
 } // namespace cx

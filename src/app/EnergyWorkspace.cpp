@@ -168,12 +168,8 @@ void TEnergyWorkspace::BuildPages()
     BuildEnvControls();
     BuildParamGraphOptions();
 
-    SetModelPageDraw(M_InstTransp, [this] { DrawInstTranspiration(); });
-    SetModelPageDraw(M_InstTemp, [this] { DrawInstTemperature(); });
-    SetModelPageDraw(M_InstEnergy, [this] { DrawInstEnergy(); });
-    SetModelPageDraw(M_DailyTransp, [this] { DrawDailyTranspiration(); });
-    SetModelPageDraw(M_DailyTemp, [this] { DrawDailyTemperature(); });
-    SetModelPageDraw(M_DailyEnergy, [this] { DrawDailyEnergy(); });
+    for (int code : {int(M_InstTransp), int(M_InstTemp), int(M_InstEnergy), int(M_DailyTransp), int(M_DailyTemp), int(M_DailyEnergy)})
+        SetModelPageDraw(code, [this, code] { DrawBalancePage(code >= M_DailyTransp); });
     SetParamsPageDraw(P_Vapour, [this] { DrawVapourPage(); });
     SetParamsPageDraw(P_Solar, [this] { DrawSolarPage(); });
     SetParamsPageDraw(P_Structure, [this] { DrawStructurePage(); });

@@ -11,7 +11,8 @@
 // hooks), EnergyPages.cpp (controls from the page tables, transfers,
 // coupling of the two environments, handlers), EnergyParamGraphs.cpp (the
 // parameter-page graphs), EnergyInstGraphs.cpp and EnergyDailyGraphs.cpp
-// (the instantaneous and daily balance graphs).
+// (the instantaneous and daily balance graphs). The graphs' figures are
+// computed in the figures layer from the page states read off the controls.
 
 #include "EnergyPageTables.h"
 #include "Workspace.h"
@@ -103,21 +104,24 @@ public:
     void DrawStructurePage();
     void DrawConductancePage();
     void DrawBLConductancePage();
-    // --- Model-page graphs.
-    void DrawInstTranspiration();
-    void DrawInstTemperature();
-    void DrawInstEnergy();
-    void DrawDailyTranspiration();
-    void DrawDailyTemperature();
-    void DrawDailyEnergy();
-    // The headlines of the instantaneous and daily pages: transpiration and
-    // canopy temperature of each plotted set at its environment as shown.
-    void InstHeadline();
-    void DailyHeadline();
+    // --- Model-page graphs: the instantaneous (daily false) or daily balance
+    // page with its headline, transpiration and canopy temperature of each
+    // plotted set at its environment as shown.
+    void DrawBalancePage(bool daily);
+
+    // --- Figures. The state of a graph page ("energy-inst", "energy-solar",
+    // ...) as the controls give it.
+    TPageState PageState(const QString& page) const;
+    // Sets the controls from a state as a user would (the set boxes, the
+    // page's tree node, its option buttons); the page draws as after each
+    // change.
+    void ApplyPageState(const TPageState& state);
 
     // The swept variable of the model pages.
     enum class TSweep { Js, Ta, u, vp, rh, c };
     TSweep Sweep() const;
+    // Its value of the balance pages' "x" option.
+    static QString SweepValue(TSweep s);
 
     // A control of the panel by objectName ("SSE_E_s_Js_1", "RB_E_model_u", ...).
     QWidget* Control(const QString& name) const { return m_ctl.value(name); }
@@ -150,13 +154,17 @@ private:
     void BuildParamGraphOptions();
     // EnergyModelPages.cpp
     void BuildModelOptions();
-    // EnergyInstGraphs.cpp / EnergyDailyGraphs.cpp
-    static QString SweepTitle(TSweep s);
-    void SweepInst(int n, const std::function<void(int, int, float, const TCX_E_vars_s&, const TCX_E_env_s&)>& point);
-    // Choice of set i on the daily Temperature / Energy pages: 0 day, 1 night, 2 total.
-    int DailyChoice(int set) const;
-    void SweepDaily(int n, bool tempOrEnergy, const std::function<void(int, int, float, const TCX_E_vars_d&, const TCX_E_env_d&)>& point);
-    QList<int> DefineFluxCurves(TKVGraph2& g, const QString& unit);
+    // EnergyInstGraphs.cpp / EnergyDailyGraphs.cpp / EnergyParamGraphs.cpp
+    TPageState BalancePageState(bool daily) const;
+    TPageState ParamPageState(const QString& page) const;
+    void ApplyParamPageState(const TPageState& state);
+    void ApplySets(const QList<int>& sets);
+    // Clicks a button when its state differs (a radio button only to check it).
+    void Press(const QString& name, bool on);
+    // Part of the day of set 1 or 2 on the daily page: "day", "night" or "total".
+    QString DailyPart(int set) const;
+    void SetDailyPart(int set, const QString& part);
+    void ShowParamFigure(const QString& graph, const QString& page);
     QList<int> PlottedSets() const;
 
     template <class T>

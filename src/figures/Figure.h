@@ -66,6 +66,8 @@ struct TFigure {
     // The page's headline results for the status bar ("Set 1: ... | Set 2: ..."),
     // empty on a page without them.
     QString headline;
+    // Size of the y legend's font; 0 leaves it as the graph has it.
+    int yLegendFontSize = 0;
     bool operator==(const TFigure&) const = default;
 };
 

@@ -27,6 +27,8 @@ void ApplyFigure(TGraphData& g, const TFigure& f)
     g.ShowTitle = f.showTitle;
     g.XLegend = f.xLegend;
     g.YLegend = f.yLegend;
+    if (f.yLegendFontSize > 0)
+        g.YLegendFont.Size = f.yLegendFontSize;
     g.XZeroOrigin = f.xZeroOrigin;
     g.YZeroOrigin = f.yZeroOrigin;
     g.XRangeMn = f.xRangeMn;
