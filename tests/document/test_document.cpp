@@ -22,6 +22,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+QByteArray AsQBytes(const Bytes& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
+
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,8 +121,7 @@ TEST_P(DocumentModelTest, WriteReadWriteGivesTheSameBytes)
     EXPECT_FALSE(d.Dirty(m));
     EXPECT_TRUE(d.Dirty(3 - m)); // the other model keeps its changes
     EXPECT_TRUE(d.GoodSave());
-    EXPECT_EQ(FileBytes(a), QByteArray(reinterpret_cast<const char*>(SetBytes(d, m).data()),
-                                       qsizetype(SetBytes(d, m).size())));
+    EXPECT_EQ(FileBytes(a), AsQBytes(SetBytes(d, m)));
 
     TSimulationDocument r;
     EXPECT_EQ(r.CheckFile(a).Model(), m);
@@ -291,7 +295,7 @@ TEST_F(DocumentTest, CheckFileGivesTheMessageToShow)
     TPcDay p1, p2;
     Bytes cut = SimFileBytes(p1, p2);
     cut.resize(18 + 12); // the header ends inside the version
-    WriteBytes(Path("cut.cxp"), QByteArray(reinterpret_cast<const char*>(cut.data()), qsizetype(cut.size())));
+    WriteBytes(Path("cut.cxp"), AsQBytes(cut));
     WritePhys(Path("p.cxp"));
 
     struct Row {
