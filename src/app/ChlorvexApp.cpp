@@ -1,11 +1,11 @@
 #include "ChlorvexApp.h"
 
+#include "ExceptionText.h"
 #include "Platform.h"
 
 #include <QWidget>
 
 #include <cstdio>
-#include <exception>
 
 namespace cx {
 
@@ -22,17 +22,6 @@ TChlorvexApp::TChlorvexApp(int& argc, char** argv)
 bool TChlorvexApp::notify(QObject* receiver, QEvent* event)
 {
     return GuardedNotify(*this, receiver, event, m_platform);
-}
-
-QString TChlorvexApp::CurrentExceptionText()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
 }
 
 bool TChlorvexApp::GuardedNotify(QApplication& app, QObject* receiver, QEvent* event, IPlatform* platform)

@@ -23,8 +23,6 @@ public:
     // Delivers one event through app's own notify, reporting any exception
     // to platform (or stderr without one). Returns false for a failed event.
     static bool GuardedNotify(QApplication& app, QObject* receiver, QEvent* event, IPlatform* platform);
-    // The message of the exception being handled.
-    static QString CurrentExceptionText();
 
 private:
     IPlatform* m_platform = nullptr;

@@ -1,10 +1,8 @@
 // Main window: construction, menus and tool bar, start-up and shut-down,
-// the model switch and the close question.
+// the model switch and the status bar.
 #include "UChlorvex.h"
 
-#include "CXenergy.h"
 #include "OptionsAndGraph.h"
-#include "CXphys.h"
 #include "CXstore.h"
 #include "EnergyWorkspace.h"
 #include "FormSetGuard.h"
@@ -53,7 +51,6 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
     setWindowTitle(QStringLiteral("Chlorvex"));
     InitDialogResources();
     setWindowIcon(QIcon::fromTheme(QStringLiteral("chlorvex"), QIcon(QStringLiteral(":/icons/chlorvex.svg"))));
-    m_fileName = {QString(), kUntitled, kUntitled};
 
     // The content scrolls when the screen is smaller than the designed window.
     m_scroll = new QScrollArea(this);
@@ -297,7 +294,8 @@ void TFrmChlorvex::FormCreate()
     if (CXoptions->UserDefault[1])
         LoadUserDefaults(1);
     m_formSet = false;
-    m_dirty[1] = m_dirty[2] = false;
+    m_doc.SetDirty(1, false);
+    m_doc.SetDirty(2, false);
 
     m_energy->SelectParamsCode(TEnergyWorkspace::P_Params);
     m_energy->SelectModelCode(TEnergyWorkspace::M_Model);
@@ -517,57 +515,7 @@ void TFrmChlorvex::ShowHeadline()
         m_headline->setText(Workspace(CurrentModel())->Headline());
 }
 
-// ---------------------------------------------------------------- set boxes
-
-void TFrmChlorvex::ShowPlotLabels()
-{
-    const bool both = ChB_Set_1->isChecked() && ChB_Set_2->isChecked();
-    Lbl_Plot1->setText(QStringLiteral("Line"));
-    Lbl_Plot2->setText(QStringLiteral("Dashed"));
-    Lbl_Plot1->setVisible(both);
-    Lbl_Plot2->setVisible(both);
-}
-
-void TFrmChlorvex::SetBoxClick()
-{
-    if (!m_formSet)
-        return;
-    CXoptions->Plot[1] = ChB_Set_1->isChecked();
-    CXoptions->Plot[2] = ChB_Set_2->isChecked();
-    ShowPlotLabels();
-    RedrawCurrentPages();
-}
-
 // ---------------------------------------------------------------- shut-down
-
-bool TFrmChlorvex::FormCloseQuery()
-{
-    // The last save attempt did not complete (a cancelled Save as): this
-    // close stops, once, so the user sees that nothing was written.
-    if (!m_goodSave) {
-        m_goodSave = true;
-        return false;
-    }
-    const struct {
-        int model;
-        const char* question;
-    } asks[] = {{1, "Do you want to save the current photosynthesis simulation to file?"},
-                {2, "Do you want to save the current energy simulation to file?"}};
-    for (const auto& a : asks) {
-        if (!m_dirty[std::size_t(a.model)])
-            continue;
-        SwitchModel(a.model);
-        const TAnswer ans = m_platform.AskYesNoCancel(this, QString::fromLatin1(a.question));
-        if (ans == TAnswer::Cancel)
-            return false;
-        if (ans == TAnswer::Yes) {
-            WriteSimFile(false, false);
-            if (!m_goodSave)
-                return false;
-        }
-    }
-    return true;
-}
 
 void TFrmChlorvex::closeEvent(QCloseEvent* event)
 {
@@ -603,18 +551,6 @@ void TFrmChlorvex::WriteRegStuff()
 void TFrmChlorvex::ShowError(const QString& text, const QString& informative)
 {
     m_platform.ShowError(this, text, informative);
-}
-
-// ---------------------------------------------------------------- host
-
-TPcDay& TFrmChlorvex::PcDay(int set)
-{
-    return *m_pcDay.at(std::size_t(set == 2 ? 2 : 1));
-}
-
-TCX_Energy& TFrmChlorvex::CX_Energy(int set)
-{
-    return *m_cxEnergy.at(std::size_t(set == 2 ? 2 : 1));
 }
 
 } // namespace cx

@@ -1,11 +1,14 @@
 #pragma once
 // The main window: menu bar, tool bar and one of the two model panels. It
-// owns what lives for the whole run: the options, the four model objects (two
-// parameter sets of each model), the simulation state (file names, changed
-// flags, outcome of the last save), the event guard and the graph that the
-// popup menu acts on. The panels themselves are TPhysWorkspace and
+// owns what lives for the whole run: the options, the simulation document
+// (the four model objects, two parameter sets of each model, with the file
+// names, changed flags and outcome of the last save), the event guard and
+// the graph that the popup menu acts on. The window drives the document's
+// file operations and does the talking: questions, messages, caption, the
+// recent files. The panels themselves are TPhysWorkspace and
 // TEnergyWorkspace; the window reaches them through TWorkspace.
 
+#include "SimulationDocument.h"
 #include "WorkspaceHost.h"
 
 #include <QMainWindow>
@@ -42,7 +45,6 @@ class TFrmChlorvex : public QMainWindow, public TWorkspaceHost {
 public:
     static constexpr int DesignedClientWidth = 978;
     static constexpr int SplashMinimumMs = 3000;
-    inline static const QString kUntitled = QStringLiteral("Untitled");
 
     // Runs the create steps. optionsStorePath: the options store's file
     // (empty: the current user's). skipSplashWait: tests only; the user
@@ -57,24 +59,26 @@ public:
     // Whether Start shows the splash window (the default) or starts without it.
     void SetShowSplash(bool show) { m_showSplash = show; }
 
-    // --- TWorkspaceHost
-    TPcDay& PcDay(int set) override;
-    TCX_Energy& CX_Energy(int set) override;
+    // --- TWorkspaceHost: the document's model objects
+    TPcDay& PcDay(int set) override { return m_doc.PcDay(set); }
+    TCX_Energy& CX_Energy(int set) override { return m_doc.CX_Energy(set); }
     TCXoptions& Options() override { return *CXoptions; }
     IPlatform& Platform() override { return m_platform; }
     bool FormSet() const override { return m_formSet; }
     bool& FormSetFlag() override { return m_formSet; }
     void SetChanged(bool value) override;
 
-    // --- Simulation state
+    // --- Simulation state (the document's)
+    TSimulationDocument& Document() { return m_doc; }
+    const TSimulationDocument& Document() const { return m_doc; }
     int CurrentModel() const;
-    QString FileName(int model) const { return m_fileName.at(model); }
-    bool Dirty(int model) const { return m_dirty.at(model); }
-    bool GoodSave() const { return m_goodSave; }
+    QString FileName(int model) const { return m_doc.FileName(model); }
+    bool Dirty(int model) const { return m_doc.Dirty(model); }
+    bool GoodSave() const { return m_doc.GoodSave(); }
     // "Untitled", or a name whose last component is the model's default file name.
-    bool IsUntitled(int model) const;
-    void NewPhysSimulation();
-    void NewEnergySimulation();
+    bool IsUntitled(int model) const { return m_doc.IsUntitled(model); }
+    void NewPhysSimulation() { NewSimulation(1); }
+    void NewEnergySimulation() { NewSimulation(2); }
     void UpdateCaption();
 
     // --- Model switch (Btn_PhysClick, Btn_EnergyClick)
@@ -172,19 +176,19 @@ private:
     // Asks the model's question before Open and Reopen (or the general one
     // before New); false when the command must stop.
     bool AskToSaveFirst(const QString& question);
-    // Reads both sets of a model's file into the live objects; on success the
+    // A new simulation of the model, shown in its workspace.
+    void NewSimulation(int model);
+    // Reads both sets of a model's file into the document; on success the
     // file becomes the model's file and the workspace shows the values.
     bool ReadSimFile(const QString& path, int model);
+    // The document's failure, when the user must hear of it.
+    void Report(const TDocumentResult& r);
     // Asks for the name of a Save as (or of a Save of an untitled
     // simulation); false when the user cancelled.
     bool AskSaveName(int model, QString& path);
     // After a save that chose a name: the new folder goes to the options
     // store; a store that cannot be written is a warning, the file is safe.
     void RecordOptionsAfterSave();
-    // What the model's file held when this program last read or wrote it.
-    void RememberDiskState(int model);
-    // The model's file was changed by another program since then.
-    bool ChangedOnDisk(int model) const;
     void ShowError(const QString& text, const QString& informative = {});
     void FitToScreen();
     // Puts the window at the stored position, on the available screen area.
@@ -198,20 +202,7 @@ private:
     bool m_skipSplashWait;
     std::unique_ptr<TCXstore> m_store;
     std::unique_ptr<TCXoptions> CXoptions;
-    std::array<std::unique_ptr<TPcDay>, 3> m_pcDay;         // [1], [2]
-    std::array<std::unique_ptr<TCX_Energy>, 3> m_cxEnergy;  // [1], [2]
-    std::array<QString, 3> m_fileName;                      // by model number
-    std::array<bool, 3> m_dirty{};
-    // Size and SHA-256 of each model's file as last read or written here;
-    // an empty hash: nothing known (untitled, or never read or written).
-    struct TDiskState {
-        qint64 size = -1;
-        QByteArray hash;
-    };
-    std::array<TDiskState, 3> m_disk{};
-    // The size and SHA-256 of a file's bytes; an empty hash when it cannot be read.
-    static TDiskState DiskStateOf(const QString& path);
-    bool m_goodSave = true;
+    TSimulationDocument m_doc;
     bool m_formSet = false;
     bool m_destroyed = false;
     qint64 m_startupTime = 0;

@@ -1,29 +1,22 @@
-// Main window: simulation state, file commands and the per-user defaults.
+// Main window: the simulation document's caption, the file commands, the
+// per-user defaults and the close question.
 #include "UChlorvex.h"
 
-#include "ChlorvexApp.h"
-#include "CXenergy.h"
 #include "CXfolders.h"
-#include "OptionsAndGraph.h"
-#include "CXphys.h"
-#include "CXstore.h"
-#include "CXstream.h"
 #include "CXversion.h"
 #include "EnergyWorkspace.h"
+#include "ExceptionText.h"
 #include "FormSetGuard.h"
+#include "OptionsAndGraph.h"
 #include "PhysWorkspace.h"
 #include "Platform.h"
 #include "SimFile.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCryptographicHash>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-
-#include <exception>
 
 namespace cx {
 
@@ -34,26 +27,14 @@ QString ModelWord(int model)
     return model == 1 ? QStringLiteral("photosynthesis") : QStringLiteral("energy");
 }
 
-// The text of the exception being handled.
-QString ExceptionText()
-{
-    return TChlorvexApp::CurrentExceptionText();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- state
 
-bool TFrmChlorvex::IsUntitled(int model) const
-{
-    const QString& f = m_fileName.at(std::size_t(model));
-    return f == kUntitled || QFileInfo(f).fileName() == DefaultSimFileName(model);
-}
-
 void TFrmChlorvex::SetChanged(bool value)
 {
     const int m = CurrentModel();
-    m_dirty[std::size_t(m)] = value;
+    m_doc.SetDirty(m, value);
     UpdateCaption();
     if (m == 1 && value)
         m_phys->SetOptimizeStale(true);
@@ -63,145 +44,48 @@ void TFrmChlorvex::UpdateCaption()
 {
     const int m = CurrentModel();
     QString caption = QStringLiteral("Chlorvex");
-    if (!IsUntitled(m)) {
-        const QFileInfo fi(m_fileName[std::size_t(m)]);
+    if (!m_doc.IsUntitled(m)) {
+        const QFileInfo fi(m_doc.FileName(m));
         if (fi.exists())
             caption += QStringLiteral(": ") + fi.fileName();
     }
     // Unsaved changes show, whether or not the simulation has a file yet.
-    if (m_dirty[std::size_t(m)])
+    if (m_doc.Dirty(m))
         caption += QLatin1Char('*');
     setWindowTitle(caption);
 }
 
-void TFrmChlorvex::NewPhysSimulation()
+void TFrmChlorvex::NewSimulation(int model)
 {
     TFormSetGuard guard(m_formSet, false);
-    for (int i = 1; i <= 2; ++i) {
-        m_pcDay[std::size_t(i)].reset();
-        m_pcDay[std::size_t(i)] = std::make_unique<TPcDay>();
-    }
-    m_fileName[1] = kUntitled;
-    m_disk[1] = {};
-    m_phys->AfterNewSimulation();
+    m_doc.NewSimulation(model, CXoptions->gmoles);
+    Workspace(model)->AfterNewSimulation();
     // The flag of this model, whichever model is current.
-    m_dirty[1] = false;
-    UpdateCaption();
-}
-
-void TFrmChlorvex::NewEnergySimulation()
-{
-    TFormSetGuard guard(m_formSet, false);
-    for (int i = 1; i <= 2; ++i) {
-        m_cxEnergy[std::size_t(i)].reset();
-        m_cxEnergy[std::size_t(i)] = std::make_unique<TCX_Energy>(CXoptions->gmoles);
-    }
-    m_fileName[2] = kUntitled;
-    m_disk[2] = {};
-    m_energy->AfterNewSimulation();
-    m_dirty[2] = false;
+    m_doc.SetDirty(model, false);
     UpdateCaption();
 }
 
 // ---------------------------------------------------------------- reading
 
-namespace {
-
-// The values a panel derives as soon as it shows a set must be computable:
-// the daily environment's date must exist in the model's (common) year, so
-// 29 February, which a file can hold but the month box cannot, is refused.
-void CheckReadSet(TPcDay&) {}
-void CheckReadSet(TCX_Energy& e)
+void TFrmChlorvex::Report(const TDocumentResult& r)
 {
-    (void)e.fn_Ip_noon();
-}
-
-} // namespace
-
-// Reads both sets of a file into copies of the live sets (the file may not
-// hold every field) and checks them. On Ok, copy holds the sets to put in place.
-template <typename TSet, typename TMake>
-static TSimRead ReadIntoCopies(const QString& path, const std::array<std::unique_ptr<TSet>, 3>& live,
-                               TMake make, std::array<std::unique_ptr<TSet>, 3>& copy, QString& reason)
-{
-    for (std::size_t i = 1; i <= 2; ++i) {
-        copy[i] = make();
-        copy[i]->Assign(live[i].get());
-    }
-    const TSimReadResult r = ReadSimSets(path, *copy[1], *copy[2]);
-    if (r.status != TSimRead::Ok) {
-        reason = r.reason;
-        return r.status;
-    }
-    try {
-        CheckReadSet(*copy[1]);
-        CheckReadSet(*copy[2]);
-    } catch (...) {
-        reason = ExceptionText();
-        return TSimRead::ReadError;
-    }
-    return TSimRead::Ok;
+    if (r.report)
+        ShowError(r.text, r.informative);
 }
 
 bool TFrmChlorvex::ReadSimFile(const QString& path, int model)
 {
-    // All or nothing: the file is read into copies, checked, and put in place
-    // only then; if the panel cannot show the new sets, the old ones return.
-    // Nothing of the simulation changes on any failure.
-    std::array<std::unique_ptr<TPcDay>, 3> phys;
-    std::array<std::unique_ptr<TCX_Energy>, 3> energy;
-    const bool gmoles = CXoptions->gmoles;
-    QString reason;
-    const TSimRead status = model == 1
-        ? ReadIntoCopies(path, m_pcDay, [] { return std::make_unique<TPcDay>(); }, phys, reason)
-        : ReadIntoCopies(path, m_cxEnergy, [gmoles] { return std::make_unique<TCX_Energy>(gmoles); }, energy,
-                         reason);
-    auto swapSets = [&] {
-        if (model == 1)
-            std::swap(m_pcDay, phys);
-        else
-            std::swap(m_cxEnergy, energy);
-    };
-    bool ok = status == TSimRead::Ok;
-    if (ok) {
-        swapSets();
-        try {
-            Workspace(model)->AfterFileRead();
-        } catch (...) {
-            reason = ExceptionText();
-            ok = false;
-            swapSets();
-            try {
-                Workspace(model)->AfterFileRead();
-            } catch (...) {
-                // These sets were on show before the read; the message below says enough.
-            }
-        }
-    }
-    if (!ok && (status == TSimRead::ReadError || !reason.isEmpty())) {
-        ShowError(QStringLiteral("Error opening file: ") + path, reason);
-        return false;
-    }
-    if (!ok)
-        return false;
-    m_fileName[std::size_t(model)] = path;
-    RememberDiskState(model);
-    return true;
+    // All or nothing: if the panel cannot show the new sets, the old ones return.
+    const TDocumentResult r =
+        m_doc.Read(path, model, CXoptions->gmoles, [this, model] { Workspace(model)->AfterFileRead(); });
+    Report(r);
+    return r.ok;
 }
 
 void TFrmChlorvex::LoadSimFile(const QString& path)
 {
-    int c = 0;
-    QString reason;
-    try {
-        c = CheckSimFile(path, &reason);
-    } catch (...) {
-        // A file that cannot be opened or ends inside its header: the
-        // system's reason, and which file.
-        ShowError(ExceptionText(), path);
-        return;
-    }
-    if (c == 1 || c == 2) {
+    const TDocumentFileCheck check = m_doc.CheckFile(path);
+    if (const int c = check.Model()) {
         bool ok = false;
         {
             TFormSetGuard reading(m_formSet, false);
@@ -212,7 +96,7 @@ void TFrmChlorvex::LoadSimFile(const QString& path)
             CXoptions->Model = c;
             // A simulation the user opened joins the recent files; the
             // per-user default read by New does not.
-            const QFileInfo opened(m_fileName[std::size_t(c)]);
+            const QFileInfo opened(m_doc.FileName(c));
             if (opened.fileName() != DefaultSimFileName(c)) {
                 CXoptions->SetCurrentDir(opened.absolutePath(), c);
                 CXoptions->UpdateMRU(opened.absoluteFilePath());
@@ -236,30 +120,12 @@ void TFrmChlorvex::LoadSimFile(const QString& path)
         return;
     }
 
-    QString text;
-    switch (c) {
-    case 0: text = QStringLiteral("Not a valid Chlorvex file"); break;
-    case 100: text = QStringLiteral("Can't find file: ") + path; break;
-    case 200: text = QStringLiteral("Unable to read this simulation version"); break;
-    case -1:
-        text = QStringLiteral("Unable to load default Photosynthesis simulation.  System defaults will be restored");
-        break;
-    case -2:
-        text = QStringLiteral("Unable to load default Energy simulation.  System defaults will be restored");
-        break;
-    default: break; // a header with another model number: an empty message
-    }
-    // The main texts are fixed; the file they are about goes underneath,
-    // with the reason when there is one (a FIFO, a folder, a size).
-    QString about = c == 100 ? QString() : path;
-    if (!about.isEmpty() && !reason.isEmpty())
-        about += u'\n' + reason;
-    ShowError(text, about);
-    if (c == -2) {
+    ShowError(check.text, check.informative);
+    if (check.code == -2) {
         NewEnergySimulation();
         CXoptions->Model = 2;
         CXoptions->SetUserDefault(false, 2);
-    } else if (c == -1) {
+    } else if (check.code == -1) {
         NewPhysSimulation();
         CXoptions->Model = 1;
         CXoptions->SetUserDefault(false, 1);
@@ -268,31 +134,27 @@ void TFrmChlorvex::LoadSimFile(const QString& path)
 
 void TFrmChlorvex::LoadUserDefaults(int model)
 {
-    const QString f = GetDefaultFolder(false);
-    if (f.isEmpty())
-        return;
     const int c = CurrentModel();
-    const QString remembered = m_fileName[std::size_t(c)];
     {
         TFormSetGuard reading(m_formSet, false);
-        ReadSimFile(f + DefaultSimFileName(model), model);
+        Report(m_doc.ReadUserDefault(model, c, CXoptions->gmoles,
+                                     [this, model] { Workspace(model)->AfterFileRead(); }));
     }
     CXoptions->Model = c;
-    m_fileName[std::size_t(c)] = remembered;
 }
 
 // ---------------------------------------------------------------- commands
 
 bool TFrmChlorvex::AskToSaveFirst(const QString& question)
 {
-    if (!m_dirty[std::size_t(CurrentModel())])
+    if (!m_doc.Dirty(CurrentModel()))
         return true;
     switch (m_platform.AskYesNoCancel(this, question)) {
     case TAnswer::Cancel:
         return false;
     case TAnswer::Yes:
         WriteSimFile(false, false);
-        return m_goodSave;
+        return m_doc.GoodSave();
     case TAnswer::No:
         return true;
     }
@@ -374,7 +236,7 @@ bool TFrmChlorvex::AskSaveName(int model, QString& path)
     // model's extension is refused: the file manager and the Open command
     // would take the file for the other model's.
     const int other = 3 - model;
-    QString proposed = m_fileName[std::size_t(model)];
+    QString proposed = m_doc.FileName(model);
     for (;;) {
         TFileDialogRequest req;
         req.types = ParseFileFilter(CXoptions->GetModelFilter(model));
@@ -405,74 +267,44 @@ void TFrmChlorvex::RecordOptionsAfterSave()
         m_platform.ShowWarning(this,
                                QStringLiteral("The simulation was saved, but the options could not be recorded: "
                                               "the folder and the recent files will not be remembered."),
-                               ExceptionText());
+                               CurrentExceptionText());
     }
-}
-
-TFrmChlorvex::TDiskState TFrmChlorvex::DiskStateOf(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
-        return {};
-    return {f.size(), h.result()};
-}
-
-void TFrmChlorvex::RememberDiskState(int model)
-{
-    m_disk[std::size_t(model)] = DiskStateOf(m_fileName[std::size_t(model)]);
-}
-
-bool TFrmChlorvex::ChangedOnDisk(int model) const
-{
-    const TDiskState& d = m_disk[std::size_t(model)];
-    if (d.hash.isEmpty())
-        return false;
-    const QString& path = m_fileName[std::size_t(model)];
-    const QFileInfo fi(path);
-    // A file that is gone has nothing to lose: Save simply writes it again.
-    if (!fi.exists())
-        return false;
-    if (fi.size() != d.size)
-        return true;
-    const TDiskState now = DiskStateOf(path);
-    // A file that cannot be read: the write will say what is wrong.
-    return !now.hash.isEmpty() && now.hash != d.hash;
 }
 
 void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
 {
-    m_goodSave = false;
+    m_doc.BeginSave();
     // The file holds what the controls show.
     m_phys->SwopAll(false);
     m_energy->SwopAll(false);
     const int m = CurrentModel();
-    const std::size_t mi = std::size_t(m);
-    const QString previousName = m_fileName[mi];
-    QString folder;
+    QString path = m_doc.FileName(m);
     bool nameChosen = false;
 
     if (asDefault) {
-        folder = GetDefaultFolder(true);
-        if (!folder.isEmpty())
-            m_fileName[mi] = folder + DefaultSimFileName(m);
-    } else if (saveAs || IsUntitled(m)) {
-        QString path;
+        const TDocumentResult r = m_doc.WriteUserDefault(m);
+        if (!r.ok) {
+            Report(r);
+            UpdateCaption();
+            return;
+        }
+        CXoptions->SetUserDefault(true, m);
+        SetChanged(false);
+        return;
+    }
+    if (saveAs || m_doc.IsUntitled(m)) {
         if (!AskSaveName(m, path))
             return;
-        m_fileName[mi] = path;
         CXoptions->SetCurrentDir(QFileInfo(path).absolutePath(), m);
         nameChosen = true;
-    } else if (ChangedOnDisk(m)) {
+    } else if (m_doc.ChangedOnDisk(m)) {
         // Another program wrote the file after this one read or wrote it.
         const TAnswer a = m_platform.AskYesNoCancel(
             this,
             QStringLiteral("The file %1 has been changed by another program since it was opened or last saved. "
                            "Do you want to replace it with this simulation?")
-                .arg(QFileInfo(m_fileName[mi]).fileName()),
-            m_fileName[mi]
+                .arg(QFileInfo(path).fileName()),
+            path
                 + QStringLiteral("\n\nYes replaces the file, No saves the simulation under another name, "
                                  "Cancel saves nothing."));
         if (a == TAnswer::Cancel)
@@ -483,35 +315,16 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
         }
     }
 
-    try {
-        if (m == 1)
-            WriteSimSets(m_fileName[mi], PcDay(1), PcDay(2));
-        else
-            WriteSimSets(m_fileName[mi], CX_Energy(1), CX_Energy(2));
-    } catch (const std::exception& e) {
+    const TDocumentResult r = m_doc.Write(m, path);
+    if (!r.ok) {
         // The old file is untouched; the simulation keeps its name and stays changed.
-        const QString failed = m_fileName[mi];
-        m_fileName[mi] = previousName;
-        if (asDefault)
-            ShowError(QStringLiteral("Unable to save default file in the ") + folder + QStringLiteral(" folder."));
-        else
-            ShowError(QStringLiteral("Error saving file: ") + failed + QStringLiteral(" (")
-                      + QString::fromLocal8Bit(e.what()) + u')');
+        Report(r);
         UpdateCaption();
         return;
     }
-
-    if (asDefault) {
-        m_fileName[mi] = kUntitled;
-        m_disk[mi] = {};
-        CXoptions->SetUserDefault(true, m);
-    } else {
-        RememberDiskState(m);
-        CXoptions->UpdateMRU(m_fileName[mi]);
-        UpdateReopenMenu();
-    }
+    CXoptions->UpdateMRU(path);
+    UpdateReopenMenu();
     SetChanged(false);
-    m_goodSave = true;
     // The file is safe; only now the folder chosen goes to the options store.
     if (nameChosen)
         RecordOptionsAfterSave();
@@ -538,15 +351,8 @@ void TFrmChlorvex::UpdateReopenMenu()
 
 void TFrmChlorvex::SaveAsDefault()
 {
-    const int m = CurrentModel();
-    const QString previous = m_fileName[std::size_t(m)];
-    m_fileName[std::size_t(m)] = DefaultSimFileName(m);
+    // A default that cannot be written leaves the simulation's own file as it was.
     WriteSimFile(false, true);
-    // A default that could not be written leaves the simulation's own file as it was.
-    if (!m_goodSave) {
-        m_fileName[std::size_t(m)] = previous;
-        UpdateCaption();
-    }
 }
 
 void TFrmChlorvex::RestoreSystemDefaults()
@@ -557,18 +363,44 @@ void TFrmChlorvex::RestoreSystemDefaults()
     if (!AskToSaveFirst(QStringLiteral("Do you want to save the current simulation to file?")))
         return;
     const int m = CurrentModel();
-    const QString f = GetDefaultFolder(false);
-    if (!f.isEmpty()) {
-        const QString path = f + DefaultSimFileName(m);
-        if (QFileInfo::exists(path))
-            QFile::remove(path); // a file that will not go is simply not used again
-    }
+    m_doc.RemoveUserDefault(m);
     QCoreApplication::processEvents();
     if (m == 1)
         NewPhysSimulation();
     else
         NewEnergySimulation();
     CXoptions->SetUserDefault(false, m);
+}
+
+// ---------------------------------------------------------------- close question
+
+bool TFrmChlorvex::FormCloseQuery()
+{
+    // The last save attempt did not complete (a cancelled Save as): this
+    // close stops, once, so the user sees that nothing was written.
+    if (!m_doc.GoodSave()) {
+        m_doc.ForgetFailedSave();
+        return false;
+    }
+    const struct {
+        int model;
+        const char* question;
+    } asks[] = {{1, "Do you want to save the current photosynthesis simulation to file?"},
+                {2, "Do you want to save the current energy simulation to file?"}};
+    for (const auto& a : asks) {
+        if (!m_doc.Dirty(a.model))
+            continue;
+        SwitchModel(a.model);
+        const TAnswer ans = m_platform.AskYesNoCancel(this, QString::fromLatin1(a.question));
+        if (ans == TAnswer::Cancel)
+            return false;
+        if (ans == TAnswer::Yes) {
+            WriteSimFile(false, false);
+            if (!m_doc.GoodSave())
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace cx

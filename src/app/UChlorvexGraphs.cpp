@@ -1,16 +1,17 @@
 // Main window: the conventions every graph page follows (redraw dispatch,
-// graph options, the popup menu and its copies).
+// graph options, the sets drawn, the popup menu and its copies).
 #include "UChlorvex.h"
 
-#include <QApplication>
-#include <QStackedWidget>
-
-#include "OptionsAndGraph.h"
 #include "EnergyWorkspace.h"
+#include "OptionsAndGraph.h"
 #include "PhysWorkspace.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QStackedWidget>
 
 #include <cmath>
 
@@ -130,6 +131,27 @@ void TFrmChlorvex::CopyGraphData()
         return;
     }
     m_currentActiveGraph->CopyDataToClipboard();
+}
+
+// ---------------------------------------------------------------- set boxes
+
+void TFrmChlorvex::ShowPlotLabels()
+{
+    const bool both = ChB_Set_1->isChecked() && ChB_Set_2->isChecked();
+    Lbl_Plot1->setText(QStringLiteral("Line"));
+    Lbl_Plot2->setText(QStringLiteral("Dashed"));
+    Lbl_Plot1->setVisible(both);
+    Lbl_Plot2->setVisible(both);
+}
+
+void TFrmChlorvex::SetBoxClick()
+{
+    if (!m_formSet)
+        return;
+    CXoptions->Plot[1] = ChB_Set_1->isChecked();
+    CXoptions->Plot[2] = ChB_Set_2->isChecked();
+    ShowPlotLabels();
+    RedrawCurrentPages();
 }
 
 } // namespace cx

@@ -1,7 +1,8 @@
 #pragma once
-// What a workspace needs from the main window: the live model objects, the
-// options, the event guard and the changed flag. The workspaces never keep a
-// model object: a new simulation replaces them, so they always ask here.
+// What a workspace needs from the main window: the live model objects (the
+// simulation document's), the options, the event guard and the changed flag.
+// The workspaces never keep a model object: a new simulation or a read
+// replaces them, so they always ask here.
 
 class QWidget;
 
