@@ -12,6 +12,7 @@
 // folder come from CXversion.h.
 
 #include "CXversion.h"
+#include "NumberText.h"
 #include "ISpinEdit.h"
 #include "SSpinEdit.h"
 
@@ -39,11 +40,6 @@ void TransferSingleField(float& field, TSSpinEdit& spin, bool vals2Controls, flo
 
 // Boolean field, check box: checked = field, or back field = checked.
 void TransferFlag(bool& field, QCheckBox& box, bool vals2Controls);
-
-// v = float(s x field) with the decimals its magnitude deserves: "0.0" below
-// 1e-6, then "0.0050", "0.050", "3.14", "12.3" and " 150" (printf %3.1f,
-// %6.4f, %5.3f, %4.2f, %4.1f, %4.0f), with the locale's decimal separator.
-QString FormatByMagnitude(float field, float s);
 
 // label text = FormatByMagnitude(field, s).
 void ShowValueInLabel(float field, QLabel& label, float s);

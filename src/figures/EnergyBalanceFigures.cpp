@@ -11,6 +11,7 @@
 #include "CXenergy.h"
 #include "CXoptions.h"
 #include "FigureCurves.h"
+#include "NumberText.h"
 
 #include <functional>
 #include <vector>
@@ -180,9 +181,9 @@ QString Headline(const TFigureInputs& in, const QList<int>& sets, bool daily)
             const bool mass = o.GetEs_mass();
             const TCX_E_vars_s v = e.GetVars_s();
             texts << QStringLiteral("E %1 %2, Tc %3 \u00b0C")
-                         .arg(HeadlineNumber(v.E, mass ? 18000.0f : 1000.0f).trimmed(),
+                         .arg(FormatByMagnitude(v.E, mass ? 18000.0f : 1000.0f).trimmed(),
                               mass ? QStringLiteral("mg / m2.s") : QStringLiteral("mmol / m2.s"),
-                              HeadlineNumber(v.Tc, 1).trimmed());
+                              FormatByMagnitude(v.Tc, 1).trimmed());
             continue;
         }
         // 18 g per mole of water: kg / m2.d, numerically mm / d.
@@ -192,8 +193,8 @@ QString Headline(const TFigureInputs& in, const QList<int>& sets, bool daily)
         e.fn_RS_clear();
         const TCX_E_vars_d v = e.GetVars_d();
         texts << QStringLiteral("E %1 %2, Tc day %3 \u00b0C, night %4 \u00b0C")
-                     .arg(HeadlineNumber(v.E, moles ? 1.0f : 0.018f).trimmed(), unit,
-                          HeadlineNumber(v.Tc_day, 1).trimmed(), HeadlineNumber(v.Tc_night, 1).trimmed());
+                     .arg(FormatByMagnitude(v.E, moles ? 1.0f : 0.018f).trimmed(), unit,
+                          FormatByMagnitude(v.Tc_day, 1).trimmed(), FormatByMagnitude(v.Tc_night, 1).trimmed());
     }
     return JoinSetTexts(sets, texts);
 }

@@ -21,8 +21,4 @@ TFigure EnergyCoverFigure(const TFigureInputs& in, const TPageState& st);
 TFigure EnergyStomatalFigure(const TFigureInputs& in, const TPageState& st);
 TFigure EnergyBoundaryLayerFigure(const TFigureInputs& in, const TPageState& st);
 
-// A number as the headlines show it: the scale s applied, digits after the
-// point by magnitude, the locale's decimal separator.
-QString HeadlineNumber(float field, float s);
-
 } // namespace cx

@@ -6,6 +6,7 @@
 #include "CXnumeric.h"
 #include "CXoptions.h"
 #include "CXphys.h"
+#include "NumberText.h"
 #include "PhysFigureKit.h"
 #include "PhysFigures.h"
 
@@ -212,7 +213,7 @@ TFigure DailyCarbonFigure(const TFigureInputs& in, const TPageState& st)
         TPcDay d = PhysOf(in, set);
         const TPcDay_Vars r = d.GetVars();
         headline << QStringLiteral("dW %1 mol / m2.d, CUE %2 %")
-                        .arg(MagnitudeText(r.dW, 1e-6f).trimmed(), MagnitudeText(r.CUE, 100).trimmed());
+                        .arg(FormatByMagnitude(r.dW, 1e-6f).trimmed(), FormatByMagnitude(r.CUE, 100).trimmed());
     }
     f.headline = JoinSetTexts(sets, headline);
     return f;

@@ -29,11 +29,6 @@ const TCXoptions& OptionsOf(const TFigureInputs& in);
 // the inputs lack them.
 const TPcDay& PhysOf(const TFigureInputs& in, int set);
 
-// v = float(s x field) with the decimals its magnitude deserves, as the
-// value labels show it ("0.0050", "3.14", " 150"), with the locale's
-// decimal separator.
-QString MagnitudeText(float field, float s);
-
 // The pages, one per graph.
 TFigurePage LightInterceptionPage();
 TFigurePage LeafPage();
