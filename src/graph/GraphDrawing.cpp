@@ -2,6 +2,7 @@
 
 #include "AxisScaling.h"
 #include "CXnumeric.h"
+#include "GraphPixels.h"
 
 #include <QDate>
 #include <QLocale>
@@ -13,13 +14,7 @@ namespace cx {
 
 namespace {
 
-const QString M = QStringLiteral("M");
-const QString Five = QStringLiteral("5");
-
-int PX(const TGraphData& g, double v) { return XToPixel(v, g.xMn, g.xMx, g.GraphRect); }
-int PY(const TGraphData& g, double v) { return YToPixel(v, g.yMn, g.yMx, g.GraphRect); }
-
-int Round(double v) { return int(std::nearbyint(v)); }
+using namespace graph_pixels;
 
 // Restores the border colour that a clipboard drawing changed, also when a
 // drawing step throws.
@@ -134,7 +129,7 @@ void RenderGraph(TGraphData& g, TGraphCanvas& c, int W, int H, int grDevice)
 {
     BorderColorRestore restore(g);
     // A copy pasted onto a white page shows no frame unless asked for.
-    if (grDevice == int(TGraphDevice::Clipboard))
+    if (grDevice == 1)
         g.BorderColor = g.CopyIncludeBorder ? clBlack : clWhite;
     g.NoCurvesInKey = g.CountCurvesInKey();
     BeginCanvas(g, c, W, H);
@@ -455,153 +450,6 @@ void DrawYLegend(TGraphData& g, TGraphCanvas& c)
         const int hM = c.TextHeight(M);
         c.TextOut(g.Margin, (g.GraphRect.Top + g.GraphRect.Bottom - hM) / 2, g.YLegend);
     }
-}
-
-void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int lineWidth)
-{
-    const int last = int(pts.size()) - 1;
-    if (last < 1)
-        return;
-    const int dash = 10;
-    const int gap = std::max(1, 2 * lineWidth + 4);
-    auto len = [](TPixPoint a, TPixPoint b) {
-        const double dx = b.X - a.X, dy = b.Y - a.Y;
-        const double sq = dx * dx + dy * dy;
-        return sq == 0 ? 0 : Round(std::sqrt(sq));
-    };
-    auto line = [&](TPixPoint a, TPixPoint b) {
-        c.MoveTo(a.X, a.Y);
-        c.LineTo(b.X, b.Y);
-    };
-
-    TPixPoint P1 = pts[0], P2 = pts[1];
-    int S = len(P1, P2);
-    bool drawing = true;
-    int budget = dash;
-    int i = 0;
-    while (i < last) {
-        // Whole segments that fit in what is left of the dash or gap.
-        while (S <= budget && i < last) {
-            if (drawing)
-                line(P1, P2);
-            ++i;
-            if (i < last) {
-                P1 = P2;
-                P2 = pts[std::size_t(i) + 1];
-                budget -= S;
-                S = len(P1, P2);
-            }
-        }
-        // The dash or gap ends inside this segment: cut it there.
-        if (budget < S) {
-            const double f = double(budget) / S;
-            const TPixPoint Q{Round(P1.X + f * (P2.X - P1.X)), Round(P1.Y + f * (P2.Y - P1.Y))};
-            if (i < last && drawing)
-                line(P1, Q);
-            P1 = Q;
-            S = len(Q, P2);
-            drawing = !drawing;
-            budget = drawing ? dash : gap;
-        }
-    }
-}
-
-void DrawCurves(TGraphData& g, TGraphCanvas& c)
-{
-    int first = 0, last = g.NoPts;
-    if (g.LimitPoints) {
-        first = g.MinPoint;
-        last = g.MaxPoint;
-    }
-    std::vector<TPixPoint> pts;
-    // Last curve first, so that curve 1 lies on top.
-    for (int cn = g.NoCurves; cn >= 1; --cn) {
-        c.SetPen(g.LineColor[cn], g.LineWidth);
-        pts.clear();
-        for (int i = first; i <= last; ++i)
-            pts.push_back({PX(g, g.x[cn][i]), PY(g, g.y[cn][i])});
-        if (pts.empty())
-            continue;
-        if (g.FLineType[cn] == TLineType::Dashed) {
-            DrawDashedPolyline(c, pts, g.LineWidth);
-        } else {
-            c.MoveTo(pts[0].X, pts[0].Y);
-            for (std::size_t k = 1; k < pts.size(); ++k)
-                c.LineTo(pts[k].X, pts[k].Y);
-        }
-    }
-}
-
-void DrawBars(TGraphData& g, TGraphCanvas& c)
-{
-    const TColor penColor = c.PenColor();
-    const int penWidth = c.PenWidth();
-    const int BW = std::min(std::max(1, int(std::trunc(g.BarTh))), 10);
-    if (g.BarTh > BW)
-        g.GapTh += g.BarTh - BW;
-    c.SetPen(penColor, 1);
-    const int base = PY(g, g.yOrigin);
-    auto bar = [&](int l, int top, TColor color) {
-        c.SetBrushSolid(color);
-        c.Polygon({{l, base}, {l, top}, {l + BW, top}, {l + BW, base}});
-    };
-    for (int p = 0; p <= g.NoPts; ++p) {
-        const int top1 = PY(g, g.y[1][p]);
-        if (top1 != base)
-            bar(PX(g, g.x[1][p]) - BW / 2, top1, g.LineColor[1]);
-        for (int cn = 2; cn <= g.NoCurves; ++cn)
-            bar(PX(g, g.x[cn][p]) - Round(g.BarTh / 2), PY(g, g.y[cn][p]), g.LineColor[cn]);
-    }
-    c.SetBrushClear();
-    c.SetPen(penColor, penWidth);
-}
-
-void DrawUserData(TGraphData& g, TGraphCanvas& c)
-{
-    for (int cn = 1; cn <= MaxCurves; ++cn)
-        g.RSSx[cn] = g.RSSy[cn] = 0;
-    TGraphFont f;
-    f.Name = QStringLiteral("Symbol");
-    f.Size = 12;
-    for (int s = g.NoUserDataSets; s >= 1; --s) {
-        const QString sym = g.DataSymbol.value(s - 1).left(1);
-        f.Color = sym == QLatin1String("-") ? g.LineColor[std::max(1, g.NoCurves)] : g.LineColor[s];
-        c.SetFont(f);
-        const int w = c.TextWidth(sym), h = c.TextHeight(sym);
-        for (int p = 0; p < g.NoUserDataPts; ++p) {
-            const float xu = g.xUser[s][p], yu = g.yUser[s][p];
-            if (std::fabs(yu) <= 1e-4f)
-                continue; // a missing measurement
-            c.TextOut(PX(g, xu) - w / 2, PY(g, yu) - h / 2, sym);
-            if (g.CalcRss) {
-                const double dx = double(g.x_of_y(s, yu)) - xu;
-                const double dy = double(g.y_of_x(s, xu)) - yu;
-                g.RSSx[s] = float(g.RSSx[s] + dx * dx);
-                g.RSSy[s] = float(g.RSSy[s] + dy * dy);
-            }
-        }
-    }
-}
-
-void DrawKey(TGraphData& g, TGraphCanvas& c)
-{
-    const TColor penColor = c.PenColor();
-    const int penWidth = c.PenWidth();
-    c.SetFont(g.KeyFont);
-    const int wM = c.TextWidth(M), hM = c.TextHeight(M);
-    c.SetPen(g.PenColor, 1);
-    c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
-    int n = 0;
-    TGraphFont f = g.KeyFont;
-    for (int cn = 1; cn <= g.NoCurves; ++cn) {
-        f.Color = g.LineColor[cn];
-        c.SetFont(f);
-        if (g.FIncludeInKey[cn]) {
-            ++n;
-            c.TextOut(g.KeyRect.Left + wM, g.KeyRect.Top + (3 * n - 2) * hM / 2, g.KeyText.value(cn - 1));
-        }
-    }
-    c.SetPen(penColor, penWidth);
 }
 
 void DrawTitle(TGraphData& g, TGraphCanvas& c, int W)

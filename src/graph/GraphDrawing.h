@@ -11,11 +11,10 @@
 
 namespace cx {
 
-enum class TGraphDevice { Screen = 0, Clipboard = 1 };
-
 // Everything a drawing does, in order: border colour for the device, the key
 // count, background and frame, scaling, layout, axes, legend, curves or bars,
-// user data, key and title. BorderColor is restored on every exit path.
+// user data, key and title. grDevice 0 draws for the screen, 1 for a copy
+// (clipboard or file). BorderColor is restored on every exit path.
 void RenderGraph(TGraphData& g, TGraphCanvas& c, int W, int H, int grDevice);
 
 void BeginCanvas(const TGraphData& g, TGraphCanvas& c, int W, int H);

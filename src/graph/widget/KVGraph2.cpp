@@ -29,17 +29,16 @@ TKVGraph2::TKVGraph2(QWidget* parent) : QWidget(parent)
 
 TKVGraph2::~TKVGraph2() = default;
 
-// Every setter stores and then redraws only in design mode.
+// Setters store the value (with its side effects); the owner calls
+// DrawGraph when everything is set.
 void TKVGraph2::SetCopyIncludeBorder(bool v)
 {
     CopyIncludeBorder = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetGraphType(TGraphType v)
 {
     GraphType = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::ShowFigure(const TFigure& f)
@@ -51,224 +50,187 @@ void TKVGraph2::ShowFigure(const TFigure& f)
 void TKVGraph2::SetDateGraph(bool v)
 {
     DateGraph = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetYearGraph(bool v)
 {
     YearGraph = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetMonthGraph(bool v)
 {
     MonthGraph = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetShowYear(bool v)
 {
     ShowYear = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetShowCentury(bool v)
 {
     ShowCentury = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetShowDay(bool v)
 {
     ShowDay = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetShowXLegend(bool v)
 {
     ShowXLegend = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetNoPts(int v)
 {
     NoPts = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetNoCurves(int v)
 {
     NoCurves = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetDepthGraph(bool v)
 {
     DepthGraph = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetXZeroOrigin(bool v)
 {
     XZeroOrigin = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetXRangeMn(float v)
 {
     XRangeMn = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetYRangeMn(float v)
 {
     YRangeMn = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetYZeroOrigin(bool v)
 {
     YZeroOrigin = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetBorderColor(TColor v)
 {
     BorderColor = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetBackColor(TColor v)
 {
     BackColor = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetLineWidth(int v)
 {
     LineWidth = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetPenWidth(int v)
 {
     PenWidth = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetShowTitle(bool v)
 {
     ShowTitle = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetTitleFont(const TGraphFont& v)
 {
     TitleFont = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetXLegend(const QString& v)
 {
     XLegend = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetXLegendFont(const TGraphFont& v)
 {
     XLegendFont = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetYLegend(const QString& v)
 {
     YLegend = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetYLegendFont(const TGraphFont& v)
 {
     YLegendFont = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetYLegendDrn(TFontDrn v)
 {
     YLegendDrn = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetNumberFont(const TGraphFont& v)
 {
     NumberFont = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetKeyFont(const TGraphFont& v)
 {
     KeyFont = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetShowKey(bool v)
 {
     ShowKey = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetKeyWidthFixed(bool v)
 {
     KeyWidthFixed = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetKeyWidth(int v)
 {
     KeyWidth = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetMargin(int v)
 {
     Margin = v;
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetCalcRss(bool v)
 {
     CalcRss = v;
-    DrawGraphCS(0);
 }
 
 
 void TKVGraph2::SetBorder3D(bool v)
 {
     ApplyBorder3D(v);
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetPenColor(TColor v)
 {
     ApplyPenColor(v);
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetTitle(const QString& v)
 {
     ApplyTitle(v);
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetDataSymbol(const QStringList& v)
 {
     DataSymbol = PaddedList(v);
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::SetKeyText(const QStringList& v)
 {
     KeyText = PaddedList(v);
-    DrawGraphCS(0);
 }
 
 void TKVGraph2::Copy(const TKVGraph2& source)
@@ -308,20 +270,9 @@ TKVGraph2::TClipboardPicture TKVGraph2::RenderClipboardPicture(qreal devicePixel
 {
     if (devicePixelRatio <= 0)
         devicePixelRatio = devicePixelRatioF();
-    const int W = width(), H = height();
-    TClipboardPicture r;
-    r.Picture = RenderGraphPicture(*this, W, H, 1, [this](const QString& msg) {
+    return RenderGraphCopy(*this, size(), devicePixelRatio, [this](const QString& msg) {
         QMessageBox::critical(this, QString(), msg, QMessageBox::Ok);
     });
-    r.Svg = PictureToSvg(r.Picture, W, H, ShowTitle ? Title : QString());
-    r.Png = ImageToPng(PictureToImage(r.Picture, W, H, devicePixelRatio));
-    return r;
-}
-
-void TKVGraph2::DrawGraphCS(int grDevice)
-{
-    if (m_designMode)
-        DrawGraph(grDevice);
 }
 
 bool TKVGraph2::CopyDataToClipboard()

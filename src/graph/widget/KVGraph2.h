@@ -6,10 +6,11 @@
 // clipboard (SVG and PNG); CopyDataToClipboard puts the points there as
 // tab-separated text.
 //
-// Setters store the value (with their side effects) and redraw only in
-// design mode, so a caller sets everything and then calls DrawGraph.
+// Setters store the value (with their side effects) and do not draw: a
+// caller sets everything and then calls DrawGraph.
 
 #include "Figure.h"
+#include "FigureOutput.h"
 #include "GraphData.h"
 
 #include <QByteArray>
@@ -91,13 +92,9 @@ public:
     // the picture (SVG and PNG of the control's size); other values draw and
     // discard.
     void DrawGraph(int grDevice);
-    // DrawGraph only in design mode (never at run time).
-    void DrawGraphCS(int grDevice);
-    void SetDesignMode(bool v) { m_designMode = v; }
 
     // Takes a computed figure and draws it (DrawGraph(0)).
     void ShowFigure(const TFigure& f);
-    bool DesignMode() const { return m_designMode; }
 
     // The points as tab-separated text on the clipboard; always true.
     bool CopyDataToClipboard();
@@ -105,12 +102,8 @@ public:
 
     // What DrawGraph(1) places on the clipboard, without the clipboard: the
     // PNG at the screen's device pixel ratio (or the one given), the SVG at
-    // the graph's logical size.
-    struct TClipboardPicture {
-        QByteArray Svg;
-        QByteArray Png;
-        QPicture Picture;
-    };
+    // the graph's logical size (RenderGraphCopy, as files are drawn).
+    using TClipboardPicture = TGraphCopy;
     TClipboardPicture RenderClipboardPicture(qreal devicePixelRatio = 0);
 
     // The picture shown, from the last DrawGraph(0), Clear or resize.
@@ -145,7 +138,6 @@ protected:
 private:
     QPicture m_image;
     QMenu* m_popup = nullptr;
-    bool m_designMode = false;
     bool m_leftPressed = false;
 };
 

@@ -1,0 +1,129 @@
+#include "FigureOutput.h"
+
+#include "CXoptions.h"
+#include "FigureGraph.h"
+#include "PainterCanvas.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cmath>
+
+namespace cx {
+
+namespace {
+
+TGraphFont Sized(TGraphFont f, int size)
+{
+    f.Size = size;
+    return f;
+}
+
+// A drawing for a copy (device 1): the screen's geometry with a white frame
+// unless the graph asks for its border.
+QPicture CopyPicture(TGraphData& g, QSize size, std::function<void(const QString&)> onError = {})
+{
+    return RenderGraphPicture(g, size.width(), size.height(), 1, std::move(onError));
+}
+
+QString SvgTitle(const TGraphData& g) { return g.ShowTitle ? g.Title : QString(); }
+
+} // namespace
+
+void ApplyGraphOptions(TGraphData& g, const TCXoptions& o, int target)
+{
+    g.LineWidth = o.GetGrLineWd(target);
+    g.TitleFont = Sized(g.TitleFont, o.GetGrTitleFontSize(target));
+    g.XLegendFont = Sized(g.XLegendFont, o.GetGrLegendFontSize(target));
+    g.YLegendFont = Sized(g.YLegendFont, o.GetGrLegendFontSize(target));
+    g.NumberFont = Sized(g.NumberFont, o.GetGrNumberFontSize(target));
+    g.KeyFont = Sized(g.KeyFont, o.GetGrKeyFontSize(target));
+    g.AxesAtEdges = o.GetGrAxesAtEdges();
+}
+
+QSize GraphTargetSize(const TCXoptions& o, QSize screenSize, int target)
+{
+    return QSize(int(std::lround(double(screenSize.width()) * double(o.GetGrWidthSf(target)))),
+                 int(std::lround(double(screenSize.height()) * double(o.GetGrHeightSf(target)))));
+}
+
+TGraphData FigureGraphData(const TFigure& f, const TCXoptions& o, int target)
+{
+    TGraphData g;
+    ApplyFigure(g, f);
+    ApplyGraphOptions(g, o, target);
+    return g;
+}
+
+TGraphCopy RenderGraphCopy(TGraphData& g, QSize size, qreal devicePixelRatio,
+                           std::function<void(const QString&)> onError)
+{
+    TGraphCopy r;
+    r.Picture = CopyPicture(g, size, std::move(onError));
+    r.Svg = PictureToSvg(r.Picture, size.width(), size.height(), SvgTitle(g));
+    r.Png = ImageToPng(PictureToImage(r.Picture, size.width(), size.height(), devicePixelRatio));
+    return r;
+}
+
+QByteArray GraphSvg(TGraphData& g, QSize size)
+{
+    return PictureToSvg(CopyPicture(g, size), size.width(), size.height(), SvgTitle(g));
+}
+
+QByteArray GraphPng(TGraphData& g, QSize size, double dpi)
+{
+    const QPicture pic = CopyPicture(g, size);
+    const double scale = dpi / 96.0;
+    QImage img(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)),
+               QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.scale(scale, scale);
+        p.drawPicture(0, 0, pic);
+    }
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dotsPerMetre);
+    img.setDotsPerMeterY(dotsPerMetre);
+    return ImageToPng(img);
+}
+
+QByteArray GraphPdf(TGraphData& g, QSize size)
+{
+    const QPicture pic = CopyPicture(g, size);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buf);
+        pdf.setCreator(QStringLiteral("Chlorvex"));
+        pdf.setTitle(SvgTitle(g));
+        // One logical pixel is 1/96 inch, three quarters of a point.
+        pdf.setResolution(96);
+        const QPageSize page(QSizeF(size.width() * 0.75, size.height() * 0.75), QPageSize::Point, QString(),
+                             QPageSize::ExactMatch);
+        pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter p(&pdf);
+        p.drawPicture(0, 0, pic);
+    }
+    return bytes;
+}
+
+QByteArray DrawFigure(const TFigure& f, const TCXoptions& o, const TFigureOutput& out)
+{
+    TGraphData g = FigureGraphData(f, o, 2);
+    const QSize size = GraphTargetSize(o, out.size, 2);
+    switch (out.format) {
+    case TFigureFormat::Svg:
+        return GraphSvg(g, size);
+    case TFigureFormat::Png:
+        return GraphPng(g, size, out.dpi);
+    case TFigureFormat::Pdf:
+        return GraphPdf(g, size);
+    }
+    return {};
+}
+
+} // namespace cx

@@ -1,0 +1,73 @@
+#pragma once
+// The graph's pictures away from the screen: the copy that goes on the
+// clipboard (SVG and PNG), and SVG, PNG and PDF of a graph or of a computed
+// figure for files and the command line. Every one is the same drawing as the
+// screen's (RenderGraphPicture: the drawing steps over a QPainter canvas),
+// made for a copy: the frame is white unless CopyIncludeBorder.
+//
+// Sizes are logical pixels at 96 per inch, the unit of the graph's layout
+// and of its font sizes (points at 96 per inch). Drawing text needs a
+// QGuiApplication; the offscreen platform serves where there is no display.
+
+#include "Figure.h"
+#include "GraphData.h"
+
+#include <QByteArray>
+#include <QPicture>
+#include <QSize>
+#include <functional>
+
+namespace cx {
+
+class TCXoptions;
+
+// The graph options of a target (1: the screen, 2: the clipboard copy and
+// files) on a graph: title, legend, number and key font sizes, the curves'
+// line width and whether the axes run along the plot's edges.
+void ApplyGraphOptions(TGraphData& g, const TCXoptions& o, int target);
+
+// The logical size of a target's copy of a graph shown at screenSize: the
+// screen size scaled by the target's width and height factors.
+QSize GraphTargetSize(const TCXoptions& o, QSize screenSize, int target);
+
+// A computed figure on a graph with the defaults of a page's graph, with
+// the graph options of the target: what a page shows (target 1) or copies
+// (target 2) for the figure.
+TGraphData FigureGraphData(const TFigure& f, const TCXoptions& o, int target);
+
+// The clipboard's copy of a graph: the picture, its SVG at the logical size
+// and its PNG at the device pixel ratio (a 2x screen copies a 390 x 340
+// graph as 780 x 680 pixels).
+struct TGraphCopy {
+    QByteArray Svg;
+    QByteArray Png;
+    QPicture Picture;
+};
+TGraphCopy RenderGraphCopy(TGraphData& g, QSize size, qreal devicePixelRatio,
+                           std::function<void(const QString&)> onError = {});
+
+// One output of a copy's drawing of g at size. The SVG's width, height and
+// view box are the logical pixels. The PNG has size * dpi / 96 pixels (the
+// fonts keep their size in points) and states dpi as its resolution. The PDF
+// is one page of the graph's size at 96 pixels per inch (to the nearest
+// point), in vectors.
+QByteArray GraphSvg(TGraphData& g, QSize size);
+QByteArray GraphPng(TGraphData& g, QSize size, double dpi = 96);
+QByteArray GraphPdf(TGraphData& g, QSize size);
+
+enum class TFigureFormat { Svg, Png, Pdf };
+
+struct TFigureOutput {
+    TFigureFormat format = TFigureFormat::Svg;
+    // The graph's size on the page; the copy is this size scaled by the
+    // clipboard options' width and height factors.
+    QSize size{390, 340};
+    // Pixels per inch of a PNG.
+    double dpi = 96;
+};
+
+// A figure drawn as the clipboard copy of its page's graph: fonts, line
+// width and size from the graph options of the clipboard (target 2).
+QByteArray DrawFigure(const TFigure& f, const TCXoptions& o, const TFigureOutput& out);
+
+} // namespace cx
