@@ -83,7 +83,8 @@ void TEnergyWorkspace::ShowSolarLabels()
         TCX_Energy& e = Host().CX_Energy(set);
         const float rc = e.fn_RS_clear();
         Ctl<QLabel>(QStringLiteral("Lbl_sw_noon") + SetSuffix(set))->setText(QString::number(int(e.fn_Ip_noon())));
-        Ctl<QLabel>(QStringLiteral("Lbl_sw_Rday") + SetSuffix(set))->setText(QString::asprintf("%4.1f", double(rc) * 1e-6));
+        Ctl<QLabel>(QStringLiteral("Lbl_sw_Rday") + SetSuffix(set))
+            ->setText(QString::asprintf("%4.1f", double(rc) * 1e-6));
         const double dl = 24.0 * double(e.GetVars_d().fDay);
         Ctl<QLabel>(QStringLiteral("Lbl_sw_fday") + SetSuffix(set))->setText(QString::asprintf("%4.1f", dl));
         // Mean irradiance over the daylight hours, J/m2.s.

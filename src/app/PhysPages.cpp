@@ -167,8 +167,10 @@ void TPhysWorkspace::BuildParamControls()
         auto* h = new QHBoxLayout(sp[set]);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(4);
-        auto* c3 = Reg(new QRadioButton(QStringLiteral("C3"), sp[set]), QStringLiteral("RB_P_SPtype_C3") + SetSuffix(set));
-        auto* c4 = Reg(new QRadioButton(QStringLiteral("C4"), sp[set]), QStringLiteral("RB_P_SPtype_C4") + SetSuffix(set));
+        auto* c3 = Reg(new QRadioButton(QStringLiteral("C3"), sp[set]),
+                       QStringLiteral("RB_P_SPtype_C3") + SetSuffix(set));
+        auto* c4 = Reg(new QRadioButton(QStringLiteral("C4"), sp[set]),
+                       QStringLiteral("RB_P_SPtype_C4") + SetSuffix(set));
         h->addWidget(c3);
         h->addWidget(c4);
         c3->setChecked(true);
@@ -380,7 +382,8 @@ void TPhysWorkspace::Swop(TPhysSwop swop, bool vals2Controls)
                 SetfCmxRange(set, false);
         }
         if (swop == TPhysSwop::PcInstParams) {
-            TransferFlag(v.inst.fp_exp, *Ctl<QCheckBox>(QStringLiteral("ChB_P_fp_exp") + SetSuffix(set)), vals2Controls);
+            auto* exponential = Ctl<QCheckBox>(QStringLiteral("ChB_P_fp_exp") + SetSuffix(set));
+            TransferFlag(v.inst.fp_exp, *exponential, vals2Controls);
             for (const TPhysRow& r : t.rows)
                 if (r.fixedWhenExponential)
                     Spin(r.name, set)->setVisible(!v.inst.fp_exp);
