@@ -412,9 +412,14 @@ void TPhysWorkspace::SyncPhysEnv(int tag)
         TFormSetGuard quiet(Host().FormSetFlag(), false);
         Swop_pcinst_model(false);
         Swop_pcday_model(false);
-        const char* from = tag == 116 ? "SSE_P_LAI_PcInst" : "SSE_P_LAI_PcDay";
+        // The leaf area index edited: the row that carries the tag.
+        const TPhysRow* from = nullptr;
+        for (const TPhysPageTable& t : PhysPageTables())
+            for (const TPhysRow& r : t.rows)
+                if (r.tag == tag)
+                    from = &r;
         for (int set = 1; set <= 2; ++set) {
-            auto* s = static_cast<TSSpinEdit*>(Spin(from, set));
+            auto* s = static_cast<TSSpinEdit*>(Spin(from->name, set));
             Host().PcDay(set).SetLAI(s->CheckValue(s->Value()));
         }
         if (tag == 116)

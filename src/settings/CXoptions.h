@@ -72,8 +72,9 @@ public:
     // Throws EStoreError when the file cannot be written.
     bool Save(TCXstore& root, const QString& key);
     // Re-reads root's file and takes every stored option from key; missing
-    // and unreadable values keep the defaults (see the .cpp for the rules of
-    // each kind). Afterwards mru_FileList has exactly ten lines.
+    // and unreadable values keep the field's value or take its default, as
+    // StoredOptions() declares for each. Afterwards mru_FileList has exactly
+    // ten lines.
     // Graph settings read from the store are clamped into the ranges of the
     // graph options dialog (fonts 6-20 points, lines 1-10 pixels, scale
     // factors 10-500 %).
