@@ -17,11 +17,6 @@ namespace cx {
 
 namespace {
 
-QString Sfx(int set)
-{
-    return QStringLiteral("_%1").arg(set);
-}
-
 int TagOf(QObject* sender)
 {
     return sender ? sender->property("Tag").toInt() : 0;
@@ -87,13 +82,14 @@ void TEnergyWorkspace::ShowSolarLabels()
     for (int set = 1; set <= 2; ++set) {
         TCX_Energy& e = Host().CX_Energy(set);
         const float rc = e.fn_RS_clear();
-        Ctl<QLabel>(QStringLiteral("Lbl_sw_noon") + Sfx(set))->setText(QString::number(int(e.fn_Ip_noon())));
-        Ctl<QLabel>(QStringLiteral("Lbl_sw_Rday") + Sfx(set))->setText(QString::asprintf("%4.1f", double(rc) * 1e-6));
+        Ctl<QLabel>(QStringLiteral("Lbl_sw_noon") + SetSuffix(set))->setText(QString::number(int(e.fn_Ip_noon())));
+        Ctl<QLabel>(QStringLiteral("Lbl_sw_Rday") + SetSuffix(set))
+            ->setText(QString::asprintf("%4.1f", double(rc) * 1e-6));
         const double dl = 24.0 * double(e.GetVars_d().fDay);
-        Ctl<QLabel>(QStringLiteral("Lbl_sw_fday") + Sfx(set))->setText(QString::asprintf("%4.1f", dl));
+        Ctl<QLabel>(QStringLiteral("Lbl_sw_fday") + SetSuffix(set))->setText(QString::asprintf("%4.1f", dl));
         // Mean irradiance over the daylight hours, J/m2.s.
         const QString j = dl > 0 ? QString::number(int(double(rc) / (dl * 3600.0))) : QStringLiteral("0");
-        Ctl<QLabel>(QStringLiteral("Lbl_sw_Jday") + Sfx(set))->setText(j);
+        Ctl<QLabel>(QStringLiteral("Lbl_sw_Jday") + SetSuffix(set))->setText(j);
     }
 }
 
@@ -112,7 +108,7 @@ void TEnergyWorkspace::ISE_E_d_lat_1DownClick(QObject* sender)
 
 void TEnergyWorkspace::CB_E_mn_Change(int set)
 {
-    auto* cb = Ctl<QComboBox>(QStringLiteral("CB_E_mn") + Sfx(set));
+    auto* cb = Ctl<QComboBox>(QStringLiteral("CB_E_mn") + SetSuffix(set));
     auto* dy = static_cast<TISpinEdit*>(Spin("ISE_E_dy", set));
     const int m = std::clamp(cb->currentIndex() + 1, 1, 12);
     dy->SetMaxValue(DaysInMonth(2001, std::uint16_t(m)));
@@ -165,12 +161,26 @@ void TEnergyWorkspace::RB_E_params_Es_molesClick()
     if (!Host().FormSet())
         return;
     TCXoptions& o = Host().Options();
-    o.SetEs_moles(Checked("RB_E_params_Es_moles"));
-    o.SetEs_mass(Checked("RB_E_params_Es_mass"));
-    o.SetEd_moles(Checked("RB_E_params_Ed_moles"));
-    o.SetEd_mass(Checked("RB_E_params_Ed_mass"));
-    o.SetEd_mm(Checked("RB_E_params_Ed_mm"));
+    for (const auto* buttons : {&EnergyInstUnitButtons(), &EnergyDailyUnitButtons()})
+        for (const TEnergyUnitButton& b : *buttons)
+            o.*b.option = Checked(b.name);
     RedrawModelGraph();
+}
+
+void TEnergyWorkspace::ShowUnits(const TCXoptions& o)
+{
+    // The controls take the new choices with their handlers quiet: the
+    // conductance box switches the conductance display at once (the models
+    // keep their values), and the page graphs are drawn once, at the end,
+    // in the new units.
+    {
+        TFormSetGuard quiet(Host().FormSetFlag(), false);
+        Ctl<QAbstractButton>(QStringLiteral("ChB_E_gmoles"))->setChecked(o.gmoles);
+        for (const auto* buttons : {&EnergyInstUnitButtons(), &EnergyDailyUnitButtons()})
+            for (const TEnergyUnitButton& b : *buttons)
+                Ctl<QAbstractButton>(QString::fromLatin1(b.name))->setChecked(o.*b.option);
+    }
+    RB_E_params_Es_molesClick();
 }
 
 void TEnergyWorkspace::ChB_E_TdiffClick()
@@ -196,9 +206,9 @@ void TEnergyWorkspace::RB_E_model_total_1Click()
     TCXoptions& o = Host().Options();
     const int code = SelectedModelCode();
     for (int i = 1; i <= 2; ++i) {
-        const bool day = Checked(qPrintable(QStringLiteral("RB_E_model_day") + Sfx(i)));
-        const bool night = Checked(qPrintable(QStringLiteral("RB_E_model_night") + Sfx(i)));
-        const bool tot = Checked(qPrintable(QStringLiteral("RB_E_model_total") + Sfx(i)));
+        const bool day = Checked(qPrintable(QStringLiteral("RB_E_model_day") + SetSuffix(i)));
+        const bool night = Checked(qPrintable(QStringLiteral("RB_E_model_night") + SetSuffix(i)));
+        const bool tot = Checked(qPrintable(QStringLiteral("RB_E_model_total") + SetSuffix(i)));
         if (code == M_DailyTemp) {
             o.SetPlotTday(i, day);
             o.SetPlotTnight(i, night);

@@ -1,22 +1,20 @@
 #include "EnergyPageTables.h"
 
+#include "EnergyWorkspace.h"
+
 #include <cstring>
 
 namespace cx {
 
 namespace {
 
-#define F(expr) [](TEnergySetVals& v) -> void* { return &v.expr; }
+// The field of a row, as a typed accessor of the set's values.
+#define F(expr) [](TEnergySetVals& v) -> auto& { return v.expr; }
 
-constexpr TEnergyCtl I = TEnergyCtl::Int;
-constexpr TEnergyCtl R = TEnergyCtl::Real;
-constexpr TEnergyCtl IF = TEnergyCtl::IntField;
-constexpr TEnergyCtl B = TEnergyCtl::Flag;
-constexpr TEnergyHandler HM = TEnergyHandler::EnvMoist;
-constexpr TEnergyHandler HE = TEnergyHandler::Energy;
-constexpr TEnergyHandler HP = TEnergyHandler::Params;
-constexpr TEnergyHandler HS = TEnergyHandler::Solar;
-constexpr TEnergyHandler HN = TEnergyHandler::None;
+using enum TEnergyHandler;
+constexpr int TagInst = TEnergyWorkspace::TagInst;
+constexpr int TagDaily = TEnergyWorkspace::TagDaily;
+constexpr int TagSolar = TEnergyWorkspace::TagSolar;
 
 std::vector<TEnergyPageTable> MakeTables()
 {
@@ -24,50 +22,109 @@ std::vector<TEnergyPageTable> MakeTables()
     // The humidity inputs (SSE_E_s_vp, ISE_E_s_rh) follow the pressure and
     // wind speed, the cloud cover comes last. The vapour pressure deficit is
     // divided by the air pressure, so the pressure starts at 1 kPa.
-    t.push_back({TEnergySwop::EnvS, "Swop_E_env_s",
-                 {
-                     {"SSE_E_s_Js", "Solar radiation, J / m2.s", "", R, 1, 0, 2000, 10, 0, F(s.JS), 2221, 23, HE},
-                     {"ISE_E_s_Tair", "Air temperature", "\u00b0C", I, 1, 0, 50, 1, 0, F(s.Ta), 2221, 23, HM},
-                     {"ISE_E_s_Cconc", "CO2 concentration", "ppm", I, 1, 300, 2000, 10, 0, F(s.Cconc), 2221, 23, HM},
-                     {"SSE_E_Pa", "Atmospheric pressure", "kPa", R, 1, 1, 500, 1, 0, F(s.P_a), 212, 0, HE},
-                     {"SSE_E_s_u", "Windspeed", "m/s", R, 1, 1, 50, 1, 0, F(s.u), 2221, 23, HE},
-                     {"ISE_E_s_cloud", "Cloud cover", "%", I, 100, 0, 100, 1, 0, F(s.c_cover), 2221, 23, HE},
+    t.push_back({.swop = TEnergySwop::EnvS,
+                 .rows = {
+                     {.name = "SSE_E_s_Js", .label = "Solar radiation, J / m2.s", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 0, .mx = 2000, .step = 10, .mx2 = 0,
+                      .field = F(s.JS), .tag = TagInst, .handler = Energy},
+                     {.name = "ISE_E_s_Tair", .label = "Air temperature", .unit = "\u00b0C",
+                      .kind = TEnergyCtl::Int, .scale = 1, .mn = 0, .mx = 50, .step = 1, .mx2 = 0,
+                      .field = F(s.Ta), .tag = TagInst, .handler = EnvMoist},
+                     {.name = "ISE_E_s_Cconc", .label = "CO2 concentration", .unit = "ppm",
+                      .kind = TEnergyCtl::Int, .scale = 1, .mn = 300, .mx = 2000, .step = 10, .mx2 = 0,
+                      .field = F(s.Cconc), .tag = TagInst, .handler = EnvMoist},
+                     {.name = "SSE_E_Pa", .label = "Atmospheric pressure", .unit = "kPa",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 1, .mx = 500, .step = 1, .mx2 = 0,
+                      .field = F(s.P_a), .tag = 0, .handler = Energy},
+                     {.name = "SSE_E_s_u", .label = "Windspeed", .unit = "m/s",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 1, .mx = 50, .step = 1, .mx2 = 0,
+                      .field = F(s.u), .tag = TagInst, .handler = Energy},
+                     {.name = "ISE_E_s_cloud", .label = "Cloud cover", .unit = "%",
+                      .kind = TEnergyCtl::Int, .scale = 100, .mn = 0, .mx = 100, .step = 1, .mx2 = 0,
+                      .field = F(s.c_cover), .tag = TagInst, .handler = Energy, .before = TEnergyAlso::Humidity},
                  }});
     // The date, the humidity inputs and the night humidity label are moved
     // by the transfer itself, between the latitude and the end. The day's
     // radiation is measured against the clear-sky radiation, which a
     // transmissivity of 0 makes 0: it starts at one step above.
-    t.push_back({TEnergySwop::EnvD, "Swop_E_env_d",
-                 {
-                     {"SSE_E_d_Rs", "Solar radiation, MJ / m2.d", "", R, 1e-6f, 0, 100, 1, 0, F(d.RS), 2231, 25, HE},
-                     {"ISE_E_d_Tday", "Day temperature", "\u00b0C", I, 1, 0, 50, 1, 0, F(d.Tday), 2231, 25, HM},
-                     {"ISE_E_d_Tnight", "Night temperature", "\u00b0C", I, 1, 0, 50, 1, 0, F(d.Tnight), 2231, 25, HM},
-                     {"ISE_E_d_Cconc", "CO2 concentration", "ppm", I, 1, 300, 2000, 10, 0, F(d.Cconc), 2231, 25, HM},
-                     {"SSE_E_d_u", "Windspeed", "m/s", R, 1, 1, 50, 1, 0, F(d.u), 2231, 25, HE},
-                     {"SSE_E_d_tau", "Atmospheric transmissivity, \u03c4", "", R, 1, 0.01f, 1, 0.01f, 0, F(d.tau), 2122, 5, HS},
-                     {"ISE_E_d_lat", "Latitude", "\u00b0", IF, 1, -60, 60, 1, 0, F(d.lat), 2122, 5, HS},
+    t.push_back({.swop = TEnergySwop::EnvD,
+                 .rows = {
+                     {.name = "SSE_E_d_Rs", .label = "Solar radiation, MJ / m2.d", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 1e-6f, .mn = 0, .mx = 100, .step = 1, .mx2 = 0,
+                      .field = F(d.RS), .tag = TagDaily, .handler = Energy, .after = TEnergyAlso::Pressure},
+                     {.name = "ISE_E_d_Tday", .label = "Day temperature", .unit = "\u00b0C",
+                      .kind = TEnergyCtl::Int, .scale = 1, .mn = 0, .mx = 50, .step = 1, .mx2 = 0,
+                      .field = F(d.Tday), .tag = TagDaily, .handler = EnvMoist},
+                     {.name = "ISE_E_d_Tnight", .label = "Night temperature", .unit = "\u00b0C",
+                      .kind = TEnergyCtl::Int, .scale = 1, .mn = 0, .mx = 50, .step = 1, .mx2 = 0,
+                      .field = F(d.Tnight), .tag = TagDaily, .handler = EnvMoist},
+                     {.name = "ISE_E_d_Cconc", .label = "CO2 concentration", .unit = "ppm",
+                      .kind = TEnergyCtl::Int, .scale = 1, .mn = 300, .mx = 2000, .step = 10, .mx2 = 0,
+                      .field = F(d.Cconc), .tag = TagDaily, .handler = EnvMoist},
+                     {.name = "SSE_E_d_u", .label = "Windspeed", .unit = "m/s",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 1, .mx = 50, .step = 1, .mx2 = 0,
+                      .field = F(d.u), .tag = TagDaily, .handler = Energy},
+                     {.name = "SSE_E_d_tau", .label = "Atmospheric transmissivity, \u03c4", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 0.01f, .mx = 1, .step = 0.01f, .mx2 = 0,
+                      .field = F(d.tau), .tag = TagSolar, .handler = Solar, .before = TEnergyAlso::Date},
+                     {.name = "ISE_E_d_lat", .label = "Latitude", .unit = "\u00b0",
+                      .kind = TEnergyCtl::IntField, .scale = 1, .mn = -60, .mx = 60, .step = 1, .mx2 = 0,
+                      .field = F(d.lat), .tag = TagSolar, .handler = Solar},
                  }});
-    t.push_back({TEnergySwop::Params, "Swop_E_params",
-                 {
-                     {"ISE_E_alpha", "Reflection coefficient", "%", I, 100, 0, 100, 1, 0, F(p.alpha), 2131, 0, HP},
-                     {"SSE_E_k", "Extinction coefficient", "", R, 1, 0.1f, 1, 0.1f, 0, F(p.k), 2131, 0, HP},
-                     {"SSE_E_hmx", "Maximum canopy height", "m", R, 1, 0.01f, 10, 0.1f, 0, F(p.hmx), 2133, 0, HP},
-                     {"SSE_Lh", "LAI at half maximum height", "", R, 1, 0.01f, 10, 0.1f, 0, F(p.Lh), 2133, 0, HP},
-                     {"ISE_E_fLlive", "Live leaf fraction", "%", I, 100, 0, 100, 1, 0, F(p.fLlive), 213, 0, HP},
+    t.push_back({.swop = TEnergySwop::Params,
+                 .rows = {
+                     {.name = "ISE_E_alpha", .label = "Reflection coefficient", .unit = "%",
+                      .kind = TEnergyCtl::Int, .scale = 100, .mn = 0, .mx = 100, .step = 1, .mx2 = 0,
+                      .field = F(p.alpha), .tag = 0, .handler = Params},
+                     {.name = "SSE_E_k", .label = "Extinction coefficient", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 0.1f, .mx = 1, .step = 0.1f, .mx2 = 0,
+                      .field = F(p.k), .tag = 0, .handler = Params},
+                     {.name = "SSE_E_hmx", .label = "Maximum canopy height", .unit = "m",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 0.01f, .mx = 10, .step = 0.1f, .mx2 = 0,
+                      .field = F(p.hmx), .tag = 0, .handler = Params},
+                     {.name = "SSE_Lh", .label = "LAI at half maximum height", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 0.01f, .mx = 10, .step = 0.1f, .mx2 = 0,
+                      .field = F(p.Lh), .tag = 0, .handler = Params},
+                     {.name = "ISE_E_fLlive", .label = "Live leaf fraction", .unit = "%",
+                      .kind = TEnergyCtl::Int, .scale = 100, .mn = 0, .mx = 100, .step = 1, .mx2 = 0,
+                      .field = F(p.fLlive), .tag = 0, .handler = Params},
                      // The irradiance response J / (J + KJ) is half its high-light
                      // value at J = KJ, and 0 / 0 in the dark when KJ is 0: KJ
                      // starts at one step above.
-                     {"ISE_E_KJ", "Half-saturation irradiance, KJ", "J / m2.s", I, 1, 10, 1000, 10, 0, F(p.KJ), 2132, 0, HP},
-                     {"ChB_gl_JS_implement", "Implement", "", B, 1, 0, 0, 0, 0, F(p.gl_JS_implement), 2132, 0, HN},
-                     {"SSE_E_RH_ymn", "Scale factor at zero RH", "", R, 1, 0, 1, 0.1f, 0, F(p.RH_ymn), 2132, 0, HP},
-                     {"ChB_gl_RH_implement", "Implement", "", B, 1, 0, 0, 0, 0, F(p.gl_RH_implement), 2132, 0, HN},
-                     {"SSE_E_C_ymn", "Scale factor at high CO2", "", R, 1, 0, 1, 0.1f, 0, F(p.C_ymn), 2132, 0, HP},
-                     {"ChB_gl_C_implement", "Implement", "", B, 1, 0, 0, 0, 0, F(p.gl_C_implement), 2132, 0, HN},
+                     {.name = "ISE_E_KJ", .label = "Half-saturation irradiance, KJ", .unit = "J / m2.s",
+                      .kind = TEnergyCtl::Int, .scale = 1, .mn = 10, .mx = 1000, .step = 10, .mx2 = 0,
+                      .field = F(p.KJ), .tag = 0, .handler = Params},
+                     {.name = "ChB_gl_JS_implement", .label = "Implement", .unit = "",
+                      .kind = TEnergyCtl::Flag, .scale = 1, .mn = 0, .mx = 0, .step = 0, .mx2 = 0,
+                      .field = F(p.gl_JS_implement), .tag = 0, .handler = None},
+                     {.name = "SSE_E_RH_ymn", .label = "Scale factor at zero RH", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 0, .mx = 1, .step = 0.1f, .mx2 = 0,
+                      .field = F(p.RH_ymn), .tag = 0, .handler = Params},
+                     {.name = "ChB_gl_RH_implement", .label = "Implement", .unit = "",
+                      .kind = TEnergyCtl::Flag, .scale = 1, .mn = 0, .mx = 0, .step = 0, .mx2 = 0,
+                      .field = F(p.gl_RH_implement), .tag = 0, .handler = None},
+                     {.name = "SSE_E_C_ymn", .label = "Scale factor at high CO2", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 0, .mx = 1, .step = 0.1f, .mx2 = 0,
+                      .field = F(p.C_ymn), .tag = 0, .handler = Params},
+                     {.name = "ChB_gl_C_implement", .label = "Implement", .unit = "",
+                      .kind = TEnergyCtl::Flag, .scale = 1, .mn = 0, .mx = 0, .step = 0, .mx2 = 0,
+                      .field = F(p.gl_C_implement), .tag = 0, .handler = None},
                      // Conductances: limits in mol/m2.s, shown in either unit.
-                     {"SSE_glv", "", "", R, 0, 0, 10, 0.01f, 0, F(p.glv), 2132, 0, HP},
-                     {"SSE_ga0", "", "", R, 0, 0, 100, 0.1f, 0, F(p.ga0), 2133, 0, HP},
-                     {"SSE_ga_ref", "", "", R, 0, 0, 100, 0.1f, 0, F(p.ga_ref), 2133, 0, HP},
-                     {"SSE_E_L", "Leaf area index", "", R, 1, 1, 20, 1, 50, F(p.L), 213, 25, HE},
+                     {.name = "SSE_glv", .label = "", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 0, .mn = 0, .mx = 10, .step = 0.01f, .mx2 = 0,
+                      .field = F(p.glv), .tag = 0, .handler = Params,
+                      .conductance = TEnergyConductance::Leaf, .captionName = "Lbl_leaf_cond"},
+                     {.name = "SSE_ga0", .label = "", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 0, .mn = 0, .mx = 100, .step = 0.1f, .mx2 = 0,
+                      .field = F(p.ga0), .tag = 0, .handler = Params,
+                      .conductance = TEnergyConductance::Basal, .captionName = "Lbl_BLcond_basal_units"},
+                     {.name = "SSE_ga_ref", .label = "", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 0, .mn = 0, .mx = 100, .step = 0.1f, .mx2 = 0,
+                      .field = F(p.ga_ref), .tag = 0, .handler = Params,
+                      .conductance = TEnergyConductance::Reference, .captionName = "Lbl_BLcond_ref_units"},
+                     {.name = "SSE_E_L", .label = "Leaf area index", .unit = "",
+                      .kind = TEnergyCtl::Real, .scale = 1, .mn = 1, .mx = 20, .step = 1, .mx2 = 50,
+                      .field = F(p.L), .tag = TagDaily, .handler = Energy},
                  }});
     return t;
 }
@@ -94,6 +151,25 @@ const TEnergyRow* FindEnergyRow(const char* name)
             if (std::strcmp(r.name, name) == 0)
                 return &r;
     return nullptr;
+}
+
+const std::vector<TEnergyUnitButton>& EnergyInstUnitButtons()
+{
+    static const std::vector<TEnergyUnitButton> b = {
+        {.name = "RB_E_params_Es_moles", .caption = "mmol / m2.s", .option = &TCXoptions::Es_moles},
+        {.name = "RB_E_params_Es_mass", .caption = "mg / m2.s", .option = &TCXoptions::Es_mass},
+    };
+    return b;
+}
+
+const std::vector<TEnergyUnitButton>& EnergyDailyUnitButtons()
+{
+    static const std::vector<TEnergyUnitButton> b = {
+        {.name = "RB_E_params_Ed_moles", .caption = "mol / m2.d", .option = &TCXoptions::Ed_moles},
+        {.name = "RB_E_params_Ed_mass", .caption = "kg / m2.d", .option = &TCXoptions::Ed_mass},
+        {.name = "RB_E_params_Ed_mm", .caption = "mm / d", .option = &TCXoptions::Ed_mm},
+    };
+    return b;
 }
 
 const char* const* MonthNames()

@@ -1,15 +1,18 @@
 #pragma once
 // The energy pages as tables. Each row names a control (without its set
 // suffix "_1" / "_2"), its caption and unit, the model field it carries, the
-// display scale (shown = field x scale; 0 marks a conductance, shown in the
-// unit the options choose), range, step, the page it sits on, its
-// environment tag and the handler that leaving or stepping it runs. The page
-// builder, the transfers in both directions and the tests read these tables.
-// The humidity inputs and the date are moved by the transfers themselves,
-// because which of them is read depends on the humidity prescription.
+// display scale (shown = field x scale), range, step, its environment tag,
+// the handler that leaving or stepping it runs, and what the transfers do at
+// that row besides moving its own value. The page builder and the transfers
+// in both directions read these tables; the range audit of the tests walks
+// every row, and tests name rows to check their captions. The humidity
+// inputs are moved by the transfers themselves, because which of them is read
+// depends on the humidity prescription.
 
 #include "CXenergy.h"
+#include "CXoptions.h"
 
+#include <variant>
 #include <vector>
 
 namespace cx {
@@ -34,23 +37,43 @@ enum class TEnergyHandler {
     None        // check boxes: their own click handler
 };
 
+// The model field of a row, read from the set's values: a float (Int and
+// Real controls), an int (IntField) or a bool (Flag).
+using TEnergyFloatField = float& (*)(TEnergySetVals&);
+using TEnergyIntField = int& (*)(TEnergySetVals&);
+using TEnergyFlagField = bool& (*)(TEnergySetVals&);
+using TEnergyField = std::variant<TEnergyFloatField, TEnergyIntField, TEnergyFlagField>;
+
+// A conductance row: which of the three, for its caption in the unit chosen.
+enum class TEnergyConductance { None = -1, Leaf = 0, Basal = 1, Reference = 2 };
+
+// A transfer that the transfers of a page run at a row besides its own value.
+enum class TEnergyAlso {
+    None,
+    Humidity, // the instantaneous humidity inputs (before the cloud cover)
+    Date,     // the month and day boxes (before the transmissivity)
+    Pressure, // the air pressure, whose control the instantaneous page owns
+};
+
 struct TEnergyRow {
-    const char* name;   // objectName without the set suffix
-    const char* label;  // caption left of the two sets' controls
-    const char* unit;   // unit right of them ("" for none)
+    const char* name;  // objectName without the set suffix
+    const char* label; // caption left of the two sets' controls
+    const char* unit;  // unit right of them ("" for none)
     TEnergyCtl kind;
-    float scale;        // 0: conductance factor of the options
-    float mn, mx, step; // mx of set 2 may differ (mx2 > 0)
-    float mx2;
-    void* (*field)(TEnergySetVals&); // float*, int* (IntField) or bool* (Flag)
-    int page;           // page code
-    int tag;            // environment tag
+    float scale;        // 0: a conductance, shown in the unit the options choose
+    float mn, mx, step; // a conductance's limits are in mol/m2.s
+    float mx2;          // mx of set 2 when it differs (> 0)
+    TEnergyField field;
+    int tag; // environment tag
     TEnergyHandler handler;
+    TEnergyConductance conductance = TEnergyConductance::None;
+    const char* captionName = nullptr; // objectName of the caption label, when it changes with the unit
+    TEnergyAlso before = TEnergyAlso::None;
+    TEnergyAlso after = TEnergyAlso::None;
 };
 
 struct TEnergyPageTable {
     TEnergySwop swop;
-    const char* opName; // "Swop_E_env_s", ...
     std::vector<TEnergyRow> rows;
 };
 
@@ -76,6 +99,16 @@ struct TEnergyFlux {
     const char* legend;
 };
 const std::vector<TEnergyFlux>& EnergyFluxes();
+
+// The unit radio buttons of the parameter page and the option each shows.
+struct TEnergyUnitButton {
+    const char* name;
+    const char* caption;
+    bool TCXoptions::*option;
+};
+// Instantaneous transpiration, then daily transpiration.
+const std::vector<TEnergyUnitButton>& EnergyInstUnitButtons();
+const std::vector<TEnergyUnitButton>& EnergyDailyUnitButtons();
 
 // The month names of the month boxes.
 const char* const* MonthNames();

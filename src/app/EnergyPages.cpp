@@ -15,20 +15,15 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace cx {
 
 namespace {
-
-QString Sfx(int set)
-{
-    return QStringLiteral("_%1").arg(set);
-}
 
 TSpinEditBase* MakeSpin(const TEnergyRow& r, int set)
 {
@@ -73,7 +68,7 @@ QString TEnergyWorkspace::ConductanceCaption(int which, bool gmoles)
 
 TSpinEditBase* TEnergyWorkspace::Spin(const char* name, int set) const
 {
-    return qobject_cast<TSpinEditBase*>(Control(QString::fromLatin1(name) + Sfx(set)));
+    return qobject_cast<TSpinEditBase*>(Control(QString::fromLatin1(name) + SetSuffix(set)));
 }
 
 bool TEnergyWorkspace::Checked(const char* name) const
@@ -111,7 +106,7 @@ void TEnergyWorkspace::ConnectSpin(TSpinEditBase* s, int tag, TEnergyHandler h)
 
 QWidget* TEnergyWorkspace::MakeRowControl(const TEnergyRow& r, int set)
 {
-    const QString name = QString::fromLatin1(r.name) + Sfx(set);
+    const QString name = QString::fromLatin1(r.name) + SetSuffix(set);
     if (r.kind == TEnergyCtl::Flag) {
         auto* b = Reg(new QCheckBox, name);
         connect(b, &QCheckBox::toggled, this, [this] { ChB_gl_JS_implement_1Click(); });
@@ -126,8 +121,14 @@ QWidget* TEnergyWorkspace::MakeRowControl(const TEnergyRow& r, int set)
 int TEnergyWorkspace::AddRow(TSetGrid& g, const char* name)
 {
     const TEnergyRow* r = FindEnergyRow(name);
-    return g.AddRow(QString::fromUtf8(r->label), MakeRowControl(*r, 1), MakeRowControl(*r, 2),
-                    QString::fromUtf8(r->unit));
+    const int row = g.AddRow(QString::fromUtf8(r->label), MakeRowControl(*r, 1), MakeRowControl(*r, 2),
+                             QString::fromUtf8(r->unit));
+    // A conductance is captioned in the unit shown, by a label of its own:
+    // mole units (the longest) until the first transfer of the parameters.
+    if (r->captionName)
+        Reg(RowCaption(g, row), QString::fromLatin1(r->captionName))
+            ->setText(ConductanceCaption(int(r->conductance), true));
+    return row;
 }
 
 void TEnergyWorkspace::BuildParamControls()
@@ -158,14 +159,14 @@ void TEnergyWorkspace::BuildParamControls()
     QWidget* mn[3] = {};
     QWidget* dy[3] = {};
     for (int set = 1; set <= 2; ++set) {
-        auto* cb = Reg(new QComboBox, QStringLiteral("CB_E_mn") + Sfx(set));
+        auto* cb = Reg(new QComboBox, QStringLiteral("CB_E_mn") + SetSuffix(set));
         for (int m = 0; m < 12; ++m)
             cb->addItem(QString::fromLatin1(MonthNames()[m]));
         // Only the user's choice runs the handler; the transfers set the
         // month without it.
         connect(cb, &QComboBox::activated, this, [this, set] { CB_E_mn_Change(set); });
         mn[set] = cb;
-        auto* d = Reg(new TISpinEdit, QStringLiteral("ISE_E_dy") + Sfx(set));
+        auto* d = Reg(new TISpinEdit, QStringLiteral("ISE_E_dy") + SetSuffix(set));
         d->SetMinValue(1);
         d->SetMaxValue(31);
         d->SetIncrement(1);
@@ -193,7 +194,7 @@ void TEnergyWorkspace::BuildParamControls()
     for (const auto& sl : solarLabels) {
         QLabel* l[3] = {};
         for (int set = 1; set <= 2; ++set) {
-            l[set] = Reg(new QLabel, QString::fromLatin1(sl.name) + Sfx(set));
+            l[set] = Reg(new QLabel, QString::fromLatin1(sl.name) + SetSuffix(set));
             l[set]->setMinimumWidth(TSetGrid::CtlWidth);
             l[set]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -206,9 +207,7 @@ void TEnergyWorkspace::BuildParamControls()
     // response with its parameter and "Implement" box.
     QWidget* gl = ParamsPage(P_StCond);
     TSetGrid gg(gl, 12, top);
-    const int glvRow = AddRow(gg, "SSE_glv");
-    // The caption in its longest unit before the columns are measured.
-    Reg(RowCaption(gg, glvRow), QStringLiteral("Lbl_leaf_cond"))->setText(ConductanceCaption(0, true));
+    AddRow(gg, "SSE_glv");
     gg.Finish();
     const struct {
         const char* panel;
@@ -257,13 +256,8 @@ void TEnergyWorkspace::BuildParamControls()
     TSetGrid gb(ga, 12, top);
     AddRow(gb, "SSE_E_hmx");
     AddRow(gb, "SSE_Lh");
-    Reg(RowCaption(gb, AddRow(gb, "SSE_ga0")), QStringLiteral("Lbl_BLcond_basal_units"));
-    Reg(RowCaption(gb, AddRow(gb, "SSE_ga_ref")), QStringLiteral("Lbl_BLcond_ref_units"));
-    // The options are read after the panels are built: mole units until the
-    // first transfer of the parameters.
-    Ctl<QLabel>(QStringLiteral("Lbl_leaf_cond"))->setText(ConductanceCaption(0, true));
-    Ctl<QLabel>(QStringLiteral("Lbl_BLcond_basal_units"))->setText(ConductanceCaption(1, true));
-    Ctl<QLabel>(QStringLiteral("Lbl_BLcond_ref_units"))->setText(ConductanceCaption(2, true));
+    AddRow(gb, "SSE_ga0");
+    AddRow(gb, "SSE_ga_ref");
     gb.Finish();
     ga->setProperty("optionsTop", gb.Bottom() + 8);
     gg.Finish();
@@ -271,14 +265,15 @@ void TEnergyWorkspace::BuildParamControls()
 
 void TEnergyWorkspace::ShowConductanceUnits(bool gm)
 {
-    Ctl<QLabel>(QStringLiteral("Lbl_leaf_cond"))->setText(ConductanceCaption(0, gm));
-    Ctl<QLabel>(QStringLiteral("Lbl_BLcond_basal_units"))->setText(ConductanceCaption(1, gm));
-    Ctl<QLabel>(QStringLiteral("Lbl_BLcond_ref_units"))->setText(ConductanceCaption(2, gm));
-    // The boxes are named by their captions, in the unit shown.
-    const char* const names[] = {"SSE_glv", "SSE_ga0", "SSE_ga_ref"};
-    for (int which = 0; which < 3; ++which)
+    for (const TEnergyRow& r : EnergyPageTable(TEnergySwop::Params).rows) {
+        if (r.conductance == TEnergyConductance::None)
+            continue;
+        const QString caption = ConductanceCaption(int(r.conductance), gm);
+        Ctl<QLabel>(QString::fromLatin1(r.captionName))->setText(caption);
+        // The boxes are named by their captions, in the unit shown.
         for (int set = 1; set <= 2; ++set)
-            DescribeSpin(Spin(names[which], set), ConductanceCaption(which, gm), {});
+            DescribeSpin(Spin(r.name, set), caption, {});
+    }
 }
 
 void TEnergyWorkspace::BuildUnitControls(QWidget* page)
@@ -294,14 +289,13 @@ void TEnergyWorkspace::BuildUnitControls(QWidget* page)
     auto* gi = new QGroupBox(QStringLiteral("Instantaneous transpiration units"), page);
     gi->setObjectName(QStringLiteral("GB_E_Es_units"));
     auto* vi = new QVBoxLayout(gi);
-    vi->addWidget(radio("RB_E_params_Es_moles", "mmol / m2.s"));
-    vi->addWidget(radio("RB_E_params_Es_mass", "mg / m2.s"));
+    for (const TEnergyUnitButton& b : EnergyInstUnitButtons())
+        vi->addWidget(radio(b.name, b.caption));
     auto* gd = new QGroupBox(QStringLiteral("Daily transpiration units"), page);
     gd->setObjectName(QStringLiteral("GB_E_Ed_units"));
     auto* vd = new QVBoxLayout(gd);
-    vd->addWidget(radio("RB_E_params_Ed_moles", "mol / m2.d"));
-    vd->addWidget(radio("RB_E_params_Ed_mass", "kg / m2.d"));
-    vd->addWidget(radio("RB_E_params_Ed_mm", "mm / d"));
+    for (const TEnergyUnitButton& b : EnergyDailyUnitButtons())
+        vd->addWidget(radio(b.name, b.caption));
     auto* gc = new QGroupBox(QStringLiteral("Conductance units"), page);
     gc->setObjectName(QStringLiteral("GB_E_g_units"));
     auto* vc = new QVBoxLayout(gc);
@@ -326,44 +320,45 @@ void TEnergyWorkspace::BuildUnitControls(QWidget* page)
 
 void TEnergyWorkspace::TransferRow(const TEnergyRow& row, int set, TEnergySetVals& v, bool vals2Controls)
 {
-    QWidget* c = Control(QString::fromLatin1(row.name) + Sfx(set));
-    void* f = row.field(v);
+    QWidget* c = Control(QString::fromLatin1(row.name) + SetSuffix(set));
     // A conductance is read back in the unit its text was written in, which
     // the option may already have left.
-    const bool conductance = row.scale == 0;
+    const bool conductance = row.conductance != TEnergyConductance::None;
     const float scale = conductance ? ConductanceFactor(vals2Controls ? Host().Options().Getgmoles() : m_shownGmoles)
                                     : row.scale;
-    if (vals2Controls && row.kind != TEnergyCtl::Flag) {
+    if (const auto* flag = std::get_if<TEnergyFlagField>(&row.field)) {
+        TransferFlag((*flag)(v), *static_cast<QCheckBox*>(c), vals2Controls);
+        return;
+    }
+    if (vals2Controls) {
         // The default is what a freshly created set shows: the model's
         // defaults of the conductance unit chosen, in the unit shown.
         const bool gm = Host().Options().Getgmoles();
         static const TCX_Energy freshMoles(true), freshMm(false);
         const TCX_Energy& fresh = gm ? freshMoles : freshMm;
         TEnergySetVals d{fresh.GetEnv_s(), fresh.GetEnv_d(), fresh.GetParams()};
-        void* df = row.field(d);
-        const double value = row.kind == TEnergyCtl::IntField ? double(*static_cast<int*>(df))
-                                                              : double(*static_cast<float*>(df));
+        const double value = std::visit([&d](auto field) { return double(field(d)); }, row.field);
         static_cast<TSpinEditBase*>(c)->SetDefaultValue(double(float(value * double(scale))));
     }
-    switch (row.kind) {
-    case TEnergyCtl::Int: TransferSingleFieldInt(*static_cast<float*>(f), *static_cast<TISpinEdit*>(c), vals2Controls, scale); break;
-    case TEnergyCtl::Real: {
-        float& field = *static_cast<float*>(f);
-        auto& spin = *static_cast<TSSpinEdit*>(c);
-        if (!vals2Controls && conductance) {
-            // The text still shows the model's value (in mm/s it is rounded
-            // to two decimals): the model keeps its own, unrounded value, so
-            // a change of display unit never changes a conductance.
-            const float shown = static_cast<float>(double(scale) * field);
-            if (spin.CheckValue(shown) == shown && spin.text() == spin.FormatValue(shown))
-                break;
-        }
-        TransferSingleField(field, spin, vals2Controls, scale);
-        break;
+    if (const auto* whole = std::get_if<TEnergyIntField>(&row.field)) {
+        TransferIntField((*whole)(v), *static_cast<TISpinEdit*>(c), vals2Controls, scale);
+        return;
     }
-    case TEnergyCtl::IntField: TransferIntField(*static_cast<int*>(f), *static_cast<TISpinEdit*>(c), vals2Controls, scale); break;
-    case TEnergyCtl::Flag: TransferFlag(*static_cast<bool*>(f), *static_cast<QCheckBox*>(c), vals2Controls); break;
+    float& field = std::get<TEnergyFloatField>(row.field)(v);
+    if (row.kind == TEnergyCtl::Int) {
+        TransferSingleFieldInt(field, *static_cast<TISpinEdit*>(c), vals2Controls, scale);
+        return;
     }
+    auto& spin = *static_cast<TSSpinEdit*>(c);
+    if (!vals2Controls && conductance) {
+        // The text still shows the model's value (in mm/s it is rounded
+        // to two decimals): the model keeps its own, unrounded value, so
+        // a change of display unit never changes a conductance.
+        const float shown = static_cast<float>(double(scale) * field);
+        if (spin.CheckValue(shown) == shown && spin.text() == spin.FormatValue(shown))
+            return;
+    }
+    TransferSingleField(field, spin, vals2Controls, scale);
 }
 
 void TEnergyWorkspace::WriteHumidity(int set, bool daily, float ev_a, float RH)
@@ -388,7 +383,7 @@ void TEnergyWorkspace::Swop_E_env_s(bool vals2Controls)
         v.s = e.GetEnv_s();
         auto* vp = static_cast<TSSpinEdit*>(Spin("SSE_E_s_vp", set));
         for (const TEnergyRow& r : EnergyPageTable(TEnergySwop::EnvS).rows) {
-            if (std::strcmp(r.name, "ISE_E_s_cloud") == 0) {
+            if (r.before == TEnergyAlso::Humidity) {
                 // The prescribed humidity input only is read from its control.
                 if (readVp) {
                     vp->SetMaxValue(v.s.ev_sat);
@@ -420,10 +415,10 @@ void TEnergyWorkspace::Swop_E_env_d(bool vals2Controls)
         TCX_Energy& e = Host().CX_Energy(set);
         TEnergySetVals v;
         v.d = e.GetEnv_d();
-        auto* cb = Ctl<QComboBox>(QStringLiteral("CB_E_mn") + Sfx(set));
+        auto* cb = Ctl<QComboBox>(QStringLiteral("CB_E_mn") + SetSuffix(set));
         auto* dy = static_cast<TISpinEdit*>(Spin("ISE_E_dy", set));
         for (const TEnergyRow& r : EnergyPageTable(TEnergySwop::EnvD).rows) {
-            if (std::strcmp(r.name, "SSE_E_d_tau") == 0) {
+            if (r.before == TEnergyAlso::Date) {
                 if (vals2Controls) {
                     int y = 0, m = 0, d = 0;
                     DecodeDate(v.d.dt, y, m, d);
@@ -440,7 +435,7 @@ void TEnergyWorkspace::Swop_E_env_d(bool vals2Controls)
                 }
             }
             TransferRow(r, set, v, vals2Controls);
-            if (std::strcmp(r.name, "SSE_E_d_Rs") == 0) {
+            if (r.after == TEnergyAlso::Pressure) {
                 // The pressure control is shared with the instantaneous environment.
                 float p = v.d.P_a;
                 TransferSingleField(p, *static_cast<TSSpinEdit*>(Spin(pa->name, set)), vals2Controls, 1);
@@ -460,7 +455,7 @@ void TEnergyWorkspace::Swop_E_env_d(bool vals2Controls)
             WriteHumidity(set, true, v.d.ev_a, v.d.RH_day);
         }
         vp->SetMaxValue(v.d.ev_sat_day);
-        Ctl<QLabel>(QStringLiteral("Lbl_E_RH_night") + Sfx(set))
+        Ctl<QLabel>(QStringLiteral("Lbl_E_RH_night") + SetSuffix(set))
             ->setText(QString::number(int(100.0 * double(v.d.RH_night))) + QStringLiteral(" %"));
     }
 }
@@ -476,12 +471,13 @@ void TEnergyWorkspace::Swop_E_params(bool vals2Controls)
     for (int set = 1; set <= 2; ++set) {
         // The limits are those of the model's field in either unit, so a
         // value within them in one unit is within them in the other.
-        for (const char* n : {"SSE_glv", "SSE_ga0", "SSE_ga_ref"}) {
-            const TEnergyRow* r = FindEnergyRow(n);
-            auto* s = static_cast<TSSpinEdit*>(Spin(n, set));
-            s->SetIncrement(gm ? r->step : 1.0f);
-            s->SetMinValue(static_cast<float>(double(r->mn) * factor));
-            s->SetMaxValue(static_cast<float>(double(r->mx) * factor));
+        for (const TEnergyRow& r : EnergyPageTable(TEnergySwop::Params).rows) {
+            if (r.conductance == TEnergyConductance::None)
+                continue;
+            auto* s = static_cast<TSSpinEdit*>(Spin(r.name, set));
+            s->SetIncrement(gm ? r.step : 1.0f);
+            s->SetMinValue(static_cast<float>(double(r.mn) * factor));
+            s->SetMaxValue(static_cast<float>(double(r.mx) * factor));
         }
     }
     ShowConductanceUnits(gm);

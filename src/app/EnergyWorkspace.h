@@ -90,6 +90,9 @@ public:
     void ChB_Prescribe_Click(bool vpClicked);
     void ChB_E_gmolesClick();
     void RB_E_params_Es_molesClick();
+    // Shows the unit options o in the unit controls, quietly, then takes
+    // them over and redraws once, as a click on a unit button does.
+    void ShowUnits(const TCXoptions& o);
     void ChB_E_TdiffClick();
     void RB_E_params_plot_IpClick();
     void RB_E_params_plot_JSaClick();

@@ -2,9 +2,10 @@
 // The photosynthesis pages as tables. Each row names a spin edit (without
 // its set suffix "_1" / "_2"), its caption and unit, the model field it
 // carries, the display scale (shown = field x scale), range, step, the page
-// it sits on and the environment tag that an edit of it synchronises. The
-// page builder, the transfers in both directions and the tests all read
-// these tables.
+// it sits on, the environment tag that an edit of it synchronises, the
+// handler that leaving or stepping it runs and what else its control does.
+// The page builder and the transfers in both directions read these tables;
+// the range audit of the tests walks every row.
 
 #include "CXphys.h"
 
@@ -39,22 +40,32 @@ inline constexpr TPhysSwop kAllPhysSwops[] = {
 
 enum class TPhysCtl { Int, Real };
 
+// What leaving, stepping up or stepping down a control runs.
+enum class TPhysHandler {
+    Edit,        // redraw, and bring the set's one environment up to date (tag)
+    CO2Function, // the range of fC_mx follows fC_2Ca, then as Edit
+    Protein,     // the protein profile's graph, then the model page
+};
+
 struct TPhysRow {
-    const char* name;   // objectName without the set suffix
-    const char* label;  // caption left of the two sets' controls
-    const char* unit;   // unit right of them ("" for none)
+    const char* name;  // objectName without the set suffix
+    const char* label; // caption left of the two sets' controls
+    const char* unit;  // unit right of them ("" for none)
     TPhysCtl kind;
     float scale;
     float mn, mx, step;
     float& (*field)(TPhysSetVals&);
-    int page;           // page code
-    int block;          // column block of the page, from the left
-    int tag;            // SyncPhysEnv tag of an edit (0: parameter page)
+    int page;  // page code (TPhysWorkspace::P_..., M_...)
+    int block; // column block of the page, from the left
+    int tag;   // SyncPhysEnv tag of an edit (0: parameter page)
+    TPhysHandler handler = TPhysHandler::Edit;
+    int typedLength = 0;               // most characters the user may type (0: no limit)
+    bool fCmxRangeFollows = false;     // the range of fC_mx follows the value shown
+    bool fixedWhenExponential = false; // an exponential profile fixes it at 1: hidden, "1" shown
 };
 
 struct TPhysPageTable {
     TPhysSwop swop;
-    const char* opName;  // "Swop_irrad", ...
     std::vector<TPhysRow> rows;
     // Writes the records of this page back into the set's model objects.
     void (*store)(TPcDay& pc, const TPhysSetVals& v);
@@ -63,8 +74,6 @@ struct TPhysPageTable {
 // The tables in Swop_all_phys order.
 const std::vector<TPhysPageTable>& PhysPageTables();
 const TPhysPageTable& PhysPageTable(TPhysSwop swop);
-// The row of a control name (without suffix); nullptr when no row has it.
-const TPhysRow* FindPhysRow(const char* name);
 
 // Range of fC_mx allowed by fC_2Ca = d: from d + 0.1 up to d / (2 - d), the
 // value at which the CO2 function's curvature reaches 0.

@@ -17,19 +17,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cstring>
 #include <optional>
 
 namespace cx {
 
 namespace {
-
-enum SpinKind { GeneralSpin = 0, CO2FunctionSpin = 1, ProteinSpin = 2 };
-
-QString Sfx(int set)
-{
-    return QStringLiteral("_%1").arg(set);
-}
 
 // Limits what the user types into a box to n characters; values the
 // program writes are not cut.
@@ -57,28 +49,13 @@ private:
     int m_n;
 };
 
-bool SpinKindOf(const TPhysRow& r, SpinKind& kind)
-{
-    if (r.tag != 0) {
-        kind = GeneralSpin;
-        return true;
-    }
-    if (std::strcmp(r.name, "SSE_P_fC_mx") == 0 || std::strcmp(r.name, "SSE_P_fC_2Ca") == 0)
-        kind = CO2FunctionSpin;
-    else if (r.page == 114)
-        kind = ProteinSpin;
-    else
-        kind = GeneralSpin;
-    return true;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ building
 
 TSpinEditBase* TPhysWorkspace::Spin(const char* name, int set) const
 {
-    return qobject_cast<TSpinEditBase*>(Control(QString::fromLatin1(name) + Sfx(set)));
+    return qobject_cast<TSpinEditBase*>(Control(QString::fromLatin1(name) + SetSuffix(set)));
 }
 
 bool TPhysWorkspace::Checked(const char* name) const
@@ -97,15 +74,14 @@ QList<int> TPhysWorkspace::PlottedSets() const
     return sets;
 }
 
-void TPhysWorkspace::ConnectSpin(TSpinEditBase* spin, int tag, int kind)
+void TPhysWorkspace::ConnectSpin(TSpinEditBase* spin, int tag, TPhysHandler h)
 {
-    auto handler = [this, tag, kind](TSpinEditBase*) {
-        if (kind == CO2FunctionSpin)
-            CO2FunctionHandler();
-        else if (kind == ProteinSpin)
-            ProteinPageHandler();
-        else
-            SpinEditHandler(tag);
+    auto handler = [this, tag, h](TSpinEditBase*) {
+        switch (h) {
+        case TPhysHandler::CO2Function: CO2FunctionHandler(); break;
+        case TPhysHandler::Protein: ProteinPageHandler(); break;
+        case TPhysHandler::Edit: SpinEditHandler(tag); break;
+        }
     };
     connect(spin, &TSpinEditBase::OnExit, this, handler);
     connect(spin, &TSpinEditBase::OnUpClick, this, handler);
@@ -162,12 +138,10 @@ static QHash<QString, int> AddTableRows(TSetGrid& grid, int page, int block,
 void TPhysWorkspace::BuildParamControls()
 {
     auto made = [this](const TPhysRow& r, TSpinEditBase* s, int set) {
-        Reg(s, QString::fromLatin1(r.name) + Sfx(set));
-        SpinKind kind = GeneralSpin;
-        SpinKindOf(r, kind);
-        ConnectSpin(s, r.tag, kind);
-        if (std::strcmp(r.name, "SSE_P_q_Pm") == 0)
-            new TTypedLength(s, 1);
+        Reg(s, QString::fromLatin1(r.name) + SetSuffix(set));
+        ConnectSpin(s, r.tag, r.handler);
+        if (r.typedLength > 0)
+            new TTypedLength(s, r.typedLength);
     };
     const int top = 38;
 
@@ -193,8 +167,10 @@ void TPhysWorkspace::BuildParamControls()
         auto* h = new QHBoxLayout(sp[set]);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(4);
-        auto* c3 = Reg(new QRadioButton(QStringLiteral("C3"), sp[set]), QStringLiteral("RB_P_SPtype_C3") + Sfx(set));
-        auto* c4 = Reg(new QRadioButton(QStringLiteral("C4"), sp[set]), QStringLiteral("RB_P_SPtype_C4") + Sfx(set));
+        auto* c3 = Reg(new QRadioButton(QStringLiteral("C3"), sp[set]),
+                       QStringLiteral("RB_P_SPtype_C3") + SetSuffix(set));
+        auto* c4 = Reg(new QRadioButton(QStringLiteral("C4"), sp[set]),
+                       QStringLiteral("RB_P_SPtype_C4") + SetSuffix(set));
         h->addWidget(c3);
         h->addWidget(c4);
         c3->setChecked(true);
@@ -250,22 +226,25 @@ void TPhysWorkspace::BuildParamControls()
     QWidget* pc = ParamsPage(P_PcInst);
     TSetGrid gp(pc, 12, 30);
     const QHash<QString, int> rowOf = AddTableRows(gp, P_PcInst, 0, made);
-    const int fpnRow = rowOf.value(QStringLiteral("SSE_P_fp_n_PcInst"));
-    for (int set = 1; set <= 2; ++set) {
-        // The curvature of an exponential profile is fixed at 1; this label
-        // shows through when the set's curvature control is hidden.
-        auto* one = Reg(new QLabel(QStringLiteral("1"), gp.Box()), QStringLiteral("Lbl_P_exp") + Sfx(set));
-        gp.Overlay(fpnRow, set, one);
-        one->lower();
+    for (const TPhysRow& r : PhysPageTable(TPhysSwop::PcInstParams).rows) {
+        if (!r.fixedWhenExponential)
+            continue;
+        for (int set = 1; set <= 2; ++set) {
+            // The value of an exponential profile is fixed at 1; this label
+            // shows through when the set's control is hidden.
+            auto* one = Reg(new QLabel(QStringLiteral("1"), gp.Box()), QStringLiteral("Lbl_P_exp") + SetSuffix(set));
+            gp.Overlay(rowOf.value(QString::fromLatin1(r.name)), set, one);
+            one->lower();
+        }
     }
     QCheckBox* ex[3] = {};
     QLabel* mean[3] = {};
     QCheckBox* opt[3] = {};
     for (int set = 1; set <= 2; ++set) {
-        ex[set] = Reg(new QCheckBox(gp.Box()), QStringLiteral("ChB_P_fp_exp") + Sfx(set));
+        ex[set] = Reg(new QCheckBox(gp.Box()), QStringLiteral("ChB_P_fp_exp") + SetSuffix(set));
         ex[set]->setToolTip(QStringLiteral("Exponential distribution"));
         connect(ex[set], &QCheckBox::toggled, this, [this] { ProteinPageHandler(); });
-        mean[set] = Reg(new QLabel(gp.Box()), QStringLiteral("Lbl_P_fp_mean") + Sfx(set));
+        mean[set] = Reg(new QLabel(gp.Box()), QStringLiteral("Lbl_P_fp_mean") + SetSuffix(set));
         mean[set]->setMinimumWidth(TSetGrid::CtlWidth);
         mean[set]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         opt[set] = Reg(new QCheckBox(QStringLiteral("Set %1").arg(set), gp.Box()),
@@ -312,8 +291,8 @@ void TPhysWorkspace::BuildParamControls()
 void TPhysWorkspace::BuildEnvControls()
 {
     auto made = [this](const TPhysRow& r, TSpinEditBase* s, int set) {
-        Reg(s, QString::fromLatin1(r.name) + Sfx(set));
-        ConnectSpin(s, r.tag, GeneralSpin);
+        Reg(s, QString::fromLatin1(r.name) + SetSuffix(set));
+        ConnectSpin(s, r.tag, r.handler);
     };
     for (int code : {int(M_LI), int(M_Leaf), int(M_Pmx), int(M_PE), int(M_PcInst), int(M_PcDay)}) {
         QWidget* page = ModelPage(code);
@@ -325,13 +304,13 @@ void TPhysWorkspace::BuildEnvControls()
             lmx->SetMaxValue(50);
             DescribeSpin(lmx, QStringLiteral("Maximum LAI for graphs"), {});
             lmx->SetDefaultValue(TCXoptions().GetMaxLAI());
-            ConnectSpin(lmx, 11, GeneralSpin);
+            ConnectSpin(lmx, 11, TPhysHandler::Edit);
             g.AddRow(QStringLiteral("Maximum LAI for graphs:"), lmx, nullptr, {});
         }
         if (code == M_PE) {
             QLabel* l[3] = {};
             for (int set = 1; set <= 2; ++set) {
-                l[set] = Reg(new QLabel(g.Box()), QStringLiteral("Lbl_P_Topt_al") + Sfx(set));
+                l[set] = Reg(new QLabel(g.Box()), QStringLiteral("Lbl_P_Topt_al") + SetSuffix(set));
                 l[set]->setMinimumWidth(TSetGrid::CtlWidth);
                 l[set]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
@@ -388,8 +367,8 @@ void TPhysWorkspace::Swop(TPhysSwop swop, bool vals2Controls)
         TPcDay& pc = Host().PcDay(set);
         TPhysSetVals v = ReadPhysSetVals(pc);
         if (swop == TPhysSwop::LpParams) {
-            auto* c3 = Ctl<QRadioButton>(QStringLiteral("RB_P_SPtype_C3") + Sfx(set));
-            auto* c4 = Ctl<QRadioButton>(QStringLiteral("RB_P_SPtype_C4") + Sfx(set));
+            auto* c3 = Ctl<QRadioButton>(QStringLiteral("RB_P_SPtype_C3") + SetSuffix(set));
+            auto* c4 = Ctl<QRadioButton>(QStringLiteral("RB_P_SPtype_C4") + SetSuffix(set));
             if (vals2Controls)
                 (v.leaf.sp_type == 1 ? c4 : c3)->setChecked(true);
             else
@@ -399,12 +378,15 @@ void TPhysWorkspace::Swop(TPhysSwop swop, bool vals2Controls)
             TransferRow(r, set, v, vals2Controls);
             // The range of fC_mx follows the fC_2Ca shown, so that a stored
             // value valid for the species is shown as it is.
-            if (vals2Controls && std::strcmp(r.name, "SSE_P_fC_2Ca") == 0)
+            if (vals2Controls && r.fCmxRangeFollows)
                 SetfCmxRange(set, false);
         }
         if (swop == TPhysSwop::PcInstParams) {
-            TransferFlag(v.inst.fp_exp, *Ctl<QCheckBox>(QStringLiteral("ChB_P_fp_exp") + Sfx(set)), vals2Controls);
-            Spin("SSE_P_fp_n_PcInst", set)->setVisible(!v.inst.fp_exp);
+            auto* exponential = Ctl<QCheckBox>(QStringLiteral("ChB_P_fp_exp") + SetSuffix(set));
+            TransferFlag(v.inst.fp_exp, *exponential, vals2Controls);
+            for (const TPhysRow& r : t.rows)
+                if (r.fixedWhenExponential)
+                    Spin(r.name, set)->setVisible(!v.inst.fp_exp);
         }
         if (!vals2Controls)
             t.store(pc, v);
@@ -430,9 +412,14 @@ void TPhysWorkspace::SyncPhysEnv(int tag)
         TFormSetGuard quiet(Host().FormSetFlag(), false);
         Swop_pcinst_model(false);
         Swop_pcday_model(false);
-        const char* from = tag == 116 ? "SSE_P_LAI_PcInst" : "SSE_P_LAI_PcDay";
+        // The leaf area index edited: the row that carries the tag.
+        const TPhysRow* from = nullptr;
+        for (const TPhysPageTable& t : PhysPageTables())
+            for (const TPhysRow& r : t.rows)
+                if (r.tag == tag)
+                    from = &r;
         for (int set = 1; set <= 2; ++set) {
-            auto* s = static_cast<TSSpinEdit*>(Spin(from, set));
+            auto* s = static_cast<TSSpinEdit*>(Spin(from->name, set));
             Host().PcDay(set).SetLAI(s->CheckValue(s->Value()));
         }
         if (tag == 116)
@@ -529,7 +516,7 @@ void TPhysWorkspace::SpeciesHandler()
             TPhysSetVals v = ReadPhysSetVals(pc);
             for (const TPhysRow& r : t.rows)
                 TransferRow(r, set, v, false);
-            v.leaf.sp_type = Ctl<QRadioButton>(QStringLiteral("RB_P_SPtype_C3") + Sfx(set))->isChecked() ? 0 : 1;
+            v.leaf.sp_type = Ctl<QRadioButton>(QStringLiteral("RB_P_SPtype_C3") + SetSuffix(set))->isChecked() ? 0 : 1;
             pc.PcInst.Pleaf.SetParams(v.leaf);
         }
     }

@@ -120,7 +120,7 @@ private:
     // PhysPages.cpp
     void BuildParamControls();
     void BuildEnvControls();
-    void ConnectSpin(TSpinEditBase* spin, int tag, int kind);
+    void ConnectSpin(TSpinEditBase* spin, int tag, TPhysHandler h);
     void TransferRow(const TPhysRow& row, int set, TPhysSetVals& v, bool vals2Controls);
     void SetfCmxRange(int set, bool moveValue);
     void ShowReferenceLabels();

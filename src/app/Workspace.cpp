@@ -343,7 +343,6 @@ void TWorkspace::ShowPage(QStackedWidget* stack, const QMap<int, QWidget*>& page
     if (QWidget* page = pageOf.value(code))
         stack->setCurrentWidget(page);
     m_helpContext = it ? it->data(0, RoleHelp).toInt() : 10;
-    emit HelpContextChanged(m_helpContext);
 }
 
 void TWorkspace::ParamsSelectionChanged()

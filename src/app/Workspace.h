@@ -170,7 +170,6 @@ public:
 signals:
     // A mouse button went down on one of the panel's graphs.
     void GraphPressed(cx::TKVGraph2* graph);
-    void HelpContextChanged(int context);
     // The headline of the selected model page changed (after each drawing).
     void HeadlineChanged(const QString& text);
 

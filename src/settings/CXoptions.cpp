@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace cx {
 
@@ -26,26 +28,198 @@ QString DocumentsChlorvex()
     return GetDocumentsFolder() + QStringLiteral("/Chlorvex");
 }
 
+template <typename T>
+constexpr bool kIndexed = false;
+template <typename T, int Lo, int Hi>
+constexpr bool kIndexed<TIndexedArray<T, Lo, Hi>> = true;
+
+// The field of an option: the member itself, or its element i.
+template <auto Member>
+auto& Field(TCXoptions& o, int i)
+{
+    auto& f = o.*Member;
+    if constexpr (kIndexed<std::remove_cvref_t<decltype(f)>>)
+        return f[i];
+    else
+        return f;
+}
+
+} // namespace
+
+std::vector<TStoredOption> StoredOptions()
+{
+    using O = TCXoptions;
+    using Bool = TOptionSpec<bool>;
+    using Int = TOptionSpec<int>;
+    using Float = TOptionSpec<float>;
+    using Text = TOptionSpec<QString>;
+    constexpr auto Clamp = TOptionLimits::Clamp;
+    constexpr auto ToDefault = TOptionUnreadable::Default;
+    // Graph settings go into the ranges of the graph options dialog's
+    // controls: a font or line far outside them makes graphs unreadable, a
+    // huge scale factor a copy too large to make.
+    constexpr int Graph = 2;
+    return {
+        Bool{.name = "Plot", .field = Field<&O::Plot>, .count = 2, .def = true},
+        Bool{.name = "PlotTday", .field = Field<&O::PlotTday>, .count = 2, .def = true},
+        Bool{.name = "PlotTnight", .field = Field<&O::PlotTnight>, .count = 2, .def = false},
+        Bool{.name = "PlotEday", .field = Field<&O::PlotEday>, .count = 2, .def = false},
+        Bool{.name = "PlotEnight", .field = Field<&O::PlotEnight>, .count = 2, .def = false},
+        // Spelt so in the store; names match in any letter case.
+        Bool{.name = "PlotETot", .field = Field<&O::PlotEtot>, .count = 2, .def = true},
+        Bool{.name = "Es_moles", .field = Field<&O::Es_moles>, .def = true},
+        Bool{.name = "Es_mass", .field = Field<&O::Es_mass>, .def = false},
+        Bool{.name = "Ed_moles", .field = Field<&O::Ed_moles>, .def = false},
+        Bool{.name = "Ed_mass", .field = Field<&O::Ed_mass>, .def = false},
+        Bool{.name = "Ed_mm", .field = Field<&O::Ed_mm>, .def = true},
+        Bool{.name = "gmoles", .field = Field<&O::gmoles>, .def = true},
+        Bool{.name = "Tdiff", .field = Field<&O::Tdiff>, .def = true},
+        Int{.name = "MaxLAI", .field = Field<&O::MaxLAI>, .def = 5},
+        // The lower end of the wind-speed axis always starts at zero.
+        Float{.name = "u_mn", .field = Field<&O::u_mn>, .def = 0.0f, .read = false},
+        Float{.name = "u_mx", .field = Field<&O::u_mx>, .def = 5.0f},
+        Int{.name = "MainFormWidth", .field = Field<&O::MainFormWidth>, .def = 1000},
+        Int{.name = "MainFormHeight", .field = Field<&O::MainFormHeight>, .def = 740},
+        Int{.name = "MainFormLeft", .field = Field<&O::MainFormLeft>, .def = -1},
+        Int{.name = "MainFormTop", .field = Field<&O::MainFormTop>, .def = -1},
+        Bool{.name = "DisplaySplashForm", .field = Field<&O::DisplaySplashForm>, .def = true},
+        Bool{.name = "DisplayInformationForm", .field = Field<&O::DisplayInformationForm>, .def = true},
+        // The window shows one of the two models; anything else, or nothing
+        // readable, starts with photosynthesis.
+        Int{.name = "Model", .field = Field<&O::Model>, .def = 1, .limits = TOptionLimits::Reject, .lo = 1, .hi = 2,
+            .unreadable = ToDefault},
+        // Where the file dialogs of the two models start, and whether the
+        // user saved a default simulation of each.
+        Text{.name = "CurrentDir", .field = Field<&O::CurrentDir>, .count = 2, .def = {}, .copied = false, .group = 1},
+        Bool{.name = "UserDefault", .field = Field<&O::UserDefault>, .count = 2, .def = false, .copied = false,
+             .group = 1},
+        Int{.name = "GrTitleFontSize", .field = Field<&O::GrTitleFontSize>, .count = 2, .def = 12, .limits = Clamp,
+            .lo = O::kGrFontMin, .hi = O::kGrFontMax, .group = Graph},
+        Int{.name = "GrLegendFontSize", .field = Field<&O::GrLegendFontSize>, .count = 2, .def = 10, .limits = Clamp,
+            .lo = O::kGrFontMin, .hi = O::kGrFontMax, .group = Graph},
+        Int{.name = "GrNumberFontSize", .field = Field<&O::GrNumberFontSize>, .count = 2, .def = 9, .limits = Clamp,
+            .lo = O::kGrFontMin, .hi = O::kGrFontMax, .group = Graph},
+        Int{.name = "GrKeyFontSize", .field = Field<&O::GrKeyFontSize>, .count = 2, .def = 8, .limits = Clamp,
+            .lo = O::kGrFontMin, .hi = O::kGrFontMax, .group = Graph},
+        Float{.name = "GrWidthSf", .field = Field<&O::GrWidthSf>, .count = 2, .def = 1.0f, .limits = Clamp,
+              .lo = O::kGrScaleMin, .hi = O::kGrScaleMax, .group = Graph},
+        Float{.name = "GrHeightSf", .field = Field<&O::GrHeightSf>, .count = 2, .def = 1.0f, .limits = Clamp,
+              .lo = O::kGrScaleMin, .hi = O::kGrScaleMax, .group = Graph},
+        Int{.name = "GrLineWd", .field = Field<&O::GrLineWd>, .count = 2, .def = 2, .limits = Clamp,
+            .lo = O::kGrLineMin, .hi = O::kGrLineMax, .group = Graph},
+        Bool{.name = "GrAxesAtEdges", .field = Field<&O::GrAxesAtEdges>, .def = false},
+        Text{.name = "docPath", .field = Field<&O::docPath>, .def = {}, .unreadable = ToDefault},
+        Bool{.name = "docPathSet", .field = Field<&O::docPathSet>, .def = false, .unreadable = ToDefault},
+        Text{.name = "defPath", .field = Field<&O::defPath>, .def = DocumentsChlorvex(), .unreadable = ToDefault},
+        Bool{.name = "defPathSet", .field = Field<&O::defPathSet>, .def = false, .unreadable = ToDefault},
+    };
+}
+
+QStringList StoredNames(const TStoredOption& option)
+{
+    return std::visit(
+        [](const auto& o) {
+            QStringList names;
+            if (o.count == 0)
+                names << QString::fromLatin1(o.name);
+            for (int i = 1; i <= o.count; ++i)
+                names << Numbered(o.name, i);
+            return names;
+        },
+        option);
+}
+
+namespace {
+
+// The value of option o at index i into the store.
+template <typename T>
+void WriteOption(TCXstore& root, const QString& key, const TOptionSpec<T>& o, TCXoptions& from, int i)
+{
+    const QString name = o.count == 0 ? QString::fromLatin1(o.name) : Numbered(o.name, i);
+    const T& v = o.field(from, i);
+    if constexpr (std::is_same_v<T, bool>)
+        root.WriteBool(key, name, v);
+    else if constexpr (std::is_same_v<T, int>)
+        root.WriteInt(key, name, v);
+    else if constexpr (std::is_same_v<T, float>)
+        root.WriteReal(key, name, double(v));
+    else
+        root.WriteText(key, name, v);
+}
+
+// Reads option o at index i from the store; false when the value is missing,
+// of another type or (for a number that rejects them) outside its limits.
+// A missing text reads as empty.
+template <typename T>
+bool ReadOption(const TCXstore& root, const QString& key, const TOptionSpec<T>& o, T& field, int i)
+{
+    const QString name = o.count == 0 ? QString::fromLatin1(o.name) : Numbered(o.name, i);
+    const auto within = [&o](T v) {
+        return o.limits != TOptionLimits::Reject || (v >= o.lo && v <= o.hi);
+    };
+    if constexpr (std::is_same_v<T, bool>) {
+        return root.ReadBool(key, name, field) == TStoreRead::Ok;
+    } else if constexpr (std::is_same_v<T, int>) {
+        qint32 v = 0;
+        if (root.ReadInt(key, name, v) != TStoreRead::Ok || !within(v))
+            return false;
+        field = v;
+        return true;
+    } else if constexpr (std::is_same_v<T, float>) {
+        // A real that does not fit a 32-bit float (or is not a number) would
+        // reach the graph scaling as an infinity; it counts as unreadable.
+        double v = 0.0;
+        if (root.ReadReal(key, name, v) != TStoreRead::Ok || !std::isfinite(v)
+            || std::fabs(v) > double(std::numeric_limits<float>::max()) || !within(float(v)))
+            return false;
+        field = float(v);
+        return true;
+    } else {
+        QString v;
+        switch (root.ReadText(key, name, v)) {
+        case TStoreRead::Ok: field = v; return true;
+        case TStoreRead::Missing: field.clear(); return true;
+        case TStoreRead::WrongType: return false;
+        }
+        return false;
+    }
+}
+
+// Calls f(option, i) for every stored value in the order of the store.
+template <typename F>
+void ForEachStoredValue(const std::vector<TStoredOption>& options, F f)
+{
+    const auto groupOf = [](const TStoredOption& o) { return std::visit([](const auto& s) { return s.group; }, o); };
+    const auto countOf = [](const TStoredOption& o) { return std::visit([](const auto& s) { return s.count; }, o); };
+    for (std::size_t k = 0; k < options.size();) {
+        // A run of one group is stored index by index; any other option
+        // is a run of its own.
+        std::size_t end = k + 1;
+        if (groupOf(options[k]) != 0)
+            while (end < options.size() && groupOf(options[end]) == groupOf(options[k]))
+                ++end;
+        const int count = std::max(1, countOf(options[k]));
+        for (int i = 1; i <= count; ++i)
+            for (std::size_t j = k; j < end; ++j)
+                std::visit([&](const auto& o) { f(o, o.count == 0 ? 0 : i); }, options[j]);
+        k = end;
+    }
+}
+
 } // namespace
 
 TCXoptions::TCXoptions()
 {
-    for (int i = 1; i <= 2; ++i) {
-        Plot[i] = true;
-        PlotTday[i] = true;
-        PlotTnight[i] = false;
-        PlotEday[i] = false;
-        PlotEnight[i] = false;
-        PlotEtot[i] = true;
-    }
-    Es_moles = true;
-    Es_mass = false;
-    Ed_moles = false;
-    Ed_mass = false;
-    Ed_mm = true;
-    gmoles = true;
-    Tdiff = true;
+    for (const TStoredOption& option : StoredOptions())
+        std::visit(
+            [this](const auto& o) {
+                for (int i = std::min(1, o.count); i <= o.count; ++i)
+                    o.field(*this, i) = o.def;
+            },
+            option);
 
+    // Not stored: the curve colours, the graph font offset, the file-type
+    // filters and the simulation's file name.
     lc[1] = RGBColor(51, 102, 153);
     lc[2] = RGBColor(153, 51, 51);
     lc[3] = RGBColor(102, 153, 51);
@@ -55,75 +229,25 @@ TCXoptions::TCXoptions()
     lc[7] = RGBColor(51, 102, 51);
     for (int i = 8; i <= 10; ++i)
         lc[i] = RGBColor(0, 0, 255);
-
-    MainFormWidth = 1000;
-    MainFormHeight = 740;
-    MainFormLeft = -1;
-    MainFormTop = -1;
-    DisplaySplashForm = true;
-    DisplayInformationForm = true;
     GrFontOffset = 1;
-    Model = 1;
     ModelFilter[1] = QStringLiteral("Chlorvex photosynthesis (*.cxp)|*.cxp");
     ModelFilter[2] = QStringLiteral("Chlorvex energy (*.cxe)|*.cxe");
-    docPathSet = false;
-    defPath = DocumentsChlorvex();
-    defPathSet = false;
-    for (int i = 1; i <= 2; ++i) {
-        GrTitleFontSize[i] = 12;
-        GrLegendFontSize[i] = 10;
-        GrNumberFontSize[i] = 9;
-        GrKeyFontSize[i] = 8;
-        GrWidthSf[i] = 1.0f;
-        GrHeightSf[i] = 1.0f;
-        GrLineWd[i] = 2;
-    }
-    GrAxesAtEdges = false;
-    MaxLAI = 5;
-    u_mn = 0.0f;
-    u_mx = 5.0f;
 }
 
 bool TCXoptions::Copy(const TCXoptions* other)
 {
     if (!other)
         return false;
-    const TCXoptions& o = *other;
-    Plot = o.Plot;
-    PlotTday = o.PlotTday;
-    PlotTnight = o.PlotTnight;
-    PlotEday = o.PlotEday;
-    PlotEnight = o.PlotEnight;
-    PlotEtot = o.PlotEtot;
-    Es_moles = o.Es_moles;
-    Es_mass = o.Es_mass;
-    Ed_moles = o.Ed_moles;
-    Ed_mass = o.Ed_mass;
-    Ed_mm = o.Ed_mm;
-    gmoles = o.gmoles;
-    Tdiff = o.Tdiff;
-    MainFormWidth = o.MainFormWidth;
-    MainFormHeight = o.MainFormHeight;
-    MainFormLeft = o.MainFormLeft;
-    MainFormTop = o.MainFormTop;
-    DisplaySplashForm = o.DisplaySplashForm;
-    DisplayInformationForm = o.DisplayInformationForm;
-    MaxLAI = o.MaxLAI;
-    u_mn = o.u_mn;
-    u_mx = o.u_mx;
-    Model = o.Model;
-    GrTitleFontSize = o.GrTitleFontSize;
-    GrLegendFontSize = o.GrLegendFontSize;
-    GrNumberFontSize = o.GrNumberFontSize;
-    GrKeyFontSize = o.GrKeyFontSize;
-    GrWidthSf = o.GrWidthSf;
-    GrHeightSf = o.GrHeightSf;
-    GrLineWd = o.GrLineWd;
-    GrAxesAtEdges = o.GrAxesAtEdges;
-    docPath = o.docPath;
-    docPathSet = o.docPathSet;
-    defPath = o.defPath;
-    defPathSet = o.defPathSet;
+    // The accessors reach fields of options that may change: read a copy.
+    TCXoptions o = *other;
+    for (const TStoredOption& option : StoredOptions())
+        std::visit(
+            [&](const auto& s) {
+                if (s.copied)
+                    for (int i = std::min(1, s.count); i <= s.count; ++i)
+                        s.field(*this, i) = s.field(o, i);
+            },
+            option);
     return true;
 }
 
@@ -133,52 +257,7 @@ bool TCXoptions::Save(TCXstore& root, const QString& key)
     // know survive; an unreadable file is simply replaced.
     root.Load();
     root.CreateKey(key);
-
-    const auto boolPair = [&](const char* stem, const TSetBool& a) {
-        for (int i = 1; i <= 2; ++i)
-            root.WriteBool(key, Numbered(stem, i), a[i]);
-    };
-    boolPair("Plot", Plot);
-    boolPair("PlotTday", PlotTday);
-    boolPair("PlotTnight", PlotTnight);
-    boolPair("PlotEday", PlotEday);
-    boolPair("PlotEnight", PlotEnight);
-    boolPair("PlotETot", PlotEtot);
-    root.WriteBool(key, QStringLiteral("Es_moles"), Es_moles);
-    root.WriteBool(key, QStringLiteral("Es_mass"), Es_mass);
-    root.WriteBool(key, QStringLiteral("Ed_moles"), Ed_moles);
-    root.WriteBool(key, QStringLiteral("Ed_mass"), Ed_mass);
-    root.WriteBool(key, QStringLiteral("Ed_mm"), Ed_mm);
-    root.WriteBool(key, QStringLiteral("gmoles"), gmoles);
-    root.WriteBool(key, QStringLiteral("Tdiff"), Tdiff);
-    root.WriteInt(key, QStringLiteral("MaxLAI"), MaxLAI);
-    root.WriteReal(key, QStringLiteral("u_mn"), u_mn);
-    root.WriteReal(key, QStringLiteral("u_mx"), u_mx);
-    root.WriteInt(key, QStringLiteral("MainFormWidth"), MainFormWidth);
-    root.WriteInt(key, QStringLiteral("MainFormHeight"), MainFormHeight);
-    root.WriteInt(key, QStringLiteral("MainFormLeft"), MainFormLeft);
-    root.WriteInt(key, QStringLiteral("MainFormTop"), MainFormTop);
-    root.WriteBool(key, QStringLiteral("DisplaySplashForm"), DisplaySplashForm);
-    root.WriteBool(key, QStringLiteral("DisplayInformationForm"), DisplayInformationForm);
-    root.WriteInt(key, QStringLiteral("Model"), Model);
-    for (int m = 1; m <= 2; ++m) {
-        root.WriteText(key, Numbered("CurrentDir", m), CurrentDir[m]);
-        root.WriteBool(key, Numbered("UserDefault", m), UserDefault[m]);
-    }
-    for (int i = 1; i <= 2; ++i) {
-        root.WriteInt(key, Numbered("GrTitleFontSize", i), GrTitleFontSize[i]);
-        root.WriteInt(key, Numbered("GrLegendFontSize", i), GrLegendFontSize[i]);
-        root.WriteInt(key, Numbered("GrNumberFontSize", i), GrNumberFontSize[i]);
-        root.WriteInt(key, Numbered("GrKeyFontSize", i), GrKeyFontSize[i]);
-        root.WriteReal(key, Numbered("GrWidthSf", i), GrWidthSf[i]);
-        root.WriteReal(key, Numbered("GrHeightSf", i), GrHeightSf[i]);
-        root.WriteInt(key, Numbered("GrLineWd", i), GrLineWd[i]);
-    }
-    root.WriteBool(key, QStringLiteral("GrAxesAtEdges"), GrAxesAtEdges);
-    root.WriteText(key, QStringLiteral("docPath"), docPath);
-    root.WriteBool(key, QStringLiteral("docPathSet"), docPathSet);
-    root.WriteText(key, QStringLiteral("defPath"), defPath);
-    root.WriteBool(key, QStringLiteral("defPathSet"), defPathSet);
+    ForEachStoredValue(StoredOptions(), [&](const auto& o, int i) { WriteOption(root, key, o, *this, i); });
 
     const QString mruKey = key + u'/' + kMruKey;
     root.CreateKey(mruKey);
@@ -201,98 +280,15 @@ bool TCXoptions::Open(TCXstore& root, const QString& key)
     if (const QString problem = root.WriteProblem(); !problem.isEmpty())
         m_storeWarning = QStringLiteral("Options will not be saved: %1.").arg(problem);
 
-    // Booleans, integers and reals that are missing or of another type keep
-    // the field's value.
-    const auto readBool = [&](const QString& name, bool& field) { root.ReadBool(key, name, field); };
-    const auto readInt = [&](const QString& name, int& field) {
-        qint32 v = 0;
-        if (root.ReadInt(key, name, v) == TStoreRead::Ok)
-            field = v;
-    };
-    // A real that does not fit a 32-bit float (or is not a number) would
-    // reach the graph scaling as an infinity; it counts as unreadable.
-    const auto readFloat = [&](const QString& name, float& field) {
-        double v = 0.0;
-        if (root.ReadReal(key, name, v) == TStoreRead::Ok && std::isfinite(v)
-            && std::fabs(v) <= double(std::numeric_limits<float>::max()))
-            field = float(v);
-    };
-    // A text that is missing reads as empty; one of another type leaves the
-    // choice to the caller (onWrongType).
-    const auto readText = [&](const QString& name, QString& field, const auto& onWrongType) {
-        QString v;
-        switch (root.ReadText(key, name, v)) {
-        case TStoreRead::Ok: field = v; break;
-        case TStoreRead::Missing: field.clear(); break;
-        case TStoreRead::WrongType: onWrongType(field); break;
-        }
-    };
-
-    for (int i = 1; i <= 2; ++i) {
-        readBool(Numbered("Plot", i), Plot[i]);
-        readBool(Numbered("PlotTday", i), PlotTday[i]);
-        readBool(Numbered("PlotTnight", i), PlotTnight[i]);
-        readBool(Numbered("PlotEday", i), PlotEday[i]);
-        readBool(Numbered("PlotEnight", i), PlotEnight[i]);
-        readBool(Numbered("PlotEtot", i), PlotEtot[i]); // written as "PlotETot"; names match in any case
-    }
-    readBool(QStringLiteral("Es_moles"), Es_moles);
-    readBool(QStringLiteral("Es_mass"), Es_mass);
-    readBool(QStringLiteral("Ed_moles"), Ed_moles);
-    readBool(QStringLiteral("Ed_mass"), Ed_mass);
-    readBool(QStringLiteral("Ed_mm"), Ed_mm);
-    readBool(QStringLiteral("gmoles"), gmoles);
-    readBool(QStringLiteral("Tdiff"), Tdiff);
-    readInt(QStringLiteral("MaxLAI"), MaxLAI);
-    readFloat(QStringLiteral("u_mx"), u_mx);
-    readInt(QStringLiteral("MainFormWidth"), MainFormWidth);
-    readInt(QStringLiteral("MainFormHeight"), MainFormHeight);
-    readInt(QStringLiteral("MainFormLeft"), MainFormLeft);
-    readInt(QStringLiteral("MainFormTop"), MainFormTop);
-    readBool(QStringLiteral("DisplaySplashForm"), DisplaySplashForm);
-    readBool(QStringLiteral("DisplayInformationForm"), DisplayInformationForm);
-
-    // The window shows one of the two models; anything else, or nothing
-    // readable, starts with photosynthesis.
-    qint32 model = 0;
-    Model = (root.ReadInt(key, QStringLiteral("Model"), model) == TStoreRead::Ok && (model == 1 || model == 2))
-                ? model
-                : 1;
-
-    for (int m = 1; m <= 2; ++m) {
-        readText(Numbered("CurrentDir", m), CurrentDir[m], [](QString&) {});
-        readBool(Numbered("UserDefault", m), UserDefault[m]);
-    }
-    for (int i = 1; i <= 2; ++i) {
-        readInt(Numbered("GrTitleFontSize", i), GrTitleFontSize[i]);
-        readInt(Numbered("GrLegendFontSize", i), GrLegendFontSize[i]);
-        readInt(Numbered("GrNumberFontSize", i), GrNumberFontSize[i]);
-        readInt(Numbered("GrKeyFontSize", i), GrKeyFontSize[i]);
-        readFloat(Numbered("GrWidthSf", i), GrWidthSf[i]);
-        readFloat(Numbered("GrHeightSf", i), GrHeightSf[i]);
-        readInt(Numbered("GrLineWd", i), GrLineWd[i]);
-        // Into the ranges of the graph options dialog's controls: a font or
-        // line far outside them makes graphs unreadable, a huge scale factor
-        // a copy too large to make.
-        GrTitleFontSize[i] = std::clamp(GrTitleFontSize[i], kGrFontMin, kGrFontMax);
-        GrLegendFontSize[i] = std::clamp(GrLegendFontSize[i], kGrFontMin, kGrFontMax);
-        GrNumberFontSize[i] = std::clamp(GrNumberFontSize[i], kGrFontMin, kGrFontMax);
-        GrKeyFontSize[i] = std::clamp(GrKeyFontSize[i], kGrFontMin, kGrFontMax);
-        GrLineWd[i] = std::clamp(GrLineWd[i], kGrLineMin, kGrLineMax);
-        GrWidthSf[i] = std::clamp(GrWidthSf[i], kGrScaleMin, kGrScaleMax);
-        GrHeightSf[i] = std::clamp(GrHeightSf[i], kGrScaleMin, kGrScaleMax);
-    }
-    readBool(QStringLiteral("GrAxesAtEdges"), GrAxesAtEdges);
-
-    readText(QStringLiteral("docPath"), docPath, [](QString& f) { f.clear(); });
-    if (root.ReadBool(key, QStringLiteral("docPathSet"), docPathSet) != TStoreRead::Ok)
-        docPathSet = false;
-    readText(QStringLiteral("defPath"), defPath, [](QString& f) { f = DocumentsChlorvex(); });
-    if (root.ReadBool(key, QStringLiteral("defPathSet"), defPathSet) != TStoreRead::Ok)
-        defPathSet = false;
-
-    // The lower end of the wind-speed axis always starts at zero.
-    u_mn = 0.0f;
+    ForEachStoredValue(StoredOptions(), [&](const auto& o, int i) {
+        using T = std::remove_cvref_t<decltype(o.def)>;
+        T& field = o.field(*this, i);
+        if (!o.read || (!ReadOption(root, key, o, field, i) && o.unreadable == TOptionUnreadable::Default))
+            field = o.def;
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+            if (o.limits == TOptionLimits::Clamp)
+                field = std::clamp(field, o.lo, o.hi);
+    });
 
     // Exactly ten lines, whatever the list held before.
     mru_FileList.clear();

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <variant>
+#include <vector>
 
 namespace cx {
 
@@ -70,8 +72,9 @@ public:
     // Throws EStoreError when the file cannot be written.
     bool Save(TCXstore& root, const QString& key);
     // Re-reads root's file and takes every stored option from key; missing
-    // and unreadable values keep the defaults (see the .cpp for the rules of
-    // each kind). Afterwards mru_FileList has exactly ten lines.
+    // and unreadable values keep the field's value or take its default, as
+    // StoredOptions() declares for each. Afterwards mru_FileList has exactly
+    // ten lines.
     // Graph settings read from the store are clamped into the ranges of the
     // graph options dialog (fonts 6-20 points, lines 1-10 pixels, scale
     // factors 10-500 %).
@@ -190,6 +193,8 @@ public:
     float Getu_mx() const { return u_mx; }
 
     // Fields, in the order of the options. Arrays are indexed as named above.
+    // The stored ones take their defaults, and are written and read, as
+    // StoredOptions() below declares them.
     TSetBool Plot;       // draw Set 1 / Set 2 on every graph
     TSetBool PlotTday;   // daily canopy temperature: day values of set i
     TSetBool PlotTnight; //   ... night values
@@ -259,5 +264,52 @@ private:
         return array[i];
     }
 };
+
+// --- The stored options, declared once ----------------------------------------
+//
+// Each stored option names its value in the store, the field that holds it,
+// its default and the rules by which Open takes it. The constructor sets the
+// defaults, Save writes the options in the order declared, Open reads and
+// limits them, and Copy takes those marked as copied.
+
+// What Open does with a value that is missing or of another type (a missing
+// text is read as empty whatever the rule says).
+enum class TOptionUnreadable {
+    Keep,    // the field keeps its value
+    Default, // the field takes its default
+};
+
+// The limits of a number.
+enum class TOptionLimits {
+    None,
+    Clamp,  // a value outside them is brought to the nearer limit
+    Reject, // a value outside them counts as unreadable
+};
+
+template <typename T>
+struct TOptionSpec {
+    const char* name;              // name in the store; an indexed option's names end in the index: Plot1, Plot2
+    T& (*field)(TCXoptions&, int); // the value of index i (a single value ignores i)
+    int count = 0;                 // 0: a single value; n: indices 1..n are stored
+    T def = {};
+    TOptionLimits limits = TOptionLimits::None;
+    T lo = {}, hi = {};
+    TOptionUnreadable unreadable = TOptionUnreadable::Keep;
+    bool read = true;   // false: written, never read back; Open sets the default
+    bool copied = true; // taken over by TCXoptions::Copy
+    int group = 0;      // consecutive options of one group (> 0) are stored index by index:
+                        // CurrentDir1, UserDefault1, CurrentDir2, UserDefault2
+};
+
+// Booleans are stored as integers 0 / 1, integers as 32-bit integers, floats
+// as reals (the float widened exactly) and texts as texts.
+using TStoredOption = std::variant<TOptionSpec<bool>, TOptionSpec<int>, TOptionSpec<float>, TOptionSpec<QString>>;
+
+// Every stored option in the order of the store. Built on each call, so that
+// a default taken from the user's folders is that of the moment.
+std::vector<TStoredOption> StoredOptions();
+
+// The store's names of an option: its name, or its name with each index.
+QStringList StoredNames(const TStoredOption& option);
 
 } // namespace cx

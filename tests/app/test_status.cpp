@@ -5,7 +5,7 @@
 #include "AppFixture.h"
 #include "EnergyPageTables.h"
 #include "KVTranVal.h"
-#include "PhysPageTables.h"
+#include "test_page_rows.h"
 #include "SpinEditBase.h"
 
 #include <QApplication>
