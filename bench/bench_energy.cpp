@@ -1,7 +1,7 @@
 // Cost of the two energy balances, evaluated once per graph point and set.
 // Each is a fixed sequence of arithmetic; the allocation counter shows that
 // neither touches the heap.
-#include "CXenergy.h"
+#include "model/CXenergy.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Drawing speed of the graph control: 40 curves of 401 points scaled, laid
 // out and drawn into a vector picture, as every redraw of a page does.
-#include "KVGraph2.h"
-#include "PainterCanvas.h"
+#include "graph/widget/KVGraph2.h"
+#include "graph/PainterCanvas.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,12 +2,12 @@
 // model objects, evaluating both sets over the page's sweep and drawing the
 // graph, as after an edit. Also the protein optimisation of both sets, and
 // every energy model page and energy parameter page with a graph.
-#include "CXphys.h"
-#include "EnergyWorkspace.h"
-#include "OptionsAndGraph.h"
-#include "PhysWorkspace.h"
+#include "model/CXphys.h"
+#include "energy/EnergyWorkspace.h"
+#include "workspace/OptionsAndGraph.h"
+#include "phys/PhysWorkspace.h"
 #include "ScriptedPlatform.h"
-#include "UChlorvex.h"
+#include "shell/UChlorvex.h"
 
 #include <QApplication>
 #include <QCheckBox>

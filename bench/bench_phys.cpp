@@ -2,8 +2,8 @@
 // search for both profile shapes with each kernel the processor runs, the
 // straightforward candidate-by-candidate search for comparison, one daily
 // calculation and one canopy sum.
-#include "CXphys.h"
-#include "CXphys_search.h"
+#include "model/CXphys.h"
+#include "model/CXphys_search.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,14 +10,14 @@
 //   energy: stomata half closed (leaf conductance halved), so that the canopy
 //   transpires less and runs warmer.
 
-#include "CXenergy.h"
-#include "CXphys.h"
-#include "ChlorvexApp.h"
-#include "EnergyWorkspace.h"
-#include "PhysWorkspace.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "shell/ChlorvexApp.h"
+#include "energy/EnergyWorkspace.h"
+#include "phys/PhysWorkspace.h"
 #include "ScriptedPlatform.h"
-#include "SimFile.h"
-#include "UChlorvex.h"
+#include "settings/SimFile.h"
+#include "shell/UChlorvex.h"
 
 #include <QDir>
 #include <QFile>

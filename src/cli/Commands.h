@@ -1,7 +1,7 @@
 #pragma once
 // The model computations behind chlorvex-cli's commands.
 
-#include "Report.h"
+#include "cli/Report.h"
 
 namespace cli {
 

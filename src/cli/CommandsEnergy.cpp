@@ -1,6 +1,6 @@
-#include "CommandsEnergy.h"
+#include "cli/CommandsEnergy.h"
 
-#include "Commands.h"
+#include "cli/Commands.h"
 
 namespace cli {
 

@@ -1,8 +1,8 @@
 #pragma once
 // chlorvex-cli's evaluation of one energy parameter set.
 
-#include "CXenergy.h"
-#include "Report.h"
+#include "model/CXenergy.h"
+#include "cli/Report.h"
 
 namespace cli {
 

@@ -1,7 +1,7 @@
 // chlorvex-cli: the photosynthesis model.
-#include "CommandsPhys.h"
+#include "cli/CommandsPhys.h"
 
-#include "Commands.h"
+#include "cli/Commands.h"
 
 namespace cli {
 

@@ -2,8 +2,8 @@
 // Reports of one photosynthesis parameter set, for chlorvex-cli's eval and
 // optimize commands and for anything else that evaluates a set (a file).
 
-#include "CXphys.h"
-#include "Report.h"
+#include "model/CXphys.h"
+#include "cli/Report.h"
 
 namespace cli {
 

@@ -1,8 +1,8 @@
-#include "FigureDrawing.h"
+#include "cli/FigureDrawing.h"
 
 #ifdef CHLORVEX_CLI_DRAWS
 
-#include "CXoptions.h"
+#include "settings/CXoptions.h"
 
 #include <QGuiApplication>
 

@@ -6,8 +6,8 @@
 
 #ifdef CHLORVEX_CLI_DRAWS
 
-#include "Figure.h"
-#include "FigureOutput.h"
+#include "figures/Figure.h"
+#include "graph/FigureOutput.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,13 +1,13 @@
-#include "FileCommands.h"
+#include "cli/FileCommands.h"
 
-#include "CommandsEnergy.h"
-#include "CommandsPhys.h"
-#include "CXenergy.h"
-#include "CXphys.h"
-#include "CXstream.h"
-#include "CXvalidate.h"
-#include "Report.h"
-#include "SimFile.h"
+#include "cli/CommandsEnergy.h"
+#include "cli/CommandsPhys.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "model/CXstream.h"
+#include "model/CXvalidate.h"
+#include "cli/Report.h"
+#include "settings/SimFile.h"
 
 #include <QByteArray>
 #include <QString>

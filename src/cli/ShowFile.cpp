@@ -1,10 +1,10 @@
-#include "ShowFile.h"
+#include "cli/ShowFile.h"
 
-#include "AtomicFile.h"
-#include "CXstream.h"
-#include "FileCommands.h"
-#include "Report.h"
-#include "SimFile.h"
+#include "settings/AtomicFile.h"
+#include "model/CXstream.h"
+#include "cli/FileCommands.h"
+#include "cli/Report.h"
+#include "settings/SimFile.h"
 
 #include <QFile>
 #include <QString>

@@ -1,10 +1,10 @@
 // chlorvex-cli: the scriptable face of the Chlorvex models.
-#include "Commands.h"
-#include "FileCommands.h"
-#include "Report.h"
-#include "ShowFile.h"
+#include "cli/Commands.h"
+#include "cli/FileCommands.h"
+#include "cli/Report.h"
+#include "cli/ShowFile.h"
 
-#include "CXversion.h"
+#include "settings/CXversion.h"
 
 #include <exception>
 #include <iostream>

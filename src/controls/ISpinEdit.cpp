@@ -1,4 +1,4 @@
-#include "ISpinEdit.h"
+#include "controls/ISpinEdit.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Integer spin edit: the text is a plain decimal integer and is the only
 // store of the value.
 
-#include "SpinEditBase.h"
+#include "controls/SpinEditBase.h"
 
 namespace cx {
 

@@ -1,6 +1,6 @@
-#include "KVTranVal.h"
+#include "controls/KVTranVal.h"
 
-#include "CXnumeric.h"
+#include "model/CXnumeric.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -11,10 +11,10 @@
 // selected page of a page tree. The program version and the documents
 // folder come from CXversion.h.
 
-#include "CXversion.h"
-#include "NumberText.h"
-#include "ISpinEdit.h"
-#include "SSpinEdit.h"
+#include "settings/CXversion.h"
+#include "settings/NumberText.h"
+#include "controls/ISpinEdit.h"
+#include "controls/SSpinEdit.h"
 
 #include <QString>
 

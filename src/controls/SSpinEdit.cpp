@@ -1,4 +1,4 @@
-#include "SSpinEdit.h"
+#include "controls/SSpinEdit.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // it is read and written with "." as the decimal point whatever the locale,
 // in fixed-point notation with as many decimals as the increment needs.
 
-#include "SpinEditBase.h"
+#include "controls/SpinEditBase.h"
 
 namespace cx {
 

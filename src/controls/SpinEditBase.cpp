@@ -1,4 +1,4 @@
-#include "SpinEditBase.h"
+#include "controls/SpinEditBase.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
-#include "UAbout.h"
+#include "dialogs/UAbout.h"
 
-#include "CXversion.h"
+#include "settings/CXversion.h"
 
 #include <QFont>
 #include <QLabel>

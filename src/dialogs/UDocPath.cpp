@@ -1,6 +1,6 @@
-#include "UDocPath.h"
+#include "dialogs/UDocPath.h"
 
-#include "CXoptions.h"
+#include "settings/CXoptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // path back only when it is closed with OK. Its texts differ between the
 // first use and a file that was opened before and has since gone missing.
 
-#include "Platform.h"
+#include "ui/Platform.h"
 
 #include <QDialog>
 

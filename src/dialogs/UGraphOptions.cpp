@@ -1,9 +1,9 @@
-#include "UGraphOptions.h"
+#include "dialogs/UGraphOptions.h"
 
-#include "CXoptions.h"
-#include "ISpinEdit.h"
-#include "KVGraph2.h"
-#include "KVTranVal.h"
+#include "settings/CXoptions.h"
+#include "controls/ISpinEdit.h"
+#include "graph/widget/KVGraph2.h"
+#include "controls/KVTranVal.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
-#include "UHelp.h"
+#include "dialogs/UHelp.h"
 
-#include "UAbout.h"
+#include "dialogs/UAbout.h"
 
 #include <QHBoxLayout>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "USplash.h"
+#include "dialogs/USplash.h"
 
 #include <QFont>
 #include <QGuiApplication>

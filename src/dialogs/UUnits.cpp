@@ -1,6 +1,6 @@
-#include "UUnits.h"
+#include "dialogs/UUnits.h"
 
-#include "CXoptions.h"
+#include "settings/CXoptions.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

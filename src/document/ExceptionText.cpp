@@ -1,4 +1,4 @@
-#include "ExceptionText.h"
+#include "document/ExceptionText.h"
 
 #include <exception>
 

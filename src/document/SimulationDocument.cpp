@@ -1,10 +1,10 @@
-#include "SimulationDocument.h"
+#include "document/SimulationDocument.h"
 
-#include "CXenergy.h"
-#include "CXfolders.h"
-#include "CXphys.h"
-#include "ExceptionText.h"
-#include "SimFile.h"
+#include "model/CXenergy.h"
+#include "settings/CXfolders.h"
+#include "model/CXphys.h"
+#include "document/ExceptionText.h"
+#include "settings/SimFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>

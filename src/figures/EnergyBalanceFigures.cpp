@@ -6,12 +6,12 @@
 //
 // Every sweep runs on copies of the sets, so the inputs keep their
 // environment and their stored results.
-#include "EnergyFigureParts.h"
+#include "figures/EnergyFigureParts.h"
 
-#include "CXenergy.h"
-#include "CXoptions.h"
-#include "FigureCurves.h"
-#include "NumberText.h"
+#include "model/CXenergy.h"
+#include "settings/CXoptions.h"
+#include "figures/FigureCurves.h"
+#include "settings/NumberText.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The compute functions of the energy pages, one file per group, and the
 // helpers they share.
-#include "EnergyFigures.h"
+#include "figures/EnergyFigures.h"
 
 namespace cx {
 

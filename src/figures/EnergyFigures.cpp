@@ -1,7 +1,7 @@
-#include "EnergyFigureParts.h"
+#include "figures/EnergyFigureParts.h"
 
-#include "CXenergy.h"
-#include "CXoptions.h"
+#include "model/CXenergy.h"
+#include "settings/CXoptions.h"
 
 #include <QLocale>
 

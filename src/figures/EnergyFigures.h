@@ -7,7 +7,7 @@
 //
 // The page identifiers and option names below are what the energy workspace
 // reads its controls into and what the command line names.
-#include "Figure.h"
+#include "figures/Figure.h"
 
 #include <vector>
 

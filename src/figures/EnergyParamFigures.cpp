@@ -4,12 +4,12 @@
 // clear-sky solar radiation through the year, light interception, the
 // stomatal scale factors and the canopy height or boundary-layer conductance
 // against leaf area index.
-#include "EnergyFigureParts.h"
+#include "figures/EnergyFigureParts.h"
 
-#include "CXenergy.h"
-#include "CXnumeric.h"
-#include "CXoptions.h"
-#include "FigureCurves.h"
+#include "model/CXenergy.h"
+#include "model/CXnumeric.h"
+#include "settings/CXoptions.h"
+#include "figures/FigureCurves.h"
 
 namespace cx {
 

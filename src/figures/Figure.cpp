@@ -1,7 +1,7 @@
-#include "Figure.h"
+#include "figures/Figure.h"
 
-#include "EnergyFigures.h"
-#include "PhysFigures.h"
+#include "figures/EnergyFigures.h"
+#include "figures/PhysFigures.h"
 
 #include <stdexcept>
 

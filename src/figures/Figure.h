@@ -15,7 +15,7 @@
 // Units: the curve points are in the units the page's legends name; values
 // are 32-bit floats as the graph stores them.
 
-#include "CXcolor.h"
+#include "settings/CXcolor.h"
 
 #include <QList>
 #include <QMap>

@@ -5,8 +5,8 @@
 // the key follows the common rule. The curves of the first plotted set are
 // solid and in the key, those of the second dashed and out of it.
 
-#include "CXoptions.h"
-#include "Figure.h"
+#include "settings/CXoptions.h"
+#include "figures/Figure.h"
 
 namespace cx {
 

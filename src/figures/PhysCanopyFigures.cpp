@@ -3,12 +3,12 @@
 // Sweeps run on copies of each set's model objects, so the leaf protein that
 // the canopy sum sets layer by layer, and the swept driver, never reach the
 // objects the figure is computed from.
-#include "CXnumeric.h"
-#include "CXoptions.h"
-#include "CXphys.h"
-#include "NumberText.h"
-#include "PhysFigureKit.h"
-#include "PhysFigures.h"
+#include "model/CXnumeric.h"
+#include "settings/CXoptions.h"
+#include "model/CXphys.h"
+#include "settings/NumberText.h"
+#include "figures/PhysFigureKit.h"
+#include "figures/PhysFigures.h"
 
 namespace cx::physfig {
 

@@ -3,8 +3,8 @@
 // declarations, the sweep choice of a page state and the number format of
 // the headlines. Private to the figures layer.
 
-#include "Figure.h"
-#include "FigureCurves.h"
+#include "figures/Figure.h"
+#include "figures/FigureCurves.h"
 
 namespace cx::physfig {
 

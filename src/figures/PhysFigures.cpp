@@ -1,8 +1,8 @@
-#include "PhysFigures.h"
+#include "figures/PhysFigures.h"
 
-#include "CXoptions.h"
-#include "CXphys.h"
-#include "PhysFigureKit.h"
+#include "settings/CXoptions.h"
+#include "model/CXphys.h"
+#include "figures/PhysFigureKit.h"
 
 #include <QLocale>
 

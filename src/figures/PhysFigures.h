@@ -1,7 +1,7 @@
 #pragma once
 // The photosynthesis model's graph pages as figures: one page per graph,
 // its sweep and plotted variables as options.
-#include "Figure.h"
+#include "figures/Figure.h"
 
 namespace cx {
 

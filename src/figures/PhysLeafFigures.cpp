@@ -1,11 +1,11 @@
 // The light-interception and leaf response figures. Each sweeps a copy of a
 // set's light-interception object or leaf, 51 points from the sweep's lower
 // to its upper end; the curves of the first plotted set come first.
-#include "CXnumeric.h"
-#include "CXoptions.h"
-#include "CXphys.h"
-#include "PhysFigureKit.h"
-#include "PhysFigures.h"
+#include "model/CXnumeric.h"
+#include "settings/CXoptions.h"
+#include "model/CXphys.h"
+#include "figures/PhysFigureKit.h"
+#include "figures/PhysFigures.h"
 
 namespace cx::physfig {
 

@@ -1,6 +1,6 @@
-#include "AxisScaling.h"
+#include "graph/AxisScaling.h"
 
-#include "CXnumeric.h"
+#include "model/CXnumeric.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // increments and label decimals, calendar axes, axis positions and the
 // mapping of data values to pixels. Pure functions over plain values.
 
-#include "GraphData.h"
+#include "graph/GraphData.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "FigureGraph.h"
+#include "graph/FigureGraph.h"
 
 #include <algorithm>
 

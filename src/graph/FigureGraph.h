@@ -3,8 +3,8 @@
 // and key texts, title, legends and the page's axis settings. Fonts, colours
 // of the frame and the options' font sizes stay as the graph has them.
 
-#include "Figure.h"
-#include "GraphData.h"
+#include "figures/Figure.h"
+#include "graph/GraphData.h"
 
 namespace cx {
 

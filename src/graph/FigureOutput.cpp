@@ -1,8 +1,8 @@
-#include "FigureOutput.h"
+#include "graph/FigureOutput.h"
 
-#include "CXoptions.h"
-#include "FigureGraph.h"
-#include "PainterCanvas.h"
+#include "settings/CXoptions.h"
+#include "graph/FigureGraph.h"
+#include "graph/PainterCanvas.h"
 
 #include <QBuffer>
 #include <QPageLayout>

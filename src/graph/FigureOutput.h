@@ -9,8 +9,8 @@
 // and of its font sizes (points at 96 per inch). Drawing text needs a
 // QGuiApplication; the offscreen platform serves where there is no display.
 
-#include "Figure.h"
-#include "GraphData.h"
+#include "figures/Figure.h"
+#include "graph/GraphData.h"
 
 #include <QByteArray>
 #include <QPicture>

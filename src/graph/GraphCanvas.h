@@ -4,7 +4,7 @@
 // bounds; TextOut places the top-left corner of the text and leaves the
 // background unpainted. Text is drawn in the colour of the current font.
 
-#include "GraphTypes.h"
+#include "graph/GraphTypes.h"
 
 #include <QString>
 #include <vector>

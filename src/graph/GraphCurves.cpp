@@ -1,8 +1,8 @@
 // The data of a graph: curves (solid or dashed), bars, the user's measured
 // points with their residuals, and the key.
-#include "GraphDrawing.h"
+#include "graph/GraphDrawing.h"
 
-#include "GraphPixels.h"
+#include "graph/GraphPixels.h"
 
 #include <algorithm>
 #include <cmath>

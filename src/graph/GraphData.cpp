@@ -1,6 +1,6 @@
-#include "GraphData.h"
+#include "graph/GraphData.h"
 
-#include "CXnumeric.h"
+#include "model/CXnumeric.h"
 
 #include <QLocale>
 #include <cmath>

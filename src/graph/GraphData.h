@@ -4,7 +4,7 @@
 // the last drawing. No drawing and no widget here, so the whole state can be
 // copied, compared and tested on its own.
 
-#include "GraphTypes.h"
+#include "graph/GraphTypes.h"
 
 #include <QStringList>
 #include <array>

@@ -1,8 +1,8 @@
-#include "GraphDrawing.h"
+#include "graph/GraphDrawing.h"
 
-#include "AxisScaling.h"
-#include "CXnumeric.h"
-#include "GraphPixels.h"
+#include "graph/AxisScaling.h"
+#include "model/CXnumeric.h"
+#include "graph/GraphPixels.h"
 
 #include <QDate>
 #include <QLocale>

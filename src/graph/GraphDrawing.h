@@ -4,8 +4,8 @@
 // geometry. Text measures: wM/hM of "M", wN/hN of "5" in the named font;
 // halving and quartering of integers truncate toward zero.
 
-#include "GraphCanvas.h"
-#include "GraphData.h"
+#include "graph/GraphCanvas.h"
+#include "graph/GraphData.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // Helpers shared by the drawing steps: the measuring texts and the mapping of
 // data values to the pixels of the plotting area.
 
-#include "AxisScaling.h"
-#include "GraphData.h"
+#include "graph/AxisScaling.h"
+#include "graph/GraphData.h"
 
 #include <QString>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // Plain value types shared by the graph's data, scaling, drawing and output.
 
-#include "CXcolor.h"
+#include "settings/CXcolor.h"
 #include <QString>
 #include <cstdint>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "PainterCanvas.h"
+#include "graph/PainterCanvas.h"
 
-#include "GraphDrawing.h"
+#include "graph/GraphDrawing.h"
 
 #include <QBuffer>
 #include <QFontMetrics>

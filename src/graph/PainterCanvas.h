@@ -2,8 +2,8 @@
 // The QPainter face of the graph canvas, and the graph's outputs: the vector
 // picture shown on the screen, and the SVG and PNG placed on the clipboard.
 
-#include "GraphCanvas.h"
-#include "GraphData.h"
+#include "graph/GraphCanvas.h"
+#include "graph/GraphData.h"
 
 #include <QByteArray>
 #include <QFont>

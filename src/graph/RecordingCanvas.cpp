@@ -1,4 +1,4 @@
-#include "RecordingCanvas.h"
+#include "graph/RecordingCanvas.h"
 
 namespace cx {
 

@@ -4,7 +4,7 @@
 // A character is as wide as the font's size in points; a line of text is
 // 3/2 of the size high.
 
-#include "GraphCanvas.h"
+#include "graph/GraphCanvas.h"
 
 #include <vector>
 

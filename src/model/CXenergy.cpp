@@ -1,6 +1,6 @@
-#include "CXenergy.h"
+#include "model/CXenergy.h"
 
-#include "MathError.h"
+#include "model/MathError.h"
 
 #include <cmath>
 #include <cstring>

@@ -26,8 +26,8 @@
 // raise cx::EMathError; the boundary-layer conductance alone turns a fault
 // into 0, and the canopy height is 0 when Lh is below 0.001.
 
-#include "CXnumeric.h"
-#include "CXstream.h"
+#include "model/CXnumeric.h"
+#include "model/CXstream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "CXnumeric.h"
+#include "model/CXnumeric.h"
 
-#include "MathError.h"
+#include "model/MathError.h"
 
 #include <cmath>
 #include <stdexcept>

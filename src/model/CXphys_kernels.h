@@ -4,9 +4,9 @@
 // layers and candidates; writing each formula once here keeps the two paths
 // identical down to the last bit.
 
-#include "CXnumeric.h"
-#include "CXphys.h"
-#include "MathError.h"
+#include "model/CXnumeric.h"
+#include "model/CXphys.h"
+#include "model/MathError.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Light interception and leaf photosynthesis.
-#include "CXphys.h"
-#include "CXphys_kernels.h"
-#include "CXstream.h"
+#include "model/CXphys.h"
+#include "model/CXphys_kernels.h"
+#include "model/CXstream.h"
 
 #include <cmath>
 #include <limits>

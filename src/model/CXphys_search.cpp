@@ -16,10 +16,10 @@
 // left behind are the scalar code's. The scalar evaluator below remains as
 // the reference kernel and for processors without the vector ones.
 
-#include "CXphys.h"
-#include "CXphys_kernels.h"
-#include "CXphys_search.h"
-#include "CXphys_simd.h"
+#include "model/CXphys.h"
+#include "model/CXphys_kernels.h"
+#include "model/CXphys_search.h"
+#include "model/CXphys_simd.h"
 
 #include <algorithm>
 #include <atomic>

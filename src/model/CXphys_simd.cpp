@@ -3,7 +3,7 @@
 // the target attribute, so the rest of the model stays baseline x86-64 code
 // and the kernels may be compiled on any machine.
 
-#include "CXphys_simd.h"
+#include "model/CXphys_simd.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
@@ -41,7 +41,7 @@ namespace cx::search::detail {
 #define MASK_NONE _mm_setzero_pd()
 #define MASK_ANY(m) (_mm_movemask_pd(m) != 0)
 #define MASK_ALL(m) (_mm_movemask_pd(m) == 0x3)
-#include "CXphys_simd_body.inc"
+#include "model/CXphys_simd_body.inc"
 
 // AVX2: four doubles per register. The comparisons are the ordered,
 // signalling ones of the C relational operators.
@@ -74,7 +74,7 @@ namespace cx::search::detail {
 #define MASK_NONE _mm256_setzero_pd()
 #define MASK_ANY(m) (_mm256_movemask_pd(m) != 0)
 #define MASK_ALL(m) (_mm256_movemask_pd(m) == 0xF)
-#include "CXphys_simd_body.inc"
+#include "model/CXphys_simd_body.inc"
 
 // AVX-512F: eight doubles per register, comparisons into mask registers.
 // GCC 12's own AVX-512 headers start some conversions from an undefined
@@ -110,7 +110,7 @@ namespace cx::search::detail {
 #define MASK_NONE __mmask8(0)
 #define MASK_ANY(m) ((m) != 0)
 #define MASK_ALL(m) ((m) == 0xFF)
-#include "CXphys_simd_body.inc"
+#include "model/CXphys_simd_body.inc"
 #pragma GCC diagnostic pop
 
 } // namespace cx::search::detail

@@ -1,4 +1,4 @@
-#include "CXstream.h"
+#include "model/CXstream.h"
 
 namespace cx {
 

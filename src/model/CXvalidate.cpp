@@ -1,9 +1,9 @@
-#include "CXvalidate.h"
+#include "model/CXvalidate.h"
 
-#include "CXenergy.h"
-#include "CXnumeric.h"
-#include "CXphys.h"
-#include "CXstream.h"
+#include "model/CXenergy.h"
+#include "model/CXnumeric.h"
+#include "model/CXphys.h"
+#include "model/CXstream.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "CXfolders.h"
+#include "settings/CXfolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "CXoptions.h"
+#include "settings/CXoptions.h"
 
-#include "CXversion.h"
+#include "settings/CXversion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 // simulation files. The main window owns one instance, reads it from the
 // options store at start-up and writes it back at exit.
 
-#include "CXcolor.h"
-#include "CXstore.h"
+#include "settings/CXcolor.h"
+#include "settings/CXstore.h"
 
 #include <QString>
 #include <QStringList>

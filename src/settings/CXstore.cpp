@@ -1,6 +1,6 @@
-#include "CXstore.h"
+#include "settings/CXstore.h"
 
-#include "AtomicFile.h"
+#include "settings/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CXversion.h"
+#include "settings/CXversion.h"
 
 #include "CXversion_build.h"
 

@@ -1,11 +1,11 @@
-#include "SimFile.h"
+#include "settings/SimFile.h"
 
-#include "CXenergy.h"
-#include "CXphys.h"
-#include "CXstream.h"
-#include "CXvalidate.h"
-#include "CXversion.h"
-#include "AtomicFile.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "model/CXstream.h"
+#include "model/CXvalidate.h"
+#include "settings/CXversion.h"
+#include "settings/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>

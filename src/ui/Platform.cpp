@@ -1,6 +1,6 @@
-#include "Platform.h"
+#include "ui/Platform.h"
 
-#include "CXversion.h"
+#include "settings/CXversion.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -3,16 +3,16 @@
 // store and HOME in a fresh temporary folder (so the documents folder and the
 // per-user default folder are the test's own), started without the splash wait.
 
-#include "CXenergy.h"
-#include "CXfolders.h"
-#include "CXphys.h"
-#include "CXstore.h"
-#include "EnergyWorkspace.h"
-#include "OptionsAndGraph.h"
-#include "PhysWorkspace.h"
+#include "model/CXenergy.h"
+#include "settings/CXfolders.h"
+#include "model/CXphys.h"
+#include "settings/CXstore.h"
+#include "energy/EnergyWorkspace.h"
+#include "workspace/OptionsAndGraph.h"
+#include "phys/PhysWorkspace.h"
 #include "ScriptedPlatform.h"
-#include "SimFile.h"
-#include "UChlorvex.h"
+#include "settings/SimFile.h"
+#include "shell/UChlorvex.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 // page).
 
 #include "AppFixture.h"
-#include "ISpinEdit.h"
-#include "SSpinEdit.h"
+#include "controls/ISpinEdit.h"
+#include "controls/SSpinEdit.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The main window's graph options, help, documentation and about commands.
 #include "AppFixture.h"
 
-#include "ISpinEdit.h"
-#include "UDocPath.h"
-#include "UHelp.h"
+#include "controls/ISpinEdit.h"
+#include "dialogs/UDocPath.h"
+#include "dialogs/UHelp.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 // leaves the window's sets as they are.
 #include "test_energy_fixture.h"
 
-#include "CXstream.h"
-#include "EnergyFigures.h"
-#include "FigureGraph.h"
+#include "model/CXstream.h"
+#include "figures/EnergyFigures.h"
+#include "graph/FigureGraph.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include "WorkspaceFixture.h"
 
-#include "CXenergy.h"
+#include "model/CXenergy.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // choices, and the key, title and legend rules.
 #include "test_energy_fixture.h"
 
-#include "CXnumeric.h"
+#include "model/CXnumeric.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -2,7 +2,7 @@
 // here for the same sweep, for both sets.
 #include "test_energy_fixture.h"
 
-#include "CXnumeric.h"
+#include "model/CXnumeric.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

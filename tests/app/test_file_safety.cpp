@@ -2,9 +2,9 @@
 // file that another program changed is not overwritten without a question,
 // and a file that fails to open changes nothing at all.
 #include "AppFixture.h"
-#include "CXnumeric.h"
-#include "ISpinEdit.h"
-#include "SSpinEdit.h"
+#include "model/CXnumeric.h"
+#include "controls/ISpinEdit.h"
+#include "controls/SSpinEdit.h"
 
 #include <QDateTime>
 #include <sys/stat.h>

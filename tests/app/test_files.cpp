@@ -1,7 +1,7 @@
 // File commands: open, reopen, save, save as, new, the defaults, the command
 // line and the recent-file list, with every question and message.
 #include "AppFixture.h"
-#include "SSpinEdit.h"
+#include "controls/SSpinEdit.h"
 
 #include <QAction>
 #include <QFileInfo>

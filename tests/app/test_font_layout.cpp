@@ -7,8 +7,8 @@
 // its range; every tree item whole when drawn bold. With CHLORVEX_GRAB_DIR
 // set, every page is saved there as PNG under the font's name.
 #include "AppFixture.h"
-#include "ISpinEdit.h"
-#include "SSpinEdit.h"
+#include "controls/ISpinEdit.h"
+#include "controls/SSpinEdit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

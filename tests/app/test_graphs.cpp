@@ -2,9 +2,9 @@
 // the popup menu's copies; shortcuts and the general error handler.
 #include "AppFixture.h"
 
-#include "ChlorvexApp.h"
-#include "GraphConventions.h"
-#include "MathError.h"
+#include "shell/ChlorvexApp.h"
+#include "figures/FigureCurves.h"
+#include "model/MathError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,25 +111,22 @@ TEST_F(AppTest, GraphOptionsApplyToEveryGraph)
     }
 }
 
-TEST(GraphConventionsTest, PlottedSetCountAndCurveStyle)
+// The first plotted set's curves are solid and in the key, the second's
+// dashed and out of it, on the figure and on the graph that shows it.
+TEST(GraphConventionsTest, SecondSetIsDashedAndOutOfTheKey)
 {
     TCXoptions o;
-    const struct {
-        bool p1, p2;
-        int n;
-    } rows[] = {{false, false, 0}, {true, false, 1}, {false, true, 1}, {true, true, 2}};
-    for (const auto& r : rows) {
-        o.Plot[1] = r.p1;
-        o.Plot[2] = r.p2;
-        EXPECT_EQ(PlottedSetCount(o), r.n) << r.p1 << r.p2;
-    }
+    TFigure f;
+    TFigureCurves curves(f, o);
+    curves.Add(1, QStringLiteral("a"), true, 1);
+    curves.Add(2, QStringLiteral("a"), false, 2);
     TKVGraph2 g;
-    SetCurveStyle(g, 4, false);
-    EXPECT_EQ(g.GetLineType(4), TLineType::Dashed);
-    EXPECT_FALSE(g.GetIncludeInKey(4));
-    SetCurveStyle(g, 4, true);
-    EXPECT_EQ(g.GetLineType(4), TLineType::Solid);
-    EXPECT_TRUE(g.GetIncludeInKey(4));
+    g.ShowFigure(f);
+    EXPECT_EQ(g.GetLineType(1), TLineType::Solid);
+    EXPECT_TRUE(g.GetIncludeInKey(1));
+    EXPECT_EQ(g.GetLineType(2), TLineType::Dashed);
+    EXPECT_FALSE(g.GetIncludeInKey(2));
+    EXPECT_EQ(g.LineColor[2], o.GetLC(2));
 }
 
 TEST_F(AppTest, CopyGraphUsesClipboardSettingsAndLeavesTheScreenGraph)

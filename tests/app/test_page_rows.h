@@ -2,7 +2,7 @@
 // The row of the photosynthesis page tables that carries a control name
 // (without its set suffix); nullptr when no row has it. For tests that check
 // what a row says of its control.
-#include "PhysPageTables.h"
+#include "phys/PhysPageTables.h"
 
 #include <cstring>
 

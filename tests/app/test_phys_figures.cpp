@@ -3,9 +3,9 @@
 // window's graph after its own drawing holds exactly what the figure puts on
 // a fresh graph; the state read back from the controls is the state applied;
 // computing the figure leaves the model objects' saved bytes as they were.
-#include "CXstream.h"
-#include "FigureGraph.h"
-#include "PhysFigures.h"
+#include "model/CXstream.h"
+#include "graph/FigureGraph.h"
+#include "figures/PhysFigures.h"
 #include "test_phys_fixture.h"
 
 #include <bit>

@@ -5,7 +5,7 @@
 // user's leaf parameters.
 #include "test_phys_fixture.h"
 
-#include "MathError.h"
+#include "model/MathError.h"
 
 #include <QCheckBox>
 

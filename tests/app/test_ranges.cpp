@@ -6,9 +6,9 @@
 #include "test_energy_fixture.h"
 #include "test_phys_fixture.h"
 
-#include "EnergyPageTables.h"
-#include "MathError.h"
-#include "PhysPageTables.h"
+#include "energy/EnergyPageTables.h"
+#include "model/MathError.h"
+#include "phys/PhysPageTables.h"
 
 #include <QApplication>
 #include <QCheckBox>

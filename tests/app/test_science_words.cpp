@@ -1,6 +1,6 @@
 // What the pages call their quantities: the row captions and the x legends
 // name what is set and what is plotted, with its unit.
-#include "EnergyPageTables.h"
+#include "energy/EnergyPageTables.h"
 #include "test_page_rows.h"
 #include "test_energy_fixture.h"
 #include "test_phys_fixture.h"

@@ -1,7 +1,7 @@
 // Start-up choices of the desktop program: the splash can be left out, and
 // the window carries the program's icon.
 #include "AppFixture.h"
-#include "USplash.h"
+#include "dialogs/USplash.h"
 
 
 namespace cx::test {

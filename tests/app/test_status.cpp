@@ -3,10 +3,10 @@
 // changed what was typed, and the headline results of the current page.
 
 #include "AppFixture.h"
-#include "EnergyPageTables.h"
-#include "KVTranVal.h"
+#include "energy/EnergyPageTables.h"
+#include "controls/KVTranVal.h"
 #include "test_page_rows.h"
-#include "SpinEditBase.h"
+#include "controls/SpinEditBase.h"
 
 #include <QApplication>
 #include <QClipboard>

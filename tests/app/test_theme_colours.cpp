@@ -2,7 +2,7 @@
 // button) come from the palette, so they read under a dark theme too and
 // follow a theme change while the window is open.
 #include "AppFixture.h"
-#include "ThemeColours.h"
+#include "ui/ThemeColours.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,11 +1,10 @@
 // The main window as the user meets it: start-up, captions, the model switch,
 // the set boxes and the close question.
 #include "AppFixture.h"
-#include "PhysWorkspace.h"
+#include "phys/PhysWorkspace.h"
 
-#include "FormSetGuard.h"
-#include "GraphConventions.h"
-#include "USplash.h"
+#include "workspace/FormSetGuard.h"
+#include "dialogs/USplash.h"
 
 #include <QAction>
 #include <QApplication>
@@ -358,7 +357,7 @@ TEST_F(AppTest, SetBoxesStoreTheChoiceAndRedrawTheCurrentPages)
     EXPECT_FALSE(Find<QLabel>(&win, "Lbl_Plot1")->isVisible());
     EXPECT_EQ(modelDraws, 2);
     EXPECT_EQ(paramDraws, 2);
-    EXPECT_EQ(PlottedSetCount(win.Options()), 1);
+    EXPECT_TRUE(win.Options().Plot[1]);
 
     // With the guard down the box does nothing.
     {

@@ -1,7 +1,7 @@
 // chlorvex-cli draws a computed figure without a display or widgets.
 #ifdef CHLORVEX_CLI_DRAWS
 
-#include "FigureDrawing.h"
+#include "cli/FigureDrawing.h"
 
 #include <QImage>
 #include <QSvgRenderer>

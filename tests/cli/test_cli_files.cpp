@@ -2,14 +2,14 @@
 // the byte layout, independently of the model classes' own writer, and the
 // numbers the command prints are compared with an evaluation of model objects
 // given the same parameters through their setters.
-#include "CommandsEnergy.h"
-#include "CommandsPhys.h"
-#include "CXenergy.h"
-#include "CXphys.h"
-#include "FileCommands.h"
-#include "Report.h"
-#include "ShowFile.h"
-#include "SimFile.h"
+#include "cli/CommandsEnergy.h"
+#include "cli/CommandsPhys.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "cli/FileCommands.h"
+#include "cli/Report.h"
+#include "cli/ShowFile.h"
+#include "settings/SimFile.h"
 
 #include <gtest/gtest.h>
 

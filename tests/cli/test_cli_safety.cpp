@@ -1,10 +1,10 @@
 // chlorvex-cli on hostile inputs: FIFOs, damaged numbers, values outside the
 // controls' ranges, non-UTF-8 names, standard output as the output file; and
 // every set labelled by its own number.
-#include "CXphys.h"
-#include "FileCommands.h"
-#include "ShowFile.h"
-#include "SimFile.h"
+#include "model/CXphys.h"
+#include "cli/FileCommands.h"
+#include "cli/ShowFile.h"
+#include "settings/SimFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // CHLORVEX_SHOTS names a folder; run once more with QT_SCALE_FACTOR=2 for
 // the double-scale picture (the file name carries the scale).
 
-#include "KVTranVal.h"
+#include "controls/KVTranVal.h"
 
 #include <QDir>
 #include <QFormLayout>

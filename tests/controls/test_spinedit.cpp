@@ -1,10 +1,10 @@
 // Behaviour of the integer and real spin edits, driven by key and mouse
 // events in a shown window with the C locale.
 
-#include "ISpinEdit.h"
-#include "KVTranVal.h"
+#include "controls/ISpinEdit.h"
+#include "controls/KVTranVal.h"
 #include "QtPrint.h"
-#include "SSpinEdit.h"
+#include "controls/SSpinEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // The spin edits' width: as wide as the widest text of their range needs,
 // in the box's font and in a larger one.
-#include "ISpinEdit.h"
-#include "SSpinEdit.h"
+#include "controls/ISpinEdit.h"
+#include "controls/SSpinEdit.h"
 
 #include <QApplication>
 #include <QFont>

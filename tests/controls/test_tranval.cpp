@@ -1,7 +1,7 @@
 // Moving values between record fields and controls, label formatting and the
 // bold selected page of a tree.
 
-#include "KVTranVal.h"
+#include "controls/KVTranVal.h"
 #include "QtPrint.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "CXoptions.h"
+#include "settings/CXoptions.h"
 #include "ModalScript.h"
-#include "UAbout.h"
+#include "dialogs/UAbout.h"
 #include "ScriptedPlatform.h"
-#include "UDocPath.h"
+#include "dialogs/UDocPath.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "CXoptions.h"
-#include "ISpinEdit.h"
-#include "KVGraph2.h"
+#include "settings/CXoptions.h"
+#include "controls/ISpinEdit.h"
+#include "graph/widget/KVGraph2.h"
 #include "ModalScript.h"
-#include "UGraphOptions.h"
+#include "dialogs/UGraphOptions.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "UAbout.h"
-#include "UHelp.h"
+#include "dialogs/UAbout.h"
+#include "dialogs/UHelp.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 // Pictures of the dialogs for a person to look at: written only when
 // CHLORVEX_SHOTS names a folder.
-#include "CXoptions.h"
+#include "settings/CXoptions.h"
 #include "ScriptedPlatform.h"
-#include "UAbout.h"
-#include "UDocPath.h"
-#include "UGraphOptions.h"
-#include "UHelp.h"
+#include "dialogs/UAbout.h"
+#include "dialogs/UDocPath.h"
+#include "dialogs/UGraphOptions.h"
+#include "dialogs/UHelp.h"
 
 #include <QDir>
 #include <QRadioButton>

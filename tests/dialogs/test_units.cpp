@@ -1,8 +1,8 @@
 // The units dialog on its own: it shows the options' units, OK copies the
 // choices back, Cancel changes nothing.
-#include "CXoptions.h"
+#include "settings/CXoptions.h"
 #include "ModalScript.h"
-#include "UUnits.h"
+#include "dialogs/UUnits.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -1,12 +1,12 @@
 // The simulation document without a window: new, write, read, the per-user
 // defaults and the changed-on-disk check, with HOME in a temporary folder so
 // the per-user folder is the test's own.
-#include "CXenergy.h"
-#include "CXfolders.h"
-#include "CXnumeric.h"
-#include "CXphys.h"
-#include "SimFile.h"
-#include "SimulationDocument.h"
+#include "model/CXenergy.h"
+#include "settings/CXfolders.h"
+#include "model/CXnumeric.h"
+#include "model/CXphys.h"
+#include "settings/SimFile.h"
+#include "document/SimulationDocument.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The energy pages' figures without a window: every page computes its
 // default figure from freshly created sets, leaves them as they were, and
 // every option of every page reads back from its text form.
-#include "CXenergy.h"
-#include "CXoptions.h"
-#include "CXstream.h"
-#include "EnergyFigures.h"
+#include "model/CXenergy.h"
+#include "settings/CXoptions.h"
+#include "model/CXstream.h"
+#include "figures/EnergyFigures.h"
 
 #include <gtest/gtest.h>
 

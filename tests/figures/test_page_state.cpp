@@ -1,6 +1,6 @@
 // The page state's text form: defaults, name=value pairs over them, and the
 // messages that name the valid options and values.
-#include "Figure.h"
+#include "figures/Figure.h"
 
 #include <gtest/gtest.h>
 

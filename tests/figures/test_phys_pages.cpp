@@ -2,10 +2,10 @@
 // from default model objects and options for every value of every option,
 // leaving the objects as they were, and every option state reads back from
 // its text form.
-#include "CXoptions.h"
-#include "CXphys.h"
-#include "CXstream.h"
-#include "PhysFigures.h"
+#include "settings/CXoptions.h"
+#include "model/CXphys.h"
+#include "model/CXstream.h"
+#include "figures/PhysFigures.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 // the same inputs on every machine. Built with the sanitizers, any memory
 // fault or undefined behaviour stops the run; an input that takes longer than
 // MS milliseconds (default 1000) is kept in DIR and the run fails.
-#include "CXenergy.h"
-#include "CXoptions.h"
-#include "CXphys.h"
-#include "CXstore.h"
-#include "FileCommands.h"
-#include "ShowFile.h"
-#include "SimFile.h"
+#include "model/CXenergy.h"
+#include "settings/CXoptions.h"
+#include "model/CXphys.h"
+#include "settings/CXstore.h"
+#include "cli/FileCommands.h"
+#include "cli/ShowFile.h"
+#include "settings/SimFile.h"
 
 #include <QByteArray>
 #include <QDir>

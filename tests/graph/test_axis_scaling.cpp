@@ -1,7 +1,7 @@
 // Axis scaling: nice limits, increments, precision, calendar axes and the
 // value-to-pixel mapping.
-#include "AxisScaling.h"
-#include "CXnumeric.h"
+#include "graph/AxisScaling.h"
+#include "model/CXnumeric.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The graph's outputs away from the screen: a figure with the clipboard's
 // graph options, SVG, PNG at a resolution, and PDF, all the copy's drawing.
-#include "CXoptions.h"
-#include "FigureOutput.h"
-#include "PainterCanvas.h"
+#include "settings/CXoptions.h"
+#include "graph/FigureOutput.h"
+#include "graph/PainterCanvas.h"
 
 #include <QBuffer>
 #include <QFile>

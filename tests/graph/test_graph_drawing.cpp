@@ -1,10 +1,10 @@
 // Geometry of the drawing steps on a recording canvas with fixed text
 // metrics: a character is as wide as the font's point size, a line of text
 // 3/2 of it high.
-#include "AxisScaling.h"
-#include "CXnumeric.h"
-#include "GraphDrawing.h"
-#include "RecordingCanvas.h"
+#include "graph/AxisScaling.h"
+#include "model/CXnumeric.h"
+#include "graph/GraphDrawing.h"
+#include "graph/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

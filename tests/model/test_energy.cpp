@@ -1,7 +1,7 @@
 // Canopy energy balance: construction, component functions, solar geometry
 // and the two balances against the published reference values.
-#include "CXenergy.h"
-#include "MathError.h"
+#include "model/CXenergy.h"
+#include "model/MathError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Canopy energy balance: behaviour away from the defaults, derived fields,
 // dates and arithmetic faults.
-#include "CXenergy.h"
-#include "CXstream.h"
-#include "MathError.h"
+#include "model/CXenergy.h"
+#include "model/CXstream.h"
+#include "model/MathError.h"
 
 #include <gtest/gtest.h>
 

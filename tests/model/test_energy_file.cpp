@@ -1,7 +1,7 @@
 // Energy set in a simulation file: six record blocks, written and read by one
 // operation, byte for byte.
-#include "CXenergy.h"
-#include "CXstream.h"
+#include "model/CXenergy.h"
+#include "model/CXstream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CXnumeric.h"
-#include "MathError.h"
+#include "model/CXnumeric.h"
+#include "model/MathError.h"
 
 #include <gtest/gtest.h>
 

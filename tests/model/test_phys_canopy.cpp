@@ -1,8 +1,8 @@
 // Canopy photosynthesis, the daily carbon balance, the protein search and the
 // record blocks of a photosynthesis set.
-#include "CXphys.h"
-#include "CXstream.h"
-#include "MathError.h"
+#include "model/CXphys.h"
+#include "model/CXstream.h"
+#include "model/MathError.h"
 #include "test_phys_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Light interception and leaf photosynthesis against the reference values.
-#include "CXnumeric.h"
-#include "CXphys.h"
-#include "MathError.h"
+#include "model/CXnumeric.h"
+#include "model/CXphys.h"
+#include "model/MathError.h"
 #include "test_phys_support.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // GetVars, which runs the full daily calculation. Every kernel of the search
 // must give each candidate's objective to the bit, choose the same profile and
 // leave the same set, to the last byte of every record.
-#include "CXphys.h"
-#include "CXphys_search.h"
-#include "CXstream.h"
+#include "model/CXphys.h"
+#include "model/CXphys_search.h"
+#include "model/CXstream.h"
 
 #include <gtest/gtest.h>
 

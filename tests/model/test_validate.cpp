@@ -1,10 +1,10 @@
 // The checks of a set's stored fields: defaults pass; a value outside its
 // control's limits, a NaN or an infinity anywhere (results included), or a
 // date that the model's year lacks, is reported by the field's name.
-#include "CXenergy.h"
-#include "CXphys.h"
-#include "CXstream.h"
-#include "CXvalidate.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "model/CXstream.h"
+#include "model/CXvalidate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The user's options: defaults, the store's names and types, the rules of
 // Open for missing and mistyped values, the recent-file list and its display
 // names, and stores that cannot be parsed.
-#include "CXoptions.h"
-#include "CXversion.h"
+#include "settings/CXoptions.h"
+#include "settings/CXversion.h"
 
 #include <QDir>
 #include <QFile>

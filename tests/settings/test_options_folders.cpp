@@ -1,5 +1,5 @@
 // The per-user folder of the default simulations.
-#include "CXfolders.h"
+#include "settings/CXfolders.h"
 
 #include <QDir>
 #include <QFileInfo>

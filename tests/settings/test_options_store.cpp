@@ -1,6 +1,6 @@
 // The options store: typed values, case-insensitive names and keys, the text
 // file and its atomic write.
-#include "CXstore.h"
+#include "settings/CXstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The declared options against the store: every option declared is written
 // and read back, and the options' defaults are stored as they always were.
-#include "CXoptions.h"
-#include "CXversion.h"
+#include "settings/CXoptions.h"
+#include "settings/CXversion.h"
 
 #include <gtest/gtest.h>
 

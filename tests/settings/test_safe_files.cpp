@@ -1,11 +1,11 @@
 // Saving and reading where users' machines are hostile: links, FIFOs,
 // devices and folders in a file's place, read-only files, full disks, long
 // and non-UTF-8 names, oversized and damaged simulation files.
-#include "AtomicFile.h"
-#include "CXenergy.h"
-#include "CXphys.h"
-#include "CXstream.h"
-#include "SimFile.h"
+#include "settings/AtomicFile.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "model/CXstream.h"
+#include "settings/SimFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Simulation files: layout, the check before reading, all-or-nothing reads,
 // atomic saves, and robustness against damaged files.
-#include "CXenergy.h"
-#include "CXphys.h"
-#include "CXstream.h"
-#include "SimFile.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "model/CXstream.h"
+#include "settings/SimFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The options store in hostile places: a FIFO, a folder or an unwritable
 // place instead of the file, stored graph settings far outside the dialog's
 // ranges, and many entries.
-#include "CXoptions.h"
-#include "CXstore.h"
+#include "settings/CXoptions.h"
+#include "settings/CXstore.h"
 
 #include <gtest/gtest.h>
 

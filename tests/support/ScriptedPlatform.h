@@ -4,7 +4,7 @@
 // answers Cancel and an unscripted dialog is cancelled, so a test that forgets
 // an answer stops the command instead of hanging.
 
-#include "Platform.h"
+#include "ui/Platform.h"
 
 #include <QList>
 #include <QUrl>

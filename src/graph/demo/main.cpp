@@ -2,9 +2,9 @@
 // trying it by hand. Given an output folder, writes each configuration as
 // PNG and SVG there and exits.
 
-#include "CXnumeric.h"
-#include "KVGraph2.h"
-#include "PainterCanvas.h"
+#include "model/CXnumeric.h"
+#include "graph/widget/KVGraph2.h"
+#include "graph/PainterCanvas.h"
 
 #include <QApplication>
 #include <QDir>

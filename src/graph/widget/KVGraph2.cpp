@@ -1,8 +1,8 @@
-#include "KVGraph2.h"
+#include "graph/widget/KVGraph2.h"
 
-#include "FigureGraph.h"
+#include "graph/FigureGraph.h"
 
-#include "PainterCanvas.h"
+#include "graph/PainterCanvas.h"
 
 #include <QApplication>
 #include <QClipboard>

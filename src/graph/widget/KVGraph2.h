@@ -9,9 +9,9 @@
 // Setters store the value (with their side effects) and do not draw: a
 // caller sets everything and then calls DrawGraph.
 
-#include "Figure.h"
-#include "FigureOutput.h"
-#include "GraphData.h"
+#include "figures/Figure.h"
+#include "graph/FigureOutput.h"
+#include "graph/GraphData.h"
 
 #include <QByteArray>
 #include <QPicture>

@@ -1,8 +1,8 @@
 // The control's clipboard copy of a figure and the figure drawn without a
 // window are one drawing: the same SVG for the same data and options.
-#include "CXoptions.h"
-#include "FigureOutput.h"
-#include "KVGraph2.h"
+#include "settings/CXoptions.h"
+#include "graph/FigureOutput.h"
+#include "graph/widget/KVGraph2.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

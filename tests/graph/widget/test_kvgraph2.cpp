@@ -1,7 +1,7 @@
 // The control: property defaults and side effects, interpolation, the data
 // text, the clipboard picture and the mouse signals.
-#include "KVGraph2.h"
-#include "PainterCanvas.h"
+#include "graph/widget/KVGraph2.h"
+#include "graph/PainterCanvas.h"
 
 #include <QApplication>
 #include <QBuffer>

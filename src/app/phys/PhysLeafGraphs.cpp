@@ -1,0 +1,138 @@
+// Photosynthesis workspace: the option buttons of the light-interception and
+// leaf response pages and their drawings. Each drawing moves its page's
+// controls into both sets' model objects and shows the page's figure, which
+// sweeps copies of them, so the objects keep the values that the controls
+// show.
+#include "phys/PhysWorkspace.h"
+
+#include "graph/widget/KVGraph2.h"
+#include "controls/KVTranVal.h"
+#include "figures/PhysFigures.h"
+#include "workspace/PageLayout.h"
+#include "workspace/WorkspaceHost.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace cx {
+
+QWidget* TPhysWorkspace::OptionButtons(QWidget* page, int x, int y, const QString& panel,
+                                       std::initializer_list<TOptionButton> specs, bool radio)
+{
+    QList<QWidget*> buttons;
+    for (const TOptionButton& s : specs) {
+        QAbstractButton* b = radio ? static_cast<QAbstractButton*>(new QRadioButton(QString::fromUtf8(s.caption)))
+                                   : static_cast<QAbstractButton*>(new QCheckBox(QString::fromUtf8(s.caption)));
+        Reg(b, QString::fromLatin1(s.name));
+        b->setChecked(s.checked);
+        connect(b, &QAbstractButton::toggled, this, [this, page, radio](bool on) { OptionClicked(page, on, radio); });
+        buttons << b;
+    }
+    QWidget* box = ButtonColumn(page, x, y, panel, buttons);
+    if (!panel.isEmpty())
+        m_ctl.insert(panel, box);
+    return box;
+}
+
+void TPhysWorkspace::BuildLeafOptions()
+{
+
+    QWidget* li = ModelPage(M_LI);
+    int top = li->property("optionsTop").toInt();
+    QWidget* radios = OptionButtons(li, 12, top, {},
+                           {{"RB_P_LI_I", "Irradiance components ", true}, {"RB_P_LI_LAI", "Leaf area index components", false}},
+                           true);
+    const int py = radios->y() + radios->height() + 6;
+    QWidget* pi = OptionButtons(li, 30, py, QStringLiteral("Pan_P_LI_I"),
+                       {{"ChB_P_LI_Imean", "Mean irradiance vs LAI", true},
+                        {"ChB_P_LI_I_s", "Direct irradiance vs LAI", false},
+                        {"ChB_P_LI_I_d", "Diffuse irradiance vs LAI", false},
+                        {"ChB_P_LI_Il_s", "Sun leaf irradiance vs LAI", false},
+                        {"ChB_P_LI_Il_d", "Diffuse leaf irradiance vs LAI", false}},
+                       false);
+    QWidget* pl = OptionButtons(li, 30, py, QStringLiteral("Pan_P_LI_LAI"),
+                       {{"ChB_P_LI_LAIsun", "Sun LAI", true},
+                        {"ChB_P_LI_LAIshade", "Shade LAI", true},
+                        {"ChB_P_LI_LAI_pc", "Draw as percent", false}},
+                       false);
+    pl->hide();
+    // The panel of the checked radio button shows; this runs before the
+    // redraw that the same click asks for.
+    auto* rbI = Ctl<QRadioButton>(QStringLiteral("RB_P_LI_I"));
+    auto* rbL = Ctl<QRadioButton>(QStringLiteral("RB_P_LI_LAI"));
+    for (QRadioButton* rb : {rbI, rbL}) {
+        disconnect(rb, &QAbstractButton::toggled, this, nullptr);
+        connect(rb, &QAbstractButton::toggled, this, [this, li, pi, pl, rbI](bool on) {
+            pi->setVisible(rbI->isChecked());
+            pl->setVisible(!rbI->isChecked());
+            OptionClicked(li, on, true);
+        });
+    }
+
+    QWidget* leaf = ModelPage(M_Leaf);
+    top = leaf->property("optionsTop").toInt();
+    OptionButtons(leaf, 12, top, {},
+         {{"ChB_P_Pleaf_gross", "Gross phys", true}, {"ChB_P_Pleaf_net", "Net phys", false}, {"ChB_P_Pleaf_Rd", "Respiration", false}},
+         false);
+    OptionButtons(leaf, 150, top, {},
+         {{"RB_P_Pleaf_PPF", "Plot vs PPF", true},
+          {"RB_P_Pleaf_T", "Plot vs temperature", false},
+          {"RB_P_Pleaf_C", "Plot vs CO2", false},
+          {"RB_P_Pleaf_fp", "Plot vs protein content", false}},
+         true);
+
+    QWidget* pmx = ModelPage(M_Pmx);
+    OptionButtons(pmx, 12, pmx->property("optionsTop").toInt(), {},
+         {{"RB_P_Pm_T", "Plot Pm vs temperature", true},
+          {"RB_P_Pm_C", "Plot Pm vs CO2", false},
+          {"RB_P_Pm_fp", "Plot Pm vs protein content", false}},
+         true);
+
+    QWidget* al = ModelPage(M_PE);
+    OptionButtons(al, 12, al->property("optionsTop").toInt(), {},
+         {{"RB_P_al_T", "Plot PE vs temperature", true},
+          {"RB_P_al_C", "Plot PE vs CO2", false},
+          {"RB_P_alTopt_C", "Plot Topt vs CO2", false}},
+         true);
+}
+
+// ------------------------------------------------------------------ 122 to 1233
+
+void TPhysWorkspace::DrawLIGraph()
+{
+    Swop_irrad(false);
+    ShowPageFigure(QStringLiteral("Gr_LI"), physpage::LightInterception);
+}
+
+void TPhysWorkspace::DrawPleafGraph()
+{
+    Swop_lp_params(false);
+    Swop_lp_model(false);
+    ShowPageFigure(QStringLiteral("Gr_Pleaf"), physpage::Leaf);
+}
+
+void TPhysWorkspace::DrawCO2Graph()
+{
+    Swop_lp_params(false);
+    ShowPageFigure(QStringLiteral("Gr_CO2"), physpage::LeafCO2Function);
+}
+
+void TPhysWorkspace::DrawPmxGraph()
+{
+    Swop_lp_params(false);
+    Swop_pmx_model(false);
+    ShowPageFigure(QStringLiteral("Gr_Pmx"), physpage::LeafPm);
+}
+
+void TPhysWorkspace::DrawALGraph()
+{
+    Swop_lp_params(false);
+    Swop_al_model(false);
+    for (int set = 1; set <= 2; ++set)
+        ShowValueInLabel(Host().PcDay(set).PcInst.Pleaf.Get_al_Topt(),
+                         *Ctl<QLabel>(QStringLiteral("Lbl_P_Topt_al_%1").arg(set)), 1);
+    ShowPageFigure(QStringLiteral("Gr_al"), physpage::LeafPE);
+}
+
+} // namespace cx

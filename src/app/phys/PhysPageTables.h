@@ -1,0 +1,83 @@
+#pragma once
+// The photosynthesis pages as tables. Each row names a spin edit (without
+// its set suffix "_1" / "_2"), its caption and unit, the model field it
+// carries, the display scale (shown = field x scale), range, step, the page
+// it sits on, the environment tag that an edit of it synchronises, the
+// handler that leaving or stepping it runs and what else its control does.
+// The page builder and the transfers in both directions read these tables;
+// the range audit of the tests walks every row.
+
+#include "model/CXphys.h"
+
+#include <vector>
+
+namespace cx {
+
+// Everything of one set that the pages show, read from the model objects in
+// one go. A transfer reads it, moves its rows and writes back only the
+// records of its own page.
+struct TPhysSetVals {
+    float k = 0;          // extinction coefficient
+    TPhys_env liEnv;      // light interception
+    TPleaf_Params leaf;   // leaf parameters (both species)
+    TPhys_env leafEnv;
+    float leafFp = 0;     // leaf protein content, fraction
+    TPcInst_Params inst;  // protein profile
+    TPhys_env instEnv;
+    float instLAI = 0;
+    TPcDay_Params day;
+    TPhys_env dayEnv;
+    float dayLAI = 0;
+};
+
+TPhysSetVals ReadPhysSetVals(const TPcDay& pc);
+
+// The named transfers, in the order in which Swop_all_phys runs them.
+enum class TPhysSwop { Irrad, LpParams, LpModel, PmxModel, AlModel, PcInstParams, PcInstModel, PcDayParams, PcDayModel };
+inline constexpr TPhysSwop kAllPhysSwops[] = {
+    TPhysSwop::Irrad,        TPhysSwop::LpParams,    TPhysSwop::LpModel,     TPhysSwop::PmxModel,  TPhysSwop::AlModel,
+    TPhysSwop::PcInstParams, TPhysSwop::PcInstModel, TPhysSwop::PcDayParams, TPhysSwop::PcDayModel};
+
+enum class TPhysCtl { Int, Real };
+
+// What leaving, stepping up or stepping down a control runs.
+enum class TPhysHandler {
+    Edit,        // redraw, and bring the set's one environment up to date (tag)
+    CO2Function, // the range of fC_mx follows fC_2Ca, then as Edit
+    Protein,     // the protein profile's graph, then the model page
+};
+
+struct TPhysRow {
+    const char* name;  // objectName without the set suffix
+    const char* label; // caption left of the two sets' controls
+    const char* unit;  // unit right of them ("" for none)
+    TPhysCtl kind;
+    float scale;
+    float mn, mx, step;
+    float& (*field)(TPhysSetVals&);
+    int page;  // page code (TPhysWorkspace::P_..., M_...)
+    int block; // column block of the page, from the left
+    int tag;   // SyncPhysEnv tag of an edit (0: parameter page)
+    TPhysHandler handler = TPhysHandler::Edit;
+    int typedLength = 0;               // most characters the user may type (0: no limit)
+    bool fCmxRangeFollows = false;     // the range of fC_mx follows the value shown
+    bool fixedWhenExponential = false; // an exponential profile fixes it at 1: hidden, "1" shown
+};
+
+struct TPhysPageTable {
+    TPhysSwop swop;
+    std::vector<TPhysRow> rows;
+    // Writes the records of this page back into the set's model objects.
+    void (*store)(TPcDay& pc, const TPhysSetVals& v);
+};
+
+// The tables in Swop_all_phys order.
+const std::vector<TPhysPageTable>& PhysPageTables();
+const TPhysPageTable& PhysPageTable(TPhysSwop swop);
+
+// Range of fC_mx allowed by fC_2Ca = d: from d + 0.1 up to d / (2 - d), the
+// value at which the CO2 function's curvature reaches 0.
+float fCmxLow(float fC_2Ca);
+float fCmxHigh(float fC_2Ca);
+
+} // namespace cx

@@ -1,0 +1,158 @@
+#pragma once
+// The photosynthesis panel: parameter pages (light interception, leaf,
+// canopy) over the model pages with their graphs (light interception, leaf
+// responses, canopy instantaneous and daily photosynthesis).
+//
+// The controls are the authority over the two parameter sets: every drawing
+// first moves the controls it depends on into the model objects of both sets
+// and then evaluates copies of them, so a sweep never leaves a swept value
+// (or the leaf protein that the canopy sum sets layer by layer) behind in the
+// objects that the pages show.
+//
+// The work is split by what it owns: PhysWorkspace.cpp (frame and window
+// hooks), PhysPages.cpp (controls, transfers, environment, handlers),
+// PhysLeafGraphs.cpp and PhysCanopyGraphs.cpp (the graph pages' option
+// buttons and drawings; the figures themselves come from the figures layer).
+
+#include "phys/PhysPageTables.h"
+#include "workspace/Workspace.h"
+
+#include <initializer_list>
+
+#include <QHash>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace cx {
+
+class TISpinEdit;
+class TSSpinEdit;
+class TSpinEditBase;
+
+class TPhysWorkspace : public TWorkspace {
+    Q_OBJECT
+public:
+    // Page codes of the two trees.
+    enum : int {
+        P_Params = 111, P_LI = 112, P_Leaf = 113, P_CO2 = 1131, P_Pmx = 1132, P_PE = 1133,
+        P_PcInst = 114, P_PcDay = 115,
+        M_Model = 121, M_LI = 122, M_Leaf = 123, M_CO2 = 1231, M_Pmx = 1232, M_PE = 1233,
+        M_PcInst = 124, M_PcDay = 125
+    };
+
+    TPhysWorkspace(TWorkspaceHost& host, QWidget* parent);
+
+    static QList<TPageNode> ParamsNodes();
+    static QList<TPageNode> ModelNodes();
+
+    // Swop_all_phys.
+    void SwopAll(bool vals2Controls) override;
+    // Reference labels, every page from the new sets, the model page and,
+    // on the protein page, its graph.
+    void AfterNewSimulation() override;
+    // Every page from the sets just read.
+    void AfterFileRead() override;
+
+    // --- Transfers, both sets, Set 1 first. vals2Controls: model to controls.
+    void Swop(TPhysSwop swop, bool vals2Controls);
+    void Swop_irrad(bool v) { Swop(TPhysSwop::Irrad, v); }
+    void Swop_lp_params(bool v) { Swop(TPhysSwop::LpParams, v); }
+    void Swop_lp_model(bool v) { Swop(TPhysSwop::LpModel, v); }
+    void Swop_pmx_model(bool v) { Swop(TPhysSwop::PmxModel, v); }
+    void Swop_al_model(bool v) { Swop(TPhysSwop::AlModel, v); }
+    void Swop_pcinst_params(bool v) { Swop(TPhysSwop::PcInstParams, v); }
+    void Swop_pcinst_model(bool v) { Swop(TPhysSwop::PcInstModel, v); }
+    void Swop_pcday_params(bool v) { Swop(TPhysSwop::PcDayParams, v); }
+    void Swop_pcday_model(bool v) { Swop(TPhysSwop::PcDayModel, v); }
+    void Swop_all_phys(bool v);
+    // One environment per set on every model page (tags 11 to 17), or the
+    // shared leaf area index of the canopy and daily pages (116, 117).
+    void SyncPhysEnv(int tag);
+
+    // --- Handlers (each does nothing while the window's guard is down,
+    // except the CO2-function constraints, which always hold).
+    void SpinEditHandler(int tag);
+    void CO2FunctionHandler();
+    void SpeciesHandler();
+    void ProteinPageHandler();
+
+    // --- Graph pages. Each drawing moves its page's controls into the model
+    // objects and shows the page's figure for the option state its controls
+    // give.
+    void DrawLIGraph();
+    void DrawPleafGraph();
+    void DrawCO2Graph();
+    void DrawPmxGraph();
+    void DrawALGraph();
+    void DrawPcInstGraph();
+    void DrawPcDayGraph();
+    // The protein profile graph, cleared when the model faults.
+    void DrawFpGraph();
+    void DrawFpGraphNow();
+    // The option state of a graph page (light-interception, leaf, ...,
+    // protein-profile) from the page's option buttons and the plotted sets.
+    TPageState PageState(const QString& pageId) const;
+    // Sets the option buttons of the state's page and redraws the selected
+    // graphs once. The plotted sets stay those of the window's set group.
+    void ApplyPageState(const TPageState& state);
+    // The "Optimize" button: the protein profile of each ticked set.
+    void Optimize();
+
+    // The "Optimize" button: red caption when the optimised protein profile
+    // no longer matches the parameters.
+    QPushButton* OptimizeButton() const { return m_optimize; }
+    void SetOptimizeStale(bool stale);
+
+    // A control of the panel by objectName ("SSE_P_k_1", "RB_P_LI_I", ...).
+    QWidget* Control(const QString& name) const { return m_ctl.value(name); }
+    template <class T>
+    T* Ctl(const QString& name) const
+    {
+        return qobject_cast<T*>(Control(name));
+    }
+    TSpinEditBase* Spin(const char* name, int set) const;
+
+private:
+    void BuildPages();
+    // PhysPages.cpp
+    void BuildParamControls();
+    void BuildEnvControls();
+    void ConnectSpin(TSpinEditBase* spin, int tag, TPhysHandler h);
+    void TransferRow(const TPhysRow& row, int set, TPhysSetVals& v, bool vals2Controls);
+    void SetfCmxRange(int set, bool moveValue);
+    void ShowReferenceLabels();
+    // PhysLeafGraphs.cpp / PhysCanopyGraphs.cpp
+    void BuildLeafOptions();
+    void BuildCanopyOptions();
+    void OptionClicked(QWidget* page, bool checked, bool isRadio);
+    // A column of radio buttons or check boxes on a model page, each redrawing
+    // the page when it changes; registered under panel when it has a name.
+    struct TOptionButton {
+        const char* name;
+        const char* caption;
+        bool checked;
+    };
+    QWidget* OptionButtons(QWidget* page, int x, int y, const QString& panel,
+                           std::initializer_list<TOptionButton> specs, bool radio);
+
+    template <class T>
+    T* Reg(T* w, const QString& name)
+    {
+        w->setObjectName(name);
+        m_ctl.insert(name, w);
+        return w;
+    }
+    bool Checked(const char* name) const;
+    // Computes the page's figure from the live model objects and the page's
+    // state and shows it on the graph (the headline with it).
+    void ShowPageFigure(const QString& graph, const QString& pageId);
+    QList<int> PlottedSets() const;
+
+    QHash<QString, QWidget*> m_ctl;
+    QPushButton* m_optimize = nullptr;
+};
+
+} // namespace cx

@@ -1,0 +1,157 @@
+// Main window: the conventions every graph page follows (redraw dispatch,
+// graph options, the sets drawn, the popup menu and its copies).
+#include "shell/UChlorvex.h"
+
+#include "energy/EnergyWorkspace.h"
+#include "workspace/OptionsAndGraph.h"
+#include "phys/PhysWorkspace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <cmath>
+
+namespace cx {
+
+QList<TKVGraph2*> TFrmChlorvex::AllGraphs() const
+{
+    return m_phys->Graphs() + m_energy->Graphs();
+}
+
+void TFrmChlorvex::RedrawPhotosynthesisGraph()
+{
+    m_phys->RedrawModelGraph();
+}
+
+void TFrmChlorvex::RedrawEnergyGraph()
+{
+    // The energy workspace returns at once while the guard is down.
+    m_energy->RedrawModelGraph();
+}
+
+void TFrmChlorvex::RedrawParameterGraph(int model)
+{
+    Workspace(model)->RedrawParameterGraph();
+}
+
+namespace {
+
+TGraphFont Sized(TGraphFont f, int size)
+{
+    f.Size = size;
+    return f;
+}
+
+} // namespace
+
+void TFrmChlorvex::ApplyGraphOptions()
+{
+    const TCXoptions& o = *CXoptions;
+    for (TKVGraph2* g : AllGraphs()) {
+        g->SetLineWidth(o.GrLineWd[1]);
+        g->SetTitleFont(Sized(g->TitleFont, o.GrTitleFontSize[1]));
+        g->SetXLegendFont(Sized(g->XLegendFont, o.GrLegendFontSize[1]));
+        g->SetYLegendFont(Sized(g->YLegendFont, o.GrLegendFontSize[1]));
+        g->SetNumberFont(Sized(g->NumberFont, o.GrNumberFontSize[1]));
+        g->SetKeyFont(Sized(g->KeyFont, o.GrKeyFontSize[1]));
+        g->AxesAtEdges = o.GrAxesAtEdges;
+    }
+}
+
+void TFrmChlorvex::RedrawCurrentPages()
+{
+    if (CurrentModel() == 1) {
+        RedrawPhotosynthesisGraph();
+        RedrawParameterGraph(1);
+    } else {
+        RedrawEnergyGraph();
+        RedrawParameterGraph(2);
+    }
+}
+
+void TFrmChlorvex::GraphOptionsChanged()
+{
+    ApplyGraphOptions();
+    RedrawCurrentPages();
+}
+
+TKVGraph2* TFrmChlorvex::CurrentGraph() const
+{
+    if (auto* focused = qobject_cast<TKVGraph2*>(QApplication::focusWidget()); focused && AllGraphs().contains(focused))
+        return focused;
+    if (m_currentActiveGraph && m_currentActiveGraph->isVisible())
+        return m_currentActiveGraph;
+    // The model page's graph first; a heading page of the model tree has
+    // none, and then the parameter page's graph serves.
+    const TWorkspace* w = Workspace(CurrentModel());
+    for (const QStackedWidget* stack : {w->ModelPages(), w->ParamsPages()})
+        if (QWidget* page = stack->currentWidget())
+            for (TKVGraph2* g : page->findChildren<TKVGraph2*>())
+                if (g->isVisible())
+                    return g;
+    return nullptr;
+}
+
+void TFrmChlorvex::CopyGraphPicture()
+{
+    if (!m_currentActiveGraph)
+        return;
+    const TCXoptions& o = *CXoptions;
+    // A hidden copy drawn with the clipboard's fonts, size and line width;
+    // the graph on the screen is not touched.
+    TKVGraph2 copy(this);
+    copy.setAttribute(Qt::WA_DontShowOnScreen);
+    copy.hide();
+    copy.Copy(*m_currentActiveGraph);
+    copy.SetTitleFont(Sized(copy.TitleFont, o.GrTitleFontSize[2]));
+    copy.SetXLegendFont(Sized(copy.XLegendFont, o.GrLegendFontSize[2]));
+    copy.SetYLegendFont(Sized(copy.YLegendFont, o.GrLegendFontSize[2]));
+    copy.SetNumberFont(Sized(copy.NumberFont, o.GrNumberFontSize[2]));
+    copy.SetKeyFont(Sized(copy.KeyFont, o.GrKeyFontSize[2]));
+    const int w = int(std::lround(double(m_currentActiveGraph->width()) * double(o.GrWidthSf[2])));
+    const int h = int(std::lround(double(m_currentActiveGraph->height()) * double(o.GrHeightSf[2])));
+    copy.resize(w, h);
+    copy.SetLineWidth(o.GrLineWd[2]);
+    copy.DrawGraph(1);
+}
+
+void TFrmChlorvex::CopyGraphData()
+{
+    if (!m_currentActiveGraph)
+        return;
+    // A graph without curves (cleared after a failed drawing, or with no set
+    // ticked) has no results to give: the clipboard is emptied, so nothing
+    // older is pasted as if it were this graph's data.
+    if (m_currentActiveGraph->NoCurves <= 0) {
+        QGuiApplication::clipboard()->clear();
+        return;
+    }
+    m_currentActiveGraph->CopyDataToClipboard();
+}
+
+// ---------------------------------------------------------------- set boxes
+
+void TFrmChlorvex::ShowPlotLabels()
+{
+    const bool both = ChB_Set_1->isChecked() && ChB_Set_2->isChecked();
+    Lbl_Plot1->setText(QStringLiteral("Line"));
+    Lbl_Plot2->setText(QStringLiteral("Dashed"));
+    Lbl_Plot1->setVisible(both);
+    Lbl_Plot2->setVisible(both);
+}
+
+void TFrmChlorvex::SetBoxClick()
+{
+    if (!m_formSet)
+        return;
+    CXoptions->Plot[1] = ChB_Set_1->isChecked();
+    CXoptions->Plot[2] = ChB_Set_2->isChecked();
+    ShowPlotLabels();
+    RedrawCurrentPages();
+}
+
+} // namespace cx
