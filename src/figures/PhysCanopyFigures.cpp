@@ -250,40 +250,32 @@ TFigure ProteinProfileFigure(const TFigureInputs& in, const TPageState& st)
 
 TFigurePage CanopyPage()
 {
-    TFigurePage p;
-    p.info.id = physpage::Canopy;
-    p.info.caption = QStringLiteral("Inst canopy gross phys");
-    p.info.options = {Choice("x", kCanopyX, "Plot vs PPF, temperature, CO2 or leaf area index")};
-    p.compute = CanopyFigure;
-    return p;
+    return {{physpage::Canopy, 1, QStringLiteral("Inst canopy gross phys"),
+             {Choice("x", kCanopyX, "Plot vs PPF, temperature, CO2 or leaf area index")}},
+            CanopyFigure};
 }
 
 TFigurePage DailyCarbonPage()
 {
-    TFigurePage p;
-    p.info.id = physpage::DailyCarbon;
-    p.info.caption = QStringLiteral("Daily canopy phys");
-    p.info.options = {Choice("x", kDailyX, "Plot vs PPF, mean temperature, CO2, LAI or protein at the top of the canopy"),
-                      Choice("group", kDailyGroup, "Carbon fluxes or a derived variable"),
-                      Check("dw", true, "Shoot growth rate"),
-                      Check("pnet", false, "Net photosynthesis"),
-                      Check("pgross", false, "Gross photosynthesis"),
-                      Check("rday", false, "Respiration"),
-                      Check("rg", false, "Growth respiration"),
-                      Check("rm", false, "Maintenance respiration"),
-                      Choice("derived", kDerived,
-                             "Carbon use efficiency, canopy quantum yield, maintenance coefficient or growth efficiency")};
-    p.compute = DailyCarbonFigure;
-    return p;
+    return {{physpage::DailyCarbon, 1, QStringLiteral("Daily canopy phys"),
+             {Choice("x", kDailyX, "Plot vs PPF, mean temperature, CO2, LAI or protein at the top of the canopy"),
+              Choice("group", kDailyGroup, "Carbon fluxes or a derived variable"),
+              Check("dw", true, "Shoot growth rate"),
+              Check("pnet", false, "Net photosynthesis"),
+              Check("pgross", false, "Gross photosynthesis"),
+              Check("rday", false, "Respiration"),
+              Check("rg", false, "Growth respiration"),
+              Check("rm", false, "Maintenance respiration"),
+              Choice("derived", kDerived,
+                     "Carbon use efficiency, canopy quantum yield, maintenance coefficient or growth efficiency")}},
+            DailyCarbonFigure};
 }
 
 TFigurePage ProteinProfilePage()
 {
-    TFigurePage p;
-    p.info.id = physpage::ProteinProfile;
-    p.info.caption = QStringLiteral("Protein vs leaf area index");
-    p.compute = ProteinProfileFigure;
-    return p;
+    return {{physpage::ProteinProfile, 1, QStringLiteral("Protein vs leaf area index"),
+             {}},
+            ProteinProfileFigure};
 }
 
 } // namespace cx::physfig

@@ -292,61 +292,47 @@ TFigure LeafPEFigure(const TFigureInputs& in, const TPageState& st)
 
 TFigurePage LightInterceptionPage()
 {
-    TFigurePage p;
-    p.info.id = physpage::LightInterception;
-    p.info.caption = QStringLiteral("Light interception");
-    p.info.options = {Choice("show", kLIShow, "Irradiance components or leaf area index components"),
-                      Check("imean", true, "Mean irradiance vs LAI"),
-                      Check("is", false, "Direct irradiance vs LAI"),
-                      Check("id", false, "Diffuse irradiance vs LAI"),
-                      Check("ils", false, "Sun leaf irradiance vs LAI"),
-                      Check("ild", false, "Diffuse leaf irradiance vs LAI"),
-                      Check("sun", true, "Sun LAI"),
-                      Check("shade", true, "Shade LAI"),
-                      Check("percent", false, "Leaf area index components as percent")};
-    p.compute = LightInterceptionFigure;
-    return p;
+    return {{physpage::LightInterception, 1, QStringLiteral("Light interception"),
+             {Choice("show", kLIShow, "Irradiance components or leaf area index components"),
+              Check("imean", true, "Mean irradiance vs LAI"),
+              Check("is", false, "Direct irradiance vs LAI"),
+              Check("id", false, "Diffuse irradiance vs LAI"),
+              Check("ils", false, "Sun leaf irradiance vs LAI"),
+              Check("ild", false, "Diffuse leaf irradiance vs LAI"),
+              Check("sun", true, "Sun LAI"),
+              Check("shade", true, "Shade LAI"),
+              Check("percent", false, "Leaf area index components as percent")}},
+            LightInterceptionFigure};
 }
 
 TFigurePage LeafPage()
 {
-    TFigurePage p;
-    p.info.id = physpage::Leaf;
-    p.info.caption = QStringLiteral("Leaf phys");
-    p.info.options = {Choice("x", kLeafX, "Plot vs PPF, temperature, CO2 or protein content"),
-                      Check("gross", true, "Gross phys"), Check("net", false, "Net phys"),
-                      Check("respiration", false, "Respiration")};
-    p.compute = LeafFigure;
-    return p;
+    return {{physpage::Leaf, 1, QStringLiteral("Leaf phys"),
+             {Choice("x", kLeafX, "Plot vs PPF, temperature, CO2 or protein content"),
+              Check("gross", true, "Gross phys"), Check("net", false, "Net phys"),
+              Check("respiration", false, "Respiration")}},
+            LeafFigure};
 }
 
 TFigurePage LeafCO2FunctionPage()
 {
-    TFigurePage p;
-    p.info.id = physpage::LeafCO2Function;
-    p.info.caption = QStringLiteral("CO2 response");
-    p.compute = LeafCO2FunctionFigure;
-    return p;
+    return {{physpage::LeafCO2Function, 1, QStringLiteral("CO2 response"),
+             {}},
+            LeafCO2FunctionFigure};
 }
 
 TFigurePage LeafPmPage()
 {
-    TFigurePage p;
-    p.info.id = physpage::LeafPm;
-    p.info.caption = QStringLiteral("Light saturated phys");
-    p.info.options = {Choice("x", kPmX, "Plot Pm vs temperature, CO2 or protein content")};
-    p.compute = LeafPmFigure;
-    return p;
+    return {{physpage::LeafPm, 1, QStringLiteral("Light saturated phys"),
+             {Choice("x", kPmX, "Plot Pm vs temperature, CO2 or protein content")}},
+            LeafPmFigure};
 }
 
 TFigurePage LeafPEPage()
 {
-    TFigurePage p;
-    p.info.id = physpage::LeafPE;
-    p.info.caption = QStringLiteral("Phys efficiency");
-    p.info.options = {Choice("plot", kPEPlot, "Plot PE vs temperature, PE vs CO2 or Topt vs CO2")};
-    p.compute = LeafPEFigure;
-    return p;
+    return {{physpage::LeafPE, 1, QStringLiteral("Phys efficiency"),
+             {Choice("plot", kPEPlot, "Plot PE vs temperature, PE vs CO2 or Topt vs CO2")}},
+            LeafPEFigure};
 }
 
 } // namespace cx::physfig
