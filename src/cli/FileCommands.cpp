@@ -124,6 +124,26 @@ bool Write(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostrea
 
 } // namespace
 
+bool ReadFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& err)
+{
+    return ReadSets(path, s1, s2, err);
+}
+
+bool ReadFileSets(const std::string& path, cx::TCX_Energy& s1, cx::TCX_Energy& s2, std::ostream& err)
+{
+    return ReadSets(path, s1, s2, err);
+}
+
+bool SetInRange(const std::string& path, const cx::TPcDay& set, int number, std::ostream& err)
+{
+    return InRange(path, set, number, err);
+}
+
+bool SetInRange(const std::string& path, const cx::TCX_Energy& set, int number, std::ostream& err)
+{
+    return InRange(path, set, number, err);
+}
+
 int EvalFile(const std::string& path, bool json, std::ostream& out, std::ostream& err)
 {
     const int model = CheckedModel(path, err);

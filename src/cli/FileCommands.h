@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace cx {
+class TPcDay;
+class TCX_Energy;
+} // namespace cx
+
 namespace cli {
 
 // Each returns the process exit code: 0, or 2 after writing the system's own
@@ -25,5 +30,14 @@ int NewFile(const std::string& model, bool gmoles, const std::string& outPath, s
             std::ostream& err);
 int OptimizeFile(const std::string& path, const std::vector<int>& sets, const std::string& outPath, bool json,
                  std::ostream& out, std::ostream& err);
+
+// Both sets of a simulation file, read as eval and show read them; false
+// after writing the system's message to err.
+bool ReadFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& err);
+bool ReadFileSets(const std::string& path, cx::TCX_Energy& s1, cx::TCX_Energy& s2, std::ostream& err);
+// False after naming the set and the field of a value outside the limits of
+// its control.
+bool SetInRange(const std::string& path, const cx::TPcDay& set, int number, std::ostream& err);
+bool SetInRange(const std::string& path, const cx::TCX_Energy& set, int number, std::ostream& err);
 
 } // namespace cli

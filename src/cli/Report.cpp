@@ -14,7 +14,6 @@ std::string FormatNumber(double v)
     return buf;
 }
 
-namespace {
 std::string JsonString(const std::string& s)
 {
     std::string out = "\"";
@@ -37,6 +36,8 @@ std::string JsonString(const std::string& s)
     }
     return out + "\"";
 }
+
+namespace {
 
 std::string JsonNumber(double v)
 {

@@ -32,6 +32,8 @@ struct Report {
 
 // 9 significant digits: every 32-bit float reads back exactly.
 std::string FormatNumber(double v);
+// s (UTF-8) as a quoted JSON string.
+std::string JsonString(const std::string& s);
 void PrintReport(std::ostream& out, const Report& r, bool json);
 
 } // namespace cli

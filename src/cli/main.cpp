@@ -1,5 +1,6 @@
 // chlorvex-cli: the scriptable face of the Chlorvex models.
 #include "cli/Commands.h"
+#include "cli/FigureCommands.h"
 #include "cli/FileCommands.h"
 #include "cli/Report.h"
 #include "cli/ShowFile.h"
@@ -32,9 +33,74 @@ const char* kUsage =
     "\n"
     "Options:\n"
     "  --json       print JSON instead of a table\n"
+    "  --page ID    the graph page (see pages)\n"
+    "  --option NAME=VALUE\n"
+    "               one of the page's options; repeat for more\n"
+    "  --dpi N      pixels per inch of a PNG, 96 to 600 (default 96)\n"
+    "  --width W, --height H\n"
+    "               the figure's size in logical pixels (1/96 inch)\n"
+    "  --format F   data: csv (default) or tsv\n"
     "  --mm-per-s   energy defaults with conductances in mm/s instead of mol/m2.s\n"
     "  --help       show this text\n"
-    "  --version    show the program's version\n";
+    "  --version    show the program's version\n"
+    "\n"
+    "COMMAND --help shows the command's own help.\n";
+
+struct CommandHelp {
+    const char* name;
+    const char* text;
+};
+
+const CommandHelp kCommandHelp[] = {
+    {"eval",
+     "Usage: chlorvex-cli eval [FILE] [--model photosynthesis|energy] [--mm-per-s] [--json]\n"
+     "\n"
+     "Evaluates both parameter sets of FILE (a .cxp or .cxe simulation), or of the\n"
+     "system defaults of the chosen model (photosynthesis when not given).\n"
+     "--mm-per-s gives the energy defaults with conductances in mm/s.\n"},
+    {"show",
+     "Usage: chlorvex-cli show FILE [--json]\n"
+     "\n"
+     "Prints the header and every stored record of both sets of FILE, as stored.\n"},
+    {"new",
+     "Usage: chlorvex-cli new photosynthesis|energy [--mm-per-s] -o OUT\n"
+     "\n"
+     "Writes a simulation file of system defaults to OUT (\"-\": standard output).\n"},
+    {"optimize",
+     "Usage: chlorvex-cli optimize [FILE] [--sets 1,2] [-o OUT] [--json]\n"
+     "\n"
+     "Finds the leaf-protein profile that maximises daily shoot growth for the chosen\n"
+     "sets of FILE (or of the defaults). -o writes the optimised simulation (OUT\n"
+     "\"-\": the file to standard output, the report to standard error).\n"},
+    {"pages",
+     "Usage: chlorvex-cli pages [--json]\n"
+     "\n"
+     "Lists every graph page: its identifier, its model (photosynthesis or energy),\n"
+     "its caption, and each option with the values it takes and its default.\n"},
+    {"plot",
+     "Usage: chlorvex-cli plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2]\n"
+     "                         -o OUT.svg|OUT.pdf|OUT.png [--dpi N] [--width W --height H]\n"
+     "\n"
+     "Draws the figure of page ID for the simulation FILE (a .cxp or .cxe file; the\n"
+     "page must belong to the file's model), as the graph's copy would: the\n"
+     "default graph options of the clipboard copy. The format follows OUT's ending.\n"
+     "\n"
+     "  --option NAME=VALUE  one of the page's options (see pages); repeat for more\n"
+     "  --sets 1|2|1,2       the parameter sets plotted (default both)\n"
+     "  --dpi N              pixels per inch of a PNG, 96 to 600 (default 96)\n"
+     "  --width W, --height H\n"
+     "                       size in logical pixels, 1/96 inch (default the copy's size)\n"
+     "\n"
+     "The file is written whole or not at all.\n"},
+    {"data",
+     "Usage: chlorvex-cli data FILE --page ID [--option NAME=VALUE ...] [--sets 1,2]\n"
+     "                         [--format csv|tsv] -o OUT|-\n"
+     "\n"
+     "Writes the data of page ID's figure for the simulation FILE to OUT (\"-\":\n"
+     "standard output). csv: comma-separated UTF-8 with a header row naming each\n"
+     "column and its unit, values in the shortest text that reads back to the same\n"
+     "32-bit value, dates as ISO dates. tsv: the graph's \"Copy data\" text.\n"},
+};
 
 int Usage(const std::string& msg)
 {
@@ -46,7 +112,8 @@ struct Args {
     std::string cmd;
     std::vector<std::string> positional;
     bool json = false, mmPerS = false;
-    std::optional<std::string> model, out, sets;
+    std::optional<std::string> model, out, sets, page, dpi, width, height, format;
+    std::vector<std::string> options;
 };
 
 std::optional<std::vector<int>> ParseSets(const std::string& s)
@@ -75,6 +142,17 @@ std::optional<std::vector<int>> ParseSets(const std::string& s)
     return v;
 }
 
+// A whole number given to an option, within lo..hi.
+std::optional<int> IntValue(const std::string& s, int lo, int hi)
+{
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int v = std::stoi(s);
+    if (v < lo || v > hi)
+        return std::nullopt;
+    return v;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +160,12 @@ int main(int argc, char** argv)
     const std::vector<std::string> all(argv + 1, argv + argc);
     for (const auto& a : all) {
         if (a == "--help" || a == "-h") {
+            if (!all.empty())
+                for (const CommandHelp& h : kCommandHelp)
+                    if (all[0] == h.name) {
+                        std::cout << h.text;
+                        return 0;
+                    }
             std::cout << kUsage;
             return 0;
         }
@@ -118,6 +202,26 @@ int main(int argc, char** argv)
         } else if (s == "--sets") {
             if (!value(a.sets))
                 return Usage("--sets needs a value such as 1,2");
+        } else if (s == "--page") {
+            if (!value(a.page))
+                return Usage("--page needs a page identifier (see pages)");
+        } else if (s == "--option") {
+            std::optional<std::string> o;
+            if (!value(o))
+                return Usage("--option needs NAME=VALUE");
+            a.options.push_back(*o);
+        } else if (s == "--dpi") {
+            if (!value(a.dpi))
+                return Usage("--dpi needs a number, 96 to 600");
+        } else if (s == "--width") {
+            if (!value(a.width))
+                return Usage("--width needs a number of logical pixels");
+        } else if (s == "--height") {
+            if (!value(a.height))
+                return Usage("--height needs a number of logical pixels");
+        } else if (s == "--format") {
+            if (!value(a.format))
+                return Usage("--format needs csv or tsv");
         } else if (!s.empty() && s[0] == '-')
             return Usage("unknown argument '" + s + "'");
         else
@@ -160,6 +264,45 @@ int main(int argc, char** argv)
             if (a.mmPerS && a.positional[0] != "energy")
                 return Usage("--mm-per-s applies to the energy model only");
             return cli::NewFile(a.positional[0], !a.mmPerS, *a.out, std::cout, std::cerr);
+        }
+        const bool figureCommand = a.cmd == "plot" || a.cmd == "data";
+        if (!figureCommand && (a.page || !a.options.empty() || a.dpi || a.width || a.height || a.format))
+            return Usage("--page, --option, --dpi, --width, --height and --format apply to plot and data only");
+        if (a.cmd == "pages") {
+            if (!a.positional.empty() || a.out || a.sets || a.model || a.mmPerS)
+                return Usage("pages takes only --json");
+            return cli::ListPages(a.json, std::cout);
+        }
+        if (figureCommand) {
+            if (a.positional.size() != 1)
+                return Usage(a.cmd + " needs one simulation file");
+            if (!a.page)
+                return Usage(a.cmd + " needs --page ID (see pages)");
+            if (!a.out)
+                return Usage(a.cmd + (a.cmd == "plot" ? " needs -o OUT.svg, OUT.pdf or OUT.png" : " needs -o OUT or -o -"));
+            if (a.model || a.mmPerS || a.json)
+                return Usage("--model, --mm-per-s and --json do not apply to " + a.cmd);
+            cli::FigureRequest r;
+            r.file = a.positional[0];
+            r.page = *a.page;
+            r.options = a.options;
+            r.sets = a.sets;
+            r.output = *a.out;
+            if (a.cmd == "plot") {
+                if (a.format)
+                    return Usage("--format applies to data only");
+                if (a.dpi && !(r.dpi = IntValue(*a.dpi, 96, 600)))
+                    return Usage("--dpi takes 96 to 600");
+                if (a.width && !(r.width = IntValue(*a.width, 50, 10000)))
+                    return Usage("--width takes 50 to 10000 logical pixels");
+                if (a.height && !(r.height = IntValue(*a.height, 50, 10000)))
+                    return Usage("--height takes 50 to 10000 logical pixels");
+                return cli::PlotFigure(r, std::cout, std::cerr);
+            }
+            if (a.dpi || a.width || a.height)
+                return Usage("--dpi, --width and --height apply to plot only");
+            r.format = a.format.value_or("csv");
+            return cli::FigureData(r, std::cout, std::cerr);
         }
         if (a.cmd == "optimize") {
             if (a.model && *a.model != "photosynthesis")

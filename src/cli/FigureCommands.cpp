@@ -1,0 +1,272 @@
+#include "cli/FigureCommands.h"
+
+#include "cli/FileCommands.h"
+#include "cli/Report.h"
+#include "figures/Figure.h"
+#include "figures/FigureCsv.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "settings/AtomicFile.h"
+#include "settings/CXoptions.h"
+#include "settings/SimFile.h"
+
+#ifdef CHLORVEX_CLI_DRAWS
+#include "cli/FigureDrawing.h"
+#include "graph/FigureGraph.h"
+#include "graph/GraphData.h"
+#endif
+
+#include <QStringList>
+
+#include <cctype>
+#include <ostream>
+
+namespace cli {
+
+namespace {
+
+const char* ModelName(int model) { return model == cx::kModelPhys ? "photosynthesis" : "energy"; }
+const char* ModelTitle(int model) { return model == cx::kModelPhys ? "photosynthesis" : "energy balance"; }
+
+QStringList PageIds()
+{
+    QStringList ids;
+    for (const cx::TFigurePage& p : cx::FigurePages())
+        ids << p.info.id;
+    return ids;
+}
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+// The page's figure for the file's sets, or the exit code after saying why.
+struct Computed {
+    cx::TFigure figure;
+    int code = 0;
+};
+
+Computed ComputeForFile(const FigureRequest& r, std::ostream& err)
+{
+    const cx::TFigurePage* page = cx::FindFigurePage(QString::fromStdString(r.page));
+    if (!page) {
+        err << "Unknown page \"" << r.page << "\". Valid pages: " << Utf8(PageIds().join(QStringLiteral(", ")))
+            << "\n";
+        return {{}, 2};
+    }
+    cx::TPageState state = cx::DefaultPageState(page->info);
+    QString why;
+    for (const std::string& pair : r.options)
+        if (!cx::ApplyPageOption(page->info, state, QString::fromStdString(pair), &why)) {
+            err << Utf8(why) << "\n";
+            return {{}, 2};
+        }
+    if (r.sets && !cx::ApplyPageOption(page->info, state, QStringLiteral("sets=") + QString::fromStdString(*r.sets), &why)) {
+        err << Utf8(why) << "\n";
+        return {{}, 2};
+    }
+
+    const int model = CheckedModel(r.file, err);
+    if (model == 0)
+        return {{}, 2};
+    if (model != page->info.model) {
+        err << "Page " << r.page << " is for " << ModelTitle(page->info.model) << " simulations; " << r.file
+            << " is a " << ModelTitle(model) << " simulation\n";
+        return {{}, 2};
+    }
+
+    const cx::TCXoptions options;
+    cx::TFigureInputs in;
+    in.options = &options;
+    cx::TPcDay phys[2];
+    cx::TCX_Energy energy[2];
+    if (model == cx::kModelPhys) {
+        if (!ReadFileSets(r.file, phys[0], phys[1], err))
+            return {{}, 2};
+        for (int s : state.sets)
+            if (!SetInRange(r.file, phys[s - 1], s, err))
+                return {{}, 2};
+        in.phys[0] = &phys[0];
+        in.phys[1] = &phys[1];
+    } else {
+        if (!ReadFileSets(r.file, energy[0], energy[1], err))
+            return {{}, 2};
+        for (int s : state.sets)
+            if (!SetInRange(r.file, energy[s - 1], s, err))
+                return {{}, 2};
+        in.energy[0] = &energy[0];
+        in.energy[1] = &energy[1];
+    }
+    try {
+        return {cx::ComputeFigure(in, state), 0};
+    } catch (const std::exception& e) {
+        err << "Error computing page " << r.page << " for " << r.file << " (" << e.what() << ")\n";
+        return {{}, 1};
+    }
+}
+
+std::string Extension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// The bytes to path, whole or not at all; "-" writes them to out.
+int WriteOutput(const std::string& path, const QByteArray& bytes, std::ostream& out, std::ostream& err)
+{
+    if (path == "-") {
+        out.write(bytes.constData(), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            err << "Error saving file: standard output\n";
+            return 2;
+        }
+        return 0;
+    }
+    QString why;
+    if (!cx::WriteFileAtomically(QByteArray::fromStdString(path), bytes, &why)) {
+        err << "Error saving file: " << path << (why.isEmpty() ? "" : " (" + Utf8(why) + ")") << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+int ListPages(bool json, std::ostream& out)
+{
+    const QList<cx::TFigurePage>& pages = cx::FigurePages();
+    if (json) {
+        out << "{\n  \"pages\": [";
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const cx::TPageInfo& p = pages[i].info;
+            out << (i ? "," : "") << "\n    {\"id\": " << JsonString(Utf8(p.id))
+                << ", \"model\": " << JsonString(ModelName(p.model)) << ", \"caption\": " << JsonString(Utf8(p.caption))
+                << ", \"options\": [";
+            for (qsizetype k = 0; k < p.options.size(); ++k) {
+                const cx::TPageOption& o = p.options[k];
+                out << (k ? ", " : "") << "{\"name\": " << JsonString(Utf8(o.name)) << ", \"values\": [";
+                for (qsizetype v = 0; v < o.values.size(); ++v)
+                    out << (v ? ", " : "") << JsonString(Utf8(o.values[v]));
+                out << "], \"default\": " << JsonString(Utf8(o.defaultValue))
+                    << ", \"description\": " << JsonString(Utf8(o.description)) << "}";
+            }
+            out << "]}";
+        }
+        out << "\n  ]\n}\n";
+        return 0;
+    }
+    for (const cx::TFigurePage& page : pages) {
+        const cx::TPageInfo& p = page.info;
+        out << p.id.toStdString() << "  (" << ModelName(p.model) << ")  " << Utf8(p.caption) << "\n";
+        out << "    sets=1|2|1,2  (default 1,2)  the parameter sets plotted\n";
+        for (const cx::TPageOption& o : p.options) {
+            out << "    " << Utf8(o.name) << "=" << (o.values.isEmpty() ? std::string("VALUE") : Utf8(o.values.join('|')))
+                << "  (default " << Utf8(o.defaultValue) << ")";
+            if (!o.description.isEmpty())
+                out << "  " << Utf8(o.description);
+            out << "\n";
+        }
+    }
+    return 0;
+}
+
+int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
+{
+    (void)out;
+#ifdef CHLORVEX_CLI_DRAWS
+    if (r.output.empty() || r.output == "-") {
+        err << "plot needs an output file: -o OUT.svg, OUT.pdf or OUT.png\n";
+        return 2;
+    }
+    const std::string ext = Extension(r.output);
+    const auto format = FigureFormat(ext);
+    if (!format) {
+        err << "Unknown figure format of " << r.output << ": the output name ends in .svg, .pdf or .png\n";
+        return 2;
+    }
+    if (r.dpi && *format != cx::TFigureFormat::Png) {
+        err << "--dpi applies to PNG output only\n";
+        return 2;
+    }
+    if (r.dpi && (*r.dpi < 96 || *r.dpi > 600)) {
+        err << "--dpi takes 96 to 600\n";
+        return 2;
+    }
+    for (const auto& side : {r.width, r.height})
+        if (side && (*side < 50 || *side > 10000)) {
+            err << "--width and --height take 50 to 10000 logical pixels\n";
+            return 2;
+        }
+    const Computed c = ComputeForFile(r, err);
+    if (c.code != 0)
+        return c.code;
+
+    EnsureDrawingApplication();
+    const cx::TCXoptions defaults;
+    // The clipboard copy of a page's graph: the graph's size on the page
+    // scaled by the copy's factors, unless the command asks for a size.
+    QSize size = cx::GraphTargetSize(defaults, QSize(390, 340), 2);
+    if (r.width)
+        size.setWidth(*r.width);
+    if (r.height)
+        size.setHeight(*r.height);
+    cx::TGraphData g = cx::FigureGraphData(c.figure, defaults, 2);
+    QByteArray bytes;
+    switch (*format) {
+    case cx::TFigureFormat::Svg:
+        bytes = cx::GraphSvg(g, size);
+        break;
+    case cx::TFigureFormat::Png:
+        bytes = cx::GraphPng(g, size, r.dpi.value_or(96));
+        break;
+    case cx::TFigureFormat::Pdf:
+        bytes = cx::GraphPdf(g, size);
+        break;
+    }
+    if (bytes.isEmpty()) {
+        err << "Error drawing page " << r.page << "\n";
+        return 1;
+    }
+    return WriteOutput(r.output, bytes, out, err);
+#else
+    (void)r;
+    err << "This chlorvex-cli was built without drawing\n";
+    return 2;
+#endif
+}
+
+int FigureData(const FigureRequest& r, std::ostream& out, std::ostream& err)
+{
+    if (r.format != "csv" && r.format != "tsv") {
+        err << "Unknown data format \"" << r.format << "\". Valid formats: csv, tsv\n";
+        return 2;
+    }
+#ifndef CHLORVEX_CLI_DRAWS
+    if (r.format == "tsv") {
+        err << "This chlorvex-cli was built without the graph: tsv is not available\n";
+        return 2;
+    }
+#endif
+    const Computed c = ComputeForFile(r, err);
+    if (c.code != 0)
+        return c.code;
+    QByteArray bytes;
+    if (r.format == "csv") {
+        bytes = cx::FigureCsv(c.figure);
+    } else {
+#ifdef CHLORVEX_CLI_DRAWS
+        // What the graph control's "Copy data" gives for the figure.
+        cx::TGraphData g;
+        cx::ApplyFigure(g, c.figure);
+        bytes = g.DataText().toUtf8();
+#endif
+    }
+    return WriteOutput(r.output, bytes, out, err);
+}
+
+} // namespace cli

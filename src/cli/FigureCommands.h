@@ -1,0 +1,40 @@
+#pragma once
+// chlorvex-cli's figure commands: the list of graph pages with their
+// options, a page's figure for a simulation file drawn to SVG, PDF or PNG,
+// and the figure's data as CSV or as the graph's tab-separated copy. The
+// figure is the one the window's page computes for the same sets and option
+// state, drawn as the window's clipboard copy (the system's default graph
+// options).
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Each returns the process exit code: 0; 2 after writing why to err for a
+// page, option, set, size or file that cannot be used (an unknown page or
+// option lists the valid ones); 1 when the model fails on the file's values.
+int ListPages(bool json, std::ostream& out);
+
+struct FigureRequest {
+    std::string file;
+    std::string page;
+    // "name=value" each, applied in order over the page's defaults.
+    std::vector<std::string> options;
+    // "1", "2" or "1,2"; both sets when not given.
+    std::optional<std::string> sets;
+    // The output path; "-" (data only) writes to out.
+    std::string output;
+    // plot: PNG resolution (96 to 600) and the size in logical pixels (the
+    // clipboard copy's size of a page's graph when not given).
+    std::optional<int> dpi, width, height;
+    // data: "csv" (the default) or "tsv".
+    std::string format = "csv";
+};
+
+int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err);
+int FigureData(const FigureRequest& r, std::ostream& out, std::ostream& err);
+
+} // namespace cli

@@ -1,0 +1,39 @@
+#pragma once
+// A figure's data as comma-separated text for a spreadsheet or a script:
+// UTF-8, one header row naming each column with its unit, then one row per
+// point index.
+//
+// The header takes its names and units from the figure's own texts: an axis
+// legend "PPF, µmol / m2.s" names the column "PPF (µmol/m2.s)", and a curve's
+// column is "Set 1 Pgross (µmol/m2.s)" (its set, its key text, or the y
+// legend's name when the curve has no key, and the y legend's unit). When
+// every curve has the same x values the x column comes once, first;
+// otherwise each curve has its own x column before its y column.
+//
+// Values are written in the shortest text that reads back to the same 32-bit
+// float. On a date axis the x values are day numbers (day 0 is 30 December
+// 1899) and are written as ISO dates, 2001-01-01.
+
+#include "figures/Figure.h"
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+namespace cx {
+
+// The shortest decimal text that reads back (strtof) to exactly v.
+std::string ShortestFloatText(float v);
+
+// "Name, unit" as "Name (unit)", with the spaces around "/" in the unit
+// dropped; a legend without a unit as it stands.
+QString LegendColumnName(const QString& legend);
+
+// The figure's columns' header texts, in column order.
+QStringList FigureCsvHeader(const TFigure& f);
+
+// The whole CSV text: header row and rows, each ended by "\n". A field
+// holding a comma, a quote or a line break is quoted, its quotes doubled.
+QByteArray FigureCsv(const TFigure& f);
+
+} // namespace cx
