@@ -3,6 +3,7 @@
 #include "settings/CXoptions.h"
 #include "graph/FigureOutput.h"
 #include "graph/PainterCanvas.h"
+#include "ColourCount.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,6 +21,8 @@
 using namespace cx;
 
 namespace {
+
+using cx::test::CountColour;
 
 // Two curves of a set 1 and 2, as a page with both sets plotted draws them.
 TFigure TwoSets()
@@ -45,19 +48,6 @@ TFigure TwoSets()
         f.curves << c;
     }
     return f;
-}
-
-int CountColour(const QImage& img, TColor c)
-{
-    const QColor want = TPainterCanvas::ToQColor(c);
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor p = img.pixelColor(x, y);
-            if (std::abs(p.red() - want.red()) + std::abs(p.green() - want.green()) + std::abs(p.blue() - want.blue()) < 30)
-                ++n;
-        }
-    return n;
 }
 
 TEST(FigureGraphData, TakesTheFigureAndTheTargetsFontsAndLineWidth)

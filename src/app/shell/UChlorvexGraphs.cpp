@@ -3,6 +3,7 @@
 #include "shell/UChlorvex.h"
 
 #include "energy/EnergyWorkspace.h"
+#include "graph/FigureOutput.h"
 #include "workspace/OptionsAndGraph.h"
 #include "phys/PhysWorkspace.h"
 
@@ -38,28 +39,11 @@ void TFrmChlorvex::RedrawParameterGraph(int model)
     Workspace(model)->RedrawParameterGraph();
 }
 
-namespace {
-
-TGraphFont Sized(TGraphFont f, int size)
-{
-    f.Size = size;
-    return f;
-}
-
-} // namespace
-
 void TFrmChlorvex::ApplyGraphOptions()
 {
     const TCXoptions& o = *CXoptions;
-    for (TKVGraph2* g : AllGraphs()) {
-        g->SetLineWidth(o.GrLineWd[1]);
-        g->SetTitleFont(Sized(g->TitleFont, o.GrTitleFontSize[1]));
-        g->SetXLegendFont(Sized(g->XLegendFont, o.GrLegendFontSize[1]));
-        g->SetYLegendFont(Sized(g->YLegendFont, o.GrLegendFontSize[1]));
-        g->SetNumberFont(Sized(g->NumberFont, o.GrNumberFontSize[1]));
-        g->SetKeyFont(Sized(g->KeyFont, o.GrKeyFontSize[1]));
-        g->AxesAtEdges = o.GrAxesAtEdges;
-    }
+    for (TKVGraph2* g : AllGraphs())
+        ::cx::ApplyGraphOptions(*g, o, 1);
 }
 
 void TFrmChlorvex::RedrawCurrentPages()
@@ -107,15 +91,8 @@ void TFrmChlorvex::CopyGraphPicture()
     copy.setAttribute(Qt::WA_DontShowOnScreen);
     copy.hide();
     copy.Copy(*m_currentActiveGraph);
-    copy.SetTitleFont(Sized(copy.TitleFont, o.GrTitleFontSize[2]));
-    copy.SetXLegendFont(Sized(copy.XLegendFont, o.GrLegendFontSize[2]));
-    copy.SetYLegendFont(Sized(copy.YLegendFont, o.GrLegendFontSize[2]));
-    copy.SetNumberFont(Sized(copy.NumberFont, o.GrNumberFontSize[2]));
-    copy.SetKeyFont(Sized(copy.KeyFont, o.GrKeyFontSize[2]));
-    const int w = int(std::lround(double(m_currentActiveGraph->width()) * double(o.GrWidthSf[2])));
-    const int h = int(std::lround(double(m_currentActiveGraph->height()) * double(o.GrHeightSf[2])));
-    copy.resize(w, h);
-    copy.SetLineWidth(o.GrLineWd[2]);
+    ::cx::ApplyGraphOptions(copy, o, 2);
+    copy.resize(GraphTargetSize(o, m_currentActiveGraph->size(), 2));
     copy.DrawGraph(1);
 }
 

@@ -2,6 +2,7 @@
 // text, the clipboard picture and the mouse signals.
 #include "graph/widget/KVGraph2.h"
 #include "graph/PainterCanvas.h"
+#include "../ColourCount.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -21,6 +22,8 @@
 using namespace cx;
 
 namespace {
+
+using cx::test::CountColour;
 
 QByteArray PictureBytes(const QPicture& p) { return QByteArray(p.data(), int(p.size())); }
 
@@ -158,20 +161,6 @@ TEST(Fonts, ArialResolvesToAMetricCompatibleFace)
     const QString family = QFontInfo(TPainterCanvas::ToQFont(g.TitleFont)).family();
     EXPECT_TRUE(family == "Arial" || family == "Liberation Sans") << family.toStdString();
     EXPECT_EQ(TPainterCanvas::ToQFont(g.NumberFont).pixelSize(), 11); // 8 pt at 96 per inch
-}
-
-// Pixels within a small distance of a colour.
-int CountColour(const QImage& img, TColor c)
-{
-    const QColor want = TPainterCanvas::ToQColor(c);
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor p = img.pixelColor(x, y);
-            if (std::abs(p.red() - want.red()) + std::abs(p.green() - want.green()) + std::abs(p.blue() - want.blue()) < 30)
-                ++n;
-        }
-    return n;
 }
 
 TEST(CopyGraph, SvgRendersBackAtTheGraphsSizeWithTheSameCurves)
