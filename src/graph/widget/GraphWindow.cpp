@@ -23,23 +23,25 @@ namespace cx {
 
 namespace {
 
-// Limits widened to the next half tick step, so that a zoomed axis keeps
-// readable numbers.
-void SnapOut(float& mn, float& mx)
+// Limits widened to the next tick of a 1-2-5 step for their span, so that a
+// zoomed axis keeps an even grid of readable numbers; returns the step.
+float SnapOut(float& mn, float& mx)
 {
-    const double half = NiceStep(double(mx) - mn) / 2;
-    const double a = std::floor(double(mn) / half + 1e-9) * half;
-    const double b = std::ceil(double(mx) / half - 1e-9) * half;
+    const double step = NiceStep(double(mx) - mn);
+    const double a = std::floor(double(mn) / step + 1e-9) * step;
+    const double b = std::ceil(double(mx) / step - 1e-9) * step;
     mn = float(a);
-    mx = float(b > a ? b : a + half);
+    mx = float(b > a ? b : a + step);
+    return float(step);
 }
 
-// The same span moved to start on a half tick step.
-void SnapShift(float& mn, float& mx)
+// The same span moved to start on a whole step.
+void SnapShift(float& mn, float& mx, float step)
 {
+    if (!(step > 0))
+        return;
     const double span = double(mx) - mn;
-    const double half = NiceStep(span) / 2;
-    const double a = std::nearbyint(double(mn) / half) * half;
+    const double a = std::nearbyint(double(mn) / step) * step;
     mn = float(a);
     mx = float(a + span);
 }
@@ -241,9 +243,8 @@ void TGraphWindow::ZoomAbout(double cx, double cy, double f)
     l.xMx = float(cx + (l.xMx - cx) * f);
     l.yMn = float(cy - (cy - l.yMn) * f);
     l.yMx = float(cy + (l.yMx - cy) * f);
-    SnapOut(l.xMn, l.xMx);
-    SnapOut(l.yMn, l.yMx);
-    l.xIncr = l.yIncr = 0;
+    l.xIncr = SnapOut(l.xMn, l.xMx);
+    l.yIncr = SnapOut(l.yMn, l.yMx);
     SetAxisLimits(l);
 }
 
@@ -284,7 +285,6 @@ bool TGraphWindow::eventFilter(QObject* o, QEvent* e)
             l.xMx = float(l.xMx - dx);
             l.yMn = float(l.yMn + dy);
             l.yMx = float(l.yMx + dy);
-            l.xIncr = l.yIncr = 0;
             SetAxisLimits(l);
         }
         if (plot.contains(p))
@@ -305,15 +305,15 @@ bool TGraphWindow::eventFilter(QObject* o, QEvent* e)
                 l.xMx = float(DataX(sel.right()));
                 l.yMn = float(DataY(sel.bottom()));
                 l.yMx = float(DataY(sel.top()));
-                SnapOut(l.xMn, l.xMx);
-                SnapOut(l.yMn, l.yMx);
+                l.xIncr = SnapOut(l.xMn, l.xMx);
+                l.yIncr = SnapOut(l.yMn, l.yMx);
                 SetAxisLimits(l);
             }
         } else if (me->button() == Qt::MiddleButton && m_panning) {
             m_panning = false;
             TAxisLimits l = m_limits;
-            SnapShift(l.xMn, l.xMx);
-            SnapShift(l.yMn, l.yMx);
+            SnapShift(l.xMn, l.xMx, l.xIncr);
+            SnapShift(l.yMn, l.yMx, l.yIncr);
             if (m_hasLimits)
                 SetAxisLimits(l);
             return true;
