@@ -2,6 +2,7 @@
 
 #include "model/CXnumeric.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cx {
@@ -241,6 +242,47 @@ int YToPixel(double v, float yMn, float yMx, const TPixRect& r)
     return int(std::nearbyint(((double(yMx) - v) * r.Bottom + r.Top * (v - yMn)) / (double(yMx) - yMn)));
 }
 
+double NiceStep(double span)
+{
+    if (!(span > 0) || !std::isfinite(span))
+        return 1;
+    const double raw = span / 5;
+    const double p = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / p;
+    const double m = f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10;
+    return m * p;
+}
+
+int StepDecimals(double step)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return 0;
+    // Decimals of the step written with at most six significant digits.
+    for (int d = 0; d < 9; ++d) {
+        const double scaled = step * std::pow(10.0, d);
+        if (std::fabs(scaled - std::nearbyint(scaled)) < 1e-6 * std::max(1.0, scaled))
+            return d;
+    }
+    return 9;
+}
+
+namespace {
+
+// Limits typed or zoomed by the user replace the nice limits of one axis.
+void ApplyFixedLimits(float& Mn, float& Mx, float& Incr, int& Prec, bool& ShowAll, float fixMn, float fixMx, float fixIncr)
+{
+    Mn = fixMn;
+    Mx = fixMx;
+    const double span = double(fixMx) - fixMn;
+    Incr = fixIncr > 0 ? fixIncr : float(NiceStep(span));
+    // The labels also need the decimals of the first tick.
+    Prec = std::max(StepDecimals(Incr), StepDecimals(std::fabs(double(Mn))));
+    Prec = std::min(Prec, 6);
+    ShowAll = true;
+}
+
+} // namespace
+
 void ScaleGraph(TGraphData& g)
 {
     const TDataRange r = FindDataRange(g);
@@ -282,8 +324,15 @@ void ScaleGraph(TGraphData& g)
     }
     ScaleAxis(g.yMn, g.yMx, g.yIncr, g.ShowAllNumbers_y, g.YRangeMn, g.YZeroOrigin, g.yPrec);
 
-    g.xOrigin = g.XZeroOrigin ? 0.0f : g.xMn;
-    g.yOrigin = g.YZeroOrigin ? 0.0f : g.yMn;
+    const bool fixX = g.FixedXLimits && !g.DateGraph && !g.MonthGraph && g.FixedXMx > g.FixedXMn;
+    const bool fixY = g.FixedYLimits && g.FixedYMx > g.FixedYMn;
+    if (fixX)
+        ApplyFixedLimits(g.xMn, g.xMx, g.xIncr, g.xPrec, g.ShowAllNumbers_x, g.FixedXMn, g.FixedXMx, g.FixedXIncr);
+    if (fixY)
+        ApplyFixedLimits(g.yMn, g.yMx, g.yIncr, g.yPrec, g.ShowAllNumbers_y, g.FixedYMn, g.FixedYMx, g.FixedYIncr);
+
+    g.xOrigin = g.XZeroOrigin && !fixX ? 0.0f : g.xMn;
+    g.yOrigin = g.YZeroOrigin && !fixY ? 0.0f : g.yMn;
     const TAxisPlaces p = PlaceAxes(g.xOrigin, g.xMn, g.xMx, g.yOrigin, g.yMn, g.yMx, g.DepthGraph);
     g.XAxisPosn = p.XAxisPosn;
     g.YAxisPosn = p.YAxisPosn;

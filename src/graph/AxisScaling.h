@@ -50,6 +50,11 @@ QString FormatAxisNumber(double v, int prec);
 int XToPixel(double v, float xMn, float xMx, const TPixRect& r);
 int YToPixel(double v, float yMn, float yMx, const TPixRect& r);
 
+// A tick step on the 1-2-5 grid giving about five steps over span (> 0),
+// and the decimals its labels need.
+double NiceStep(double span);
+int StepDecimals(double step);
+
 // The numeric steps before a drawing: data range, x and y scaling, origins and
 // axis positions, written into the graph's scaled and working fields
 // (everything except YNumbersWidth, which needs a font).

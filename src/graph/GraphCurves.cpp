@@ -60,6 +60,63 @@ void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int 
     }
 }
 
+namespace {
+
+// Segment (x0,y0)-(x1,y1) cut to the axis box (Liang-Barsky); false when
+// nothing of it lies inside.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double xMn, double xMx, double yMn, double yMx)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - xMn, xMx - x0, y0 - yMn, yMx - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double ax = x0, ay = y0;
+    x0 = ax + t0 * dx;
+    y0 = ay + t0 * dy;
+    x1 = ax + t1 * dx;
+    y1 = ay + t1 * dy;
+    return true;
+}
+
+std::vector<std::vector<TPixPoint>> ClippedRuns(const TGraphData& g, int cn, int first, int last)
+{
+    std::vector<std::vector<TPixPoint>> runs;
+    bool open = false;
+    for (int i = first; i < last; ++i) {
+        double x0 = g.x[cn][i], y0 = g.y[cn][i], x1 = g.x[cn][i + 1], y1 = g.y[cn][i + 1];
+        const double ox1 = x1, oy1 = y1;
+        if (!ClipSegment(x0, y0, x1, y1, g.xMn, g.xMx, g.yMn, g.yMx)) {
+            open = false;
+            continue;
+        }
+        const TPixPoint a{PX(g, x0), PY(g, y0)}, b{PX(g, x1), PY(g, y1)};
+        if (!open) {
+            runs.push_back({a});
+            open = true;
+        }
+        runs.back().push_back(b);
+        // A segment cut at its end closes the run.
+        open = x1 == ox1 && y1 == oy1;
+    }
+    return runs;
+}
+
+} // namespace
+
 void DrawCurves(TGraphData& g, TGraphCanvas& c)
 {
     int first = 0, last = g.NoPts;
@@ -68,6 +125,23 @@ void DrawCurves(TGraphData& g, TGraphCanvas& c)
         last = g.MaxPoint;
     }
     std::vector<TPixPoint> pts;
+    if (g.FixedXLimits || g.FixedYLimits) {
+        // Under user limits the curves run past the axes: each is cut at the
+        // plot's edges into the runs that lie inside.
+        for (int cn = g.NoCurves; cn >= 1; --cn) {
+            c.SetPen(g.LineColor[cn], g.LineWidth);
+            for (const std::vector<TPixPoint>& run : ClippedRuns(g, cn, first, last)) {
+                if (g.FLineType[cn] == TLineType::Dashed) {
+                    DrawDashedPolyline(c, run, g.LineWidth);
+                } else {
+                    c.MoveTo(run[0].X, run[0].Y);
+                    for (std::size_t k = 1; k < run.size(); ++k)
+                        c.LineTo(run[k].X, run[k].Y);
+                }
+            }
+        }
+        return;
+    }
     // Last curve first, so that curve 1 lies on top.
     for (int cn = g.NoCurves; cn >= 1; --cn) {
         c.SetPen(g.LineColor[cn], g.LineWidth);
@@ -153,6 +227,26 @@ void DrawKey(TGraphData& g, TGraphCanvas& c)
         if (g.FIncludeInKey[cn]) {
             ++n;
             c.TextOut(g.KeyRect.Left + wM, g.KeyRect.Top + (3 * n - 2) * hM / 2, g.KeyText.value(cn - 1));
+        }
+    }
+    if (g.ShowSetLegend) {
+        // A line sample before each set's name, in the pen colour.
+        TGraphFont sf = g.KeyFont;
+        sf.Color = g.PenColor;
+        c.SetFont(sf);
+        c.SetPen(g.PenColor, g.LineWidth);
+        for (int set = 1; set <= 2; ++set) {
+            ++n;
+            const int top = g.KeyRect.Top + (3 * n - 2) * hM / 2;
+            const int ly = top + hM / 2;
+            const int x0 = g.KeyRect.Left + wM, x1 = g.KeyRect.Left + 5 * wM;
+            if (set == 1) {
+                c.MoveTo(x0, ly);
+                c.LineTo(x1, ly);
+            } else {
+                DrawDashedPolyline(c, {{x0, ly}, {x1, ly}}, g.LineWidth);
+            }
+            c.TextOut(g.KeyRect.Left + 6 * wM, top, QStringLiteral("Set %1").arg(set));
         }
     }
     c.SetPen(penColor, penWidth);

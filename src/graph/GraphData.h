@@ -74,6 +74,16 @@ struct TGraphData {
     bool AxesAtEdges = false;
     bool LimitPoints = false;
     int MinPoint = 0, MaxPoint = 0;
+    // Axis limits set by the user (a zoom or typed limits), honoured by the
+    // scaling only while the flag is set; a step of 0 takes a 1-2-5 step for
+    // the span. The x limits are not used on calendar axes.
+    bool FixedXLimits = false;
+    float FixedXMn = 0, FixedXMx = 1, FixedXIncr = 0;
+    bool FixedYLimits = false;
+    float FixedYMn = 0, FixedYMx = 1, FixedYIncr = 0;
+    // Two more rows under the key: a solid line sample for "Set 1" and a
+    // dashed one for "Set 2".
+    bool ShowSetLegend = false;
 
     // Axes after scaling (kept from the last drawing).
     float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;

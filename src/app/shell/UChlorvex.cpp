@@ -87,6 +87,7 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
         for (TKVGraph2* g : w->Graphs())
             g->SetPopupMenu(m_graphMenu);
     }
+    BuildGraphWindowCommands();
     BuildStatusBar();
 
     FormCreate();

@@ -35,6 +35,7 @@ class TCXoptions;
 class TPcDay;
 class TCX_Energy;
 class TKVGraph2;
+class TGraphWindow;
 class TWorkspace;
 class TPhysWorkspace;
 class TEnergyWorkspace;
@@ -118,6 +119,10 @@ public:
     void CopyGraphPicture();
     void CopyGraphData();
     QMenu* GraphPopupMenu() const { return m_graphMenu; }
+    // "Open in window" on the graph popup menu and a double-click on any
+    // graph: the graph in a resizable window that follows its page.
+    void BuildGraphWindowCommands();
+    TGraphWindow* OpenGraphWindow(TKVGraph2* g);
     // Every graph of both panels.
     QList<TKVGraph2*> AllGraphs() const;
 

@@ -6,12 +6,14 @@
 #include "graph/FigureOutput.h"
 #include "workspace/OptionsAndGraph.h"
 #include "phys/PhysWorkspace.h"
+#include "graph/widget/GraphWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -129,6 +131,30 @@ void TFrmChlorvex::SetBoxClick()
     CXoptions->Plot[2] = ChB_Set_2->isChecked();
     ShowPlotLabels();
     RedrawCurrentPages();
+}
+
+void TFrmChlorvex::BuildGraphWindowCommands()
+{
+    QAction* open = m_graphMenu->addAction(QStringLiteral("Open in window"));
+    open->setObjectName(QStringLiteral("mnu_graph_window"));
+    connect(open, &QAction::triggered, this, [this] {
+        TKVGraph2* g = CurrentActiveGraph();
+        if (!g || !g->isVisible())
+            g = CurrentGraph();
+        if (g)
+            OpenGraphWindow(g);
+    });
+    for (TKVGraph2* g : AllGraphs())
+        connect(g, &TKVGraph2::DblClick, this, [this](TKVGraph2* sender) { OpenGraphWindow(sender); });
+}
+
+TGraphWindow* TFrmChlorvex::OpenGraphWindow(TKVGraph2* g)
+{
+    auto* w = new TGraphWindow(g, this);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
 }
 
 } // namespace cx

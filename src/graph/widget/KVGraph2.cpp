@@ -263,6 +263,7 @@ void TKVGraph2::DrawGraph(int grDevice)
     if (grDevice == 0) {
         m_image = std::move(pic);
         update();
+        emit Drawn(this);
     }
 }
 

@@ -123,6 +123,9 @@ signals:
     void Click(cx::TKVGraph2* sender);
     void DblClick(cx::TKVGraph2* sender);
     void PopupRequested(cx::TKVGraph2* sender, const QPoint& globalPos);
+    // After each DrawGraph(0): the picture shown is new (windows showing a
+    // copy of this graph follow it).
+    void Drawn(cx::TKVGraph2* sender);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -1,0 +1,64 @@
+// The graph window from the main window: a double-click on a graph or "Open
+// in window" on its popup menu opens it, and it follows the page's controls.
+#include "test_phys_fixture.h"
+
+#include "graph/widget/GraphWindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest/QTest>
+
+namespace cx::test {
+namespace {
+
+TEST_F(PhysTest, DoubleClickOpensAWindowThatFollowsThePage)
+{
+    Plot(true, false);
+    SetChecked("ChB_P_Pleaf_gross", true);
+    SetChecked("ChB_P_Pleaf_net", false);
+    Model(TPhysWorkspace::M_Leaf);
+    TKVGraph2& g = G("Gr_Pleaf");
+    QTest::mouseDClick(&g, Qt::LeftButton, {}, QPoint(50, 50));
+    const QList<TGraphWindow*> opened = w->findChildren<TGraphWindow*>();
+    ASSERT_EQ(opened.size(), 1);
+    TGraphWindow* gw = opened[0];
+    EXPECT_TRUE(gw->isVisible());
+    EXPECT_TRUE(gw->isWindow());
+    EXPECT_EQ(gw->Source(), &g);
+    EXPECT_EQ(gw->Graph()->NoCurves, 1);
+
+    // A control of the page changes the figure; the window draws it too.
+    SetChecked("ChB_P_Pleaf_net", true);
+    EXPECT_EQ(g.NoCurves, 2);
+    EXPECT_EQ(gw->Graph()->NoCurves, 2);
+    EXPECT_EQ(gw->Graph()->Title, g.Title);
+    for (int i = 0; i <= g.NoPts; i += 10)
+        EXPECT_EQ(gw->Graph()->y[2][i], g.y[2][i]) << i;
+
+    gw->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->findChildren<TGraphWindow*>().isEmpty());
+    SetChecked("ChB_P_Pleaf_net", false); // no window left to follow
+    EXPECT_EQ(g.NoCurves, 1);
+}
+
+TEST_F(PhysTest, PopupMenuOpensTheGraphLastPressed)
+{
+    Plot(true, true);
+    Model(TPhysWorkspace::M_Leaf);
+    TKVGraph2& g = G("Gr_Pleaf");
+    QTest::mousePress(&g, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(&g, Qt::RightButton, {}, QPoint(20, 20));
+    w->GraphPopupMenu()->close();
+    QAction* open = w->GraphPopupMenu()->findChild<QAction*>("mnu_graph_window");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), "Open in window");
+    open->trigger();
+    const QList<TGraphWindow*> opened = w->findChildren<TGraphWindow*>();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0]->Source(), &g);
+    EXPECT_EQ(opened[0]->Graph()->NoCurves, g.NoCurves);
+}
+
+} // namespace
+} // namespace cx::test
