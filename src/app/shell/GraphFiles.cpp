@@ -132,7 +132,10 @@ void TFrmChlorvex::SaveGraphDataAs(TKVGraph2& g)
 
 void TFrmChlorvex::PrintGraph(TKVGraph2& g)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
+    // The drawing's unit is the logical pixel, 1/96 inch, as in a PDF file;
+    // the page keeps its vectors at any resolution.
+    printer.setResolution(96);
     // A graph is wider than high: landscape unless the user turns the page.
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(g.Title.isEmpty() ? QStringLiteral("Chlorvex graph") : g.Title);
