@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cmath>
 
 namespace cx {
@@ -109,6 +110,61 @@ QByteArray GraphPdf(TGraphData& g, QSize size)
         p.drawPicture(0, 0, pic);
     }
     return bytes;
+}
+
+void DrawGraphScaled(TGraphData& g, QSize size, QPainter& painter, const QRectF& area)
+{
+    const QPicture pic = CopyPicture(g, size);
+    const double scale = std::min(area.width() / size.width(), area.height() / size.height());
+    painter.save();
+    painter.translate(area.left() + (area.width() - size.width() * scale) / 2,
+                      area.top() + (area.height() - size.height() * scale) / 2);
+    painter.scale(scale, scale);
+    painter.drawPicture(0, 0, pic);
+    painter.restore();
+}
+
+std::optional<TFigureFormat> FigureFormatOfPath(const QString& path)
+{
+    const QString lower = path.toLower();
+    if (lower.endsWith(QLatin1String(".svg")))
+        return TFigureFormat::Svg;
+    if (lower.endsWith(QLatin1String(".png")))
+        return TFigureFormat::Png;
+    if (lower.endsWith(QLatin1String(".pdf")))
+        return TFigureFormat::Pdf;
+    return std::nullopt;
+}
+
+TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
+{
+    TFigure f;
+    f.title = g.Title;
+    f.showTitle = g.ShowTitle;
+    f.xLegend = g.XLegend;
+    f.yLegend = g.YLegend;
+    f.xZeroOrigin = g.XZeroOrigin;
+    f.yZeroOrigin = g.YZeroOrigin;
+    f.xRangeMn = g.XRangeMn;
+    f.yRangeMn = g.YRangeMn;
+    f.dateGraph = g.DateGraph;
+    f.showYear = g.ShowYear;
+    f.noPts = g.NoPts;
+    f.showKey = g.ShowKey;
+    f.lineWidth = g.LineWidth;
+    const int n = std::clamp(g.NoPts, 0, MaxPointIndex) + 1;
+    for (int cn = 1; cn <= std::min(g.NoCurves, MaxCurves); ++cn) {
+        TFigureCurve c;
+        c.x.assign(g.x[cn], g.x[cn] + n);
+        c.y.assign(g.y[cn], g.y[cn] + n);
+        c.colour = g.LineColor[cn];
+        c.dashed = g.FLineType[cn] == TLineType::Dashed;
+        c.inKey = g.FIncludeInKey[cn];
+        c.key = cn - 1 < g.KeyText.size() ? g.KeyText[cn - 1] : QString();
+        c.set = set1 && set2 ? (c.dashed ? 2 : 1) : (set2 ? 2 : 1);
+        f.curves << c;
+    }
+    return f;
 }
 
 QByteArray DrawFigure(const TFigure& f, const TCXoptions& o, const TFigureOutput& out)

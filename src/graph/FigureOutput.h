@@ -14,8 +14,12 @@
 
 #include <QByteArray>
 #include <QPicture>
+#include <QRectF>
 #include <QSize>
 #include <functional>
+#include <optional>
+
+class QPainter;
 
 namespace cx {
 
@@ -65,6 +69,19 @@ struct TFigureOutput {
     // Pixels per inch of a PNG.
     double dpi = 96;
 };
+
+// The copy's drawing of g at size, scaled to fit area of painter's device
+// (its proportions kept, centred): a printed page.
+void DrawGraphScaled(TGraphData& g, QSize size, QPainter& painter, const QRectF& area);
+
+// The format a file's ending names (.svg, .png, .pdf, any case); nothing
+// for another ending.
+std::optional<TFigureFormat> FigureFormatOfPath(const QString& path);
+
+// The points, texts and axis settings a graph shows, as a figure (for its
+// data as CSV). set1 and set2: the parameter sets plotted. With both, the
+// dashed curves are the second set's; with one, every curve is that set's.
+TFigure GraphFigure(const TGraphData& g, bool set1, bool set2);
 
 // A figure drawn as the clipboard copy of its page's graph: fonts, line
 // width and size from the graph options of the clipboard (target 2).

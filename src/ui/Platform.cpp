@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -127,6 +129,12 @@ TFileDialogResult TQtPlatform::OpenFileDialog(QWidget* parent, const TFileDialog
 TFileDialogResult TQtPlatform::SaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     return RunFileDialog(parent, request, true);
+}
+
+bool TQtPlatform::PrintDialog(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool TQtPlatform::OpenDocument(const QString& path)

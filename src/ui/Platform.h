@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QPrinter;
 class QWidget;
 class QUrl;
 
@@ -60,6 +61,10 @@ public:
     virtual TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
     virtual TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
 
+    // The print dialog on printer; true when the user chose to print, and
+    // the printer then holds the choices made (printer, pages, orientation).
+    virtual bool PrintDialog(QWidget* parent, QPrinter& printer) = 0;
+
     // Opens a file with the program the desktop associates with it; false on failure.
     virtual bool OpenDocument(const QString& path) = 0;
     // Opens a web page or starts an e-mail message (mailto:); false on failure.
@@ -82,6 +87,7 @@ public:
     TAnswer AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative = {}) override;
     TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+    bool PrintDialog(QWidget* parent, QPrinter& printer) override;
     bool OpenDocument(const QString& path) override;
     bool OpenUrl(const QUrl& url) override;
     qint64 TickCount() override;

@@ -262,7 +262,8 @@ TEST_F(AppTest, MenusToolBarAndShortcuts)
         return r;
     };
     EXPECT_EQ(items("mnu_File"),
-              QStringList({"&New", "&Open...", "&Reopen", "-", "&Save", "Save &as...", "-", "&Close"}));
+              QStringList({"&New", "&Open...", "&Reopen", "-", "&Save", "Save &as...", "-", "Save graph as...",
+                           "Save data as...", "Print...", "-", "&Close"}));
     EXPECT_EQ(items("mnu_Model"), QStringList({"&Photosynthesis", "&Energy"}));
     EXPECT_EQ(items("mnu_Options"), QStringList({"&Save as default", "&Restore system defaults", "-", "&Graphs...",
                                                  "&Units..."}));

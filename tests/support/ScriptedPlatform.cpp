@@ -1,6 +1,7 @@
 #include "ScriptedPlatform.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QWidget>
 
 namespace cx {
@@ -63,6 +64,17 @@ TFileDialogResult TScriptedPlatform::SaveFileDialog(QWidget*, const TFileDialogR
     const TFileDialogResult r = saveResults.front();
     saveResults.pop_front();
     return r;
+}
+
+bool TScriptedPlatform::PrintDialog(QWidget*, QPrinter& printer)
+{
+    Record(TPrompt::Print, QString());
+    if (printFiles.empty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printFiles.front());
+    printFiles.pop_front();
+    return true;
 }
 
 bool TScriptedPlatform::OpenDocument(const QString& path)

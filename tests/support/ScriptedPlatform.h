@@ -15,7 +15,7 @@
 namespace cx {
 
 struct TPrompt {
-    enum Kind { Error, Warning, Information, Question, OpenDialog, SaveDialog, Document, Url };
+    enum Kind { Error, Warning, Information, Question, OpenDialog, SaveDialog, Print, Document, Url };
     Kind kind = Error;
     QString text;                 // message or question text, document path or URL
     QString informative;          // the box's second text (messages and questions)
@@ -31,6 +31,8 @@ public:
     TAnswer AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative = {}) override;
     TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+    // Prints to the next queued PDF file (a PDF printer); cancels when none is queued.
+    bool PrintDialog(QWidget* parent, QPrinter& printer) override;
     bool OpenDocument(const QString& path) override;
     bool OpenUrl(const QUrl& url) override;
     qint64 TickCount() override;
@@ -46,6 +48,8 @@ public:
     void QueueOpen(const QString& path, int typeIndex = 1) { openResults.push_back({true, path, typeIndex}); }
     void QueueSave(const QString& path, int typeIndex = 1) { saveResults.push_back({true, path, typeIndex}); }
     void QueueSaveCancel() { saveResults.push_back({}); }
+    std::deque<QString> printFiles;
+    void QueuePrintToPdf(const QString& path) { printFiles.push_back(path); }
 
     // Clock: fake by default (starts at 1000 ms, Wait advances it without
     // sleeping); with realClock the Qt clock and a real, event-pumping wait.

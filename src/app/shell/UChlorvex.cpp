@@ -81,6 +81,8 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
     copyData->setObjectName(QStringLiteral("mnu_copy_data"));
     connect(copyGraph, &QAction::triggered, this, &TFrmChlorvex::CopyGraphPicture);
     connect(copyData, &QAction::triggered, this, &TFrmChlorvex::CopyGraphData);
+    m_graphMenu->addSeparator();
+    AddGraphFileCommands(m_graphMenu, true);
 
     for (TWorkspace* w : {static_cast<TWorkspace*>(m_phys), static_cast<TWorkspace*>(m_energy)}) {
         connect(w, &TWorkspace::GraphPressed, this, [this](TKVGraph2* g) { m_currentActiveGraph = g; });
@@ -148,6 +150,8 @@ void TFrmChlorvex::BuildMenus()
     aSave->setToolTip(QStringLiteral("Save (Ctrl+S)"));
     aSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     add(file, QStringLiteral("Save &as..."), "mnu_saveas", &TFrmChlorvex::SaveAs);
+    file->addSeparator();
+    AddGraphFileCommands(file, false);
     file->addSeparator();
     add(file, QStringLiteral("&Close"), "mnu_close", &QWidget::close);
 

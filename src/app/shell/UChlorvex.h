@@ -10,6 +10,7 @@
 
 #include "document/SimulationDocument.h"
 #include "workspace/WorkspaceHost.h"
+#include "graph/GraphData.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -123,6 +124,18 @@ public:
     // graph: the graph in a resizable window that follows its page.
     void BuildGraphWindowCommands();
     TGraphWindow* OpenGraphWindow(TKVGraph2* g);
+    // "Save graph as..." (SVG, PDF or PNG) and "Save data as..." (CSV) of a
+    // graph, drawn as its clipboard copy (GraphFiles.cpp).
+    void SaveGraphAs(TKVGraph2& g);
+    void SaveGraphDataAs(TKVGraph2& g);
+    // "Print...": the graph on one page, landscape unless changed, scaled to
+    // the page's printable area.
+    void PrintGraph(TKVGraph2& g);
+    // The graph's data as the files draw it: the clipboard options applied.
+    TGraphData GraphForFiles(const TKVGraph2& g) const;
+    // The logical size of the graph's files: its size on the page scaled by
+    // the clipboard's size factors.
+    QSize GraphFileSize(const TKVGraph2& g) const;
     // Every graph of both panels.
     QList<TKVGraph2*> AllGraphs() const;
 
@@ -168,6 +181,12 @@ private:
     QLabel* m_headline = nullptr;
 
     void BuildMenus();
+    // The file commands of a graph on the popup menu (popup: the graph it
+    // was opened on) or the File menu (the current graph).
+    void AddGraphFileCommands(QMenu* menu, bool popup);
+    // Writes a graph's file whole or not at all; a failure is reported.
+    bool WriteGraphFile(const QString& path, const QByteArray& bytes);
+    int m_pngDpi = 300;
     void ConnectDialogCommands();
     void BuildToolBar();
     void BuildSetGroup();

@@ -1,0 +1,155 @@
+// Main window: a graph to a file (SVG, PDF or PNG picture, CSV data) or
+// to the printer, one graph on a page. Every
+// picture is the clipboard copy's drawing (the clipboard graph options' fonts,
+// line width and size factors), through the same functions the command line
+// draws a figure with, so a page saved here and the same page plotted from a
+// script are the same bytes.
+#include "shell/UChlorvex.h"
+
+#include "dialogs/UPictureSize.h"
+#include "figures/FigureCsv.h"
+#include "graph/FigureOutput.h"
+#include "graph/widget/KVGraph2.h"
+#include "settings/AtomicFile.h"
+#include "settings/CXoptions.h"
+#include "ui/Platform.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+
+namespace cx {
+
+namespace {
+
+const QList<TFileType> kPictureTypes = {
+    {QStringLiteral("SVG picture (*.svg)"), QStringLiteral("*.svg")},
+    {QStringLiteral("PDF document (*.pdf)"), QStringLiteral("*.pdf")},
+    {QStringLiteral("PNG picture (*.png)"), QStringLiteral("*.png")},
+};
+const QList<TFileType> kDataTypes = {
+    {QStringLiteral("CSV data (*.csv)"), QStringLiteral("*.csv")},
+};
+
+} // namespace
+
+void TFrmChlorvex::AddGraphFileCommands(QMenu* menu, bool popup)
+{
+    // The popup menu acts on the graph it was opened on; the File menu on
+    // the graph the Edit menu's copies would take.
+    auto target = [this, popup]() -> TKVGraph2* {
+        if (!popup)
+            m_currentActiveGraph = CurrentGraph();
+        return m_currentActiveGraph;
+    };
+    auto add = [&](const QString& text, const char* popupName, const char* fileName, auto command) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(popup ? popupName : fileName));
+        connect(a, &QAction::triggered, this, [this, target, command] {
+            if (TKVGraph2* g = target())
+                (this->*command)(*g);
+        });
+    };
+    add(QStringLiteral("Save graph as..."), "mnu_graph_save", "mnu_file_save_graph", &TFrmChlorvex::SaveGraphAs);
+    add(QStringLiteral("Save data as..."), "mnu_graph_save_data", "mnu_file_save_data",
+        &TFrmChlorvex::SaveGraphDataAs);
+    add(QStringLiteral("Print..."), "mnu_graph_print", "mnu_file_print", &TFrmChlorvex::PrintGraph);
+}
+
+TGraphData TFrmChlorvex::GraphForFiles(const TKVGraph2& g) const
+{
+    TGraphData d = g;
+    cx::ApplyGraphOptions(d, *CXoptions, 2);
+    return d;
+}
+
+QSize TFrmChlorvex::GraphFileSize(const TKVGraph2& g) const
+{
+    return GraphTargetSize(*CXoptions, g.size(), 2);
+}
+
+bool TFrmChlorvex::WriteGraphFile(const QString& path, const QByteArray& bytes)
+{
+    QString why;
+    if (WriteFileAtomically(path, bytes, &why))
+        return true;
+    ShowError(QStringLiteral("Error saving file: ") + path + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'));
+    return false;
+}
+
+void TFrmChlorvex::SaveGraphAs(TKVGraph2& g)
+{
+    TFileDialogRequest req;
+    req.types = kPictureTypes;
+    req.typeIndex = 1;
+    req.proposedName = g.Title.isEmpty() ? QStringLiteral("graph") : g.Title;
+    req.confirmOverwrite = true;
+    const TFileDialogResult r = m_platform.SaveFileDialog(this, req);
+    if (!r.accepted || r.path.isEmpty())
+        return;
+    const int typeIndex = std::clamp(r.typeIndex, 1, int(kPictureTypes.size()));
+    const QString path = WithDefaultExtension(r.path, kPictureTypes[typeIndex - 1]);
+    // A typed ending wins over the filter: "figure.pdf" under SVG is a PDF.
+    const TFigureFormat format = FigureFormatOfPath(path).value_or(
+        typeIndex == 2 ? TFigureFormat::Pdf : typeIndex == 3 ? TFigureFormat::Png : TFigureFormat::Svg);
+    TGraphData d = GraphForFiles(g);
+    QSize size = GraphFileSize(g);
+    QByteArray bytes;
+    switch (format) {
+    case TFigureFormat::Svg:
+        bytes = GraphSvg(d, size);
+        break;
+    case TFigureFormat::Pdf:
+        bytes = GraphPdf(d, size);
+        break;
+    case TFigureFormat::Png: {
+        TFrmPictureSize dialog(size, m_pngDpi, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        m_pngDpi = dialog.Dpi();
+        bytes = GraphPng(d, dialog.PictureSize(), m_pngDpi);
+        break;
+    }
+    }
+    WriteGraphFile(path, bytes);
+}
+
+void TFrmChlorvex::SaveGraphDataAs(TKVGraph2& g)
+{
+    if (g.NoCurves <= 0)
+        return;
+    TFileDialogRequest req;
+    req.types = kDataTypes;
+    req.proposedName = g.Title.isEmpty() ? QStringLiteral("graph") : g.Title;
+    req.confirmOverwrite = true;
+    const TFileDialogResult r = m_platform.SaveFileDialog(this, req);
+    if (!r.accepted || r.path.isEmpty())
+        return;
+    const QString path = WithDefaultExtension(r.path, kDataTypes[0]);
+    WriteGraphFile(path, FigureCsv(GraphFigure(g, CXoptions->GetPlot(1), CXoptions->GetPlot(2))));
+}
+
+void TFrmChlorvex::PrintGraph(TKVGraph2& g)
+{
+    QPrinter printer;
+    // The drawing's unit is the logical pixel, 1/96 inch, as in a PDF file;
+    // the page keeps its vectors at any resolution.
+    printer.setResolution(96);
+    // A graph is wider than high: landscape unless the user turns the page.
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(g.Title.isEmpty() ? QStringLiteral("Chlorvex graph") : g.Title);
+    if (!m_platform.PrintDialog(this, printer))
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowError(QStringLiteral("Error printing: ") + printer.printerName());
+        return;
+    }
+    TGraphData d = GraphForFiles(g);
+    // The painter's origin is the printable area's corner.
+    DrawGraphScaled(d, GraphFileSize(g), painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
+    painter.end();
+}
+
+} // namespace cx

@@ -1,0 +1,37 @@
+#pragma once
+// The size and resolution of a graph saved as a PNG picture: the width and
+// height in logical pixels (1/96 inch, the unit the graph is laid out in)
+// and the dots per inch the picture is made at. A 390 x 340 graph at 300 dpi
+// is 1219 x 1063 pixels with the fonts at their size in points.
+
+#include <QDialog>
+#include <QSize>
+
+class QLabel;
+class QSpinBox;
+
+namespace cx {
+
+class TFrmPictureSize : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int MinDpi = 96;
+    static constexpr int MaxDpi = 600;
+
+    TFrmPictureSize(QSize size, int dpi, QWidget* owner = nullptr);
+
+    QSize PictureSize() const;
+    int Dpi() const;
+    // The picture's size in pixels at the chosen resolution.
+    QSize PixelSize() const;
+
+private:
+    void ShowPixels();
+
+    QSpinBox* ISE_png_dpi = nullptr;
+    QSpinBox* ISE_png_width = nullptr;
+    QSpinBox* ISE_png_height = nullptr;
+    QLabel* Lbl_png_pixels = nullptr;
+};
+
+} // namespace cx
