@@ -93,6 +93,7 @@ void TSimulationDocument::NewSimulation(int model, bool gmoles)
     m_fileName[m] = kUntitled;
     m_disk[m] = {};
     m_dirty[m] = false;
+    m_companion[m] = {};
 }
 
 // ---------------------------------------------------------------- reading
@@ -144,14 +145,29 @@ TDocumentResult TSimulationDocument::Read(const QString& path, int model, bool g
         ? ReadIntoCopies(path, m_pcDay, [] { return std::make_unique<TPcDay>(); }, phys, reason)
         : ReadIntoCopies(path, m_cxEnergy, [gmoles] { return std::make_unique<TCX_Energy>(gmoles); }, energy,
                          reason);
+    TDocumentResult r;
+    r.ok = status == TSimRead::Ok;
+    // The companion comes with the sets; one that cannot be read is left
+    // out and the simulation opens without it.
+    TCompanion companion;
+    if (r.ok) {
+        const QString companionPath = CompanionPath(path);
+        TCompanionRead cr = ReadCompanion(companionPath);
+        if (cr.ok) {
+            companion = std::move(cr.companion);
+        } else {
+            r.warning = QStringLiteral("The set names and measurements kept beside the simulation could not be read; "
+                                       "the simulation opens without them.");
+            r.warningInformative = companionPath + u'\n' + cr.error;
+        }
+    }
     auto swapSets = [&] {
         if (m == 1)
             std::swap(m_pcDay, phys);
         else
             std::swap(m_cxEnergy, energy);
+        std::swap(m_companion[m], companion);
     };
-    TDocumentResult r;
-    r.ok = status == TSimRead::Ok;
     if (r.ok) {
         swapSets();
         try {
@@ -175,6 +191,8 @@ TDocumentResult TSimulationDocument::Read(const QString& path, int model, bool g
             r.text = QStringLiteral("Error opening file: ") + path;
             r.informative = reason;
         }
+        r.warning.clear();
+        r.warningInformative.clear();
         return r;
     }
     m_fileName[m] = path;
@@ -266,7 +284,18 @@ TDocumentResult TSimulationDocument::Write(int model, const QString& path)
     m_dirty[m] = false;
     m_goodSave = true;
     r.ok = true;
+    WriteCompanionBeside(model, path, r);
     return r;
+}
+
+void TSimulationDocument::WriteCompanionBeside(int model, const QString& path, TDocumentResult& r) const
+{
+    const QString companionPath = CompanionPath(path);
+    QString reason;
+    if (!WriteCompanion(companionPath, Companion(model), &reason)) {
+        r.warning = QStringLiteral("The simulation is saved, but its set names and measurements could not be saved.");
+        r.warningInformative = companionPath + u'\n' + reason;
+    }
 }
 
 TDocumentResult TSimulationDocument::WriteUserDefault(int model)
@@ -288,6 +317,7 @@ TDocumentResult TSimulationDocument::WriteUserDefault(int model)
     m_dirty[m] = false;
     m_goodSave = true;
     r.ok = true;
+    WriteCompanionBeside(model, path, r);
     return r;
 }
 
@@ -299,6 +329,7 @@ void TSimulationDocument::RemoveUserDefault(int model)
     const QString path = folder + DefaultSimFileName(model);
     if (QFileInfo::exists(path))
         QFile::remove(path); // a file that will not go is simply not used again
+    QFile::remove(CompanionPath(path));
 }
 
 } // namespace cx

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "document/Companion.h"
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -29,6 +31,11 @@ struct TDocumentResult {
     bool report = false;
     QString text;
     QString informative;
+    // Something the user should know of although the operation went through
+    // (a companion file that could not be read or written): a warning's
+    // text and what goes underneath; empty when all went well.
+    QString warning;
+    QString warningInformative;
 };
 
 // The check before a file is opened: which model's simulation it holds.
@@ -60,6 +67,12 @@ public:
     TPcDay& PcDay(int set);
     TCX_Energy& CX_Energy(int set);
 
+    // The set names and measurements kept beside the model's file (1 or 2).
+    // A new simulation has none; a read brings the file's companion, a
+    // write writes it.
+    TCompanion& Companion(int model) { return m_companion.at(Index(model)); }
+    const TCompanion& Companion(int model) const { return m_companion.at(Index(model)); }
+
     // --- State of each model (1 or 2)
     QString FileName(int model) const { return m_fileName.at(Index(model)); }
     bool Dirty(int model) const { return m_dirty.at(Index(model)); }
@@ -90,7 +103,9 @@ public:
     // Reads both sets of a model's file. All or nothing: the file is read
     // into copies of the live sets (it may not hold every field), checked,
     // and put in place only then; show is called with the new sets in place
-    // (the window shows them), and if it throws, the old sets return, show is
+    // (the window shows them, with the companion read beside the file
+    // already in place: a damaged one is left out and named in the result's
+    // warning), and if it throws, the old sets return, show is
     // called again and the read fails. On success the file becomes the
     // model's file and its state on disk is remembered; on any failure
     // nothing of the simulation changed. A missing file fails silently.
@@ -110,7 +125,8 @@ public:
     // Writes the model's two sets to path, atomically: on failure the old
     // file is untouched and the simulation keeps its name and changed flag.
     // On success path becomes the model's file, the simulation is unchanged
-    // and the save good.
+    // and the save good; the companion goes beside it (a companion that
+    // cannot be written is the result's warning, the simulation is saved).
     TDocumentResult Write(int model, const QString& path);
 
     // Writes the model's two sets as the user's default simulation into the
@@ -132,11 +148,13 @@ private:
     static TDiskState DiskStateOf(const QString& path);
     static std::size_t Index(int model) { return model == 2 ? 2 : 1; }
     void RememberDiskState(int model);
+    void WriteCompanionBeside(int model, const QString& path, TDocumentResult& r) const;
 
     std::array<std::unique_ptr<TPcDay>, 3> m_pcDay;        // [1], [2]
     std::array<std::unique_ptr<TCX_Energy>, 3> m_cxEnergy; // [1], [2]
     std::array<QString, 3> m_fileName;                     // by model number
     std::array<bool, 3> m_dirty{};
+    std::array<TCompanion, 3> m_companion{};
     std::array<TDiskState, 3> m_disk{};
     bool m_goodSave = true;
 };

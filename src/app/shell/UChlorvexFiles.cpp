@@ -71,6 +71,8 @@ void TFrmChlorvex::Report(const TDocumentResult& r)
 {
     if (r.report)
         ShowError(r.text, r.informative);
+    if (!r.warning.isEmpty())
+        m_platform.ShowWarning(this, r.warning, r.warningInformative);
 }
 
 bool TFrmChlorvex::ReadSimFile(const QString& path, int model)
@@ -288,6 +290,7 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
             UpdateCaption();
             return;
         }
+        Report(r);
         CXoptions->SetUserDefault(true, m);
         SetChanged(false);
         return;
@@ -322,6 +325,7 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
         UpdateCaption();
         return;
     }
+    Report(r); // a companion that could not be written
     CXoptions->UpdateMRU(path);
     UpdateReopenMenu();
     SetChanged(false);
