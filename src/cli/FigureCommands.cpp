@@ -215,7 +215,7 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
         size.setWidth(*r.width);
     if (r.height)
         size.setHeight(*r.height);
-    cx::TGraphData g = cx::FigureGraphData(c.figure, defaults, 2);
+    cx::TGraphData g = cx::FigureFileGraph(c.figure, defaults);
     QByteArray bytes;
     switch (*format) {
     case cx::TFigureFormat::Svg:

@@ -114,6 +114,12 @@ void TFrmGraphOptions::BuildControls()
     ChB_Gr_AxesAtEdges->setGeometry(kCaptionX, kFirstRowY + 8 * kRowStep + 12, 300 - kCaptionX, 24);
     connect(ChB_Gr_AxesAtEdges, &QCheckBox::toggled, this, [this] { UpdateTestGraph(Gr_Option); });
 
+    ChB_Gr_SetLegend = new QCheckBox(QStringLiteral("Set legend in saved and printed graphs"), m_leftPane);
+    ChB_Gr_SetLegend->setObjectName(QStringLiteral("ChB_Gr_SetLegend"));
+    ChB_Gr_SetLegend->setToolTip(QStringLiteral("Under the key, a line sample for each plotted set: "
+                                                "the first set solid, the second dashed"));
+    ChB_Gr_SetLegend->setGeometry(kCaptionX, kFirstRowY + 8 * kRowStep + 40, 300 - kCaptionX, 24);
+
     // The test graph grows with the clipboard's scale factors (up to five
     // times its size), so it sits in a scrolling area.
     auto* area = new QScrollArea(this);
@@ -238,6 +244,7 @@ void TFrmGraphOptions::LoadSets(const TCXoptions& o)
         const QSignalBlocker block(ChB_Gr_AxesAtEdges);
         ChB_Gr_AxesAtEdges->setChecked(o.GrAxesAtEdges);
     }
+    ChB_Gr_SetLegend->setChecked(o.GrSetLegend);
     wd = Gr_test->width();
     ht = Gr_test->height();
     Transfer(Gr_Option, true);
@@ -259,6 +266,7 @@ void TFrmGraphOptions::StoreSets(TCXoptions& o)
         o.SetGrheightSf(i, hsf[k]);
     }
     o.SetGrAxesAtEdges(ChB_Gr_AxesAtEdges->isChecked());
+    o.SetGrSetLegend(ChB_Gr_SetLegend->isChecked());
 }
 
 bool TFrmGraphOptions::execute(TCXoptions& options)

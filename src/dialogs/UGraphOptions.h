@@ -79,6 +79,7 @@ private:
     QLabel* Lbl_vsf = nullptr;
     QPushButton* Btn_copy = nullptr;
     QCheckBox* ChB_Gr_AxesAtEdges = nullptr; // one choice for the screen and copies
+    QCheckBox* ChB_Gr_SetLegend = nullptr;   // the sets' line styles in saved and printed graphs
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     TKVGraph2* Gr_test = nullptr;

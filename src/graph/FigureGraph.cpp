@@ -21,6 +21,15 @@ void ApplyFigure(TGraphData& g, const TFigure& f)
         keys << c.key;
     }
     g.KeyText = TGraphData::PaddedList(keys);
+    // The plotted sets in the order their curves come: the first solid,
+    // the second dashed.
+    g.SetLegendTexts.clear();
+    g.PlottedSets.clear();
+    for (const TFigureCurve& c : f.curves)
+        if (!g.PlottedSets.contains(c.set)) {
+            g.PlottedSets << c.set;
+            g.SetLegendTexts << QStringLiteral("Set %1").arg(c.set);
+        }
     g.ShowKey = f.showKey;
     g.LineWidth = f.lineWidth;
     g.ApplyTitle(f.title);

@@ -167,9 +167,23 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
     return f;
 }
 
+void ApplyFileOptions(TGraphData& g, const TCXoptions& o)
+{
+    ApplyGraphOptions(g, o, 2);
+    g.ShowSetLegend = o.GetGrSetLegend();
+}
+
+TGraphData FigureFileGraph(const TFigure& f, const TCXoptions& o)
+{
+    TGraphData g;
+    ApplyFigure(g, f);
+    ApplyFileOptions(g, o);
+    return g;
+}
+
 QByteArray DrawFigure(const TFigure& f, const TCXoptions& o, const TFigureOutput& out)
 {
-    TGraphData g = FigureGraphData(f, o, 2);
+    TGraphData g = FigureFileGraph(f, o);
     const QSize size = GraphTargetSize(o, out.size, 2);
     switch (out.format) {
     case TFigureFormat::Svg:

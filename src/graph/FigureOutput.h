@@ -83,8 +83,17 @@ std::optional<TFigureFormat> FigureFormatOfPath(const QString& path);
 // dashed curves are the second set's; with one, every curve is that set's.
 TFigure GraphFigure(const TGraphData& g, bool set1, bool set2);
 
-// A figure drawn as the clipboard copy of its page's graph: fonts, line
-// width and size from the graph options of the clipboard (target 2).
+// The options of a saved or printed graph: the clipboard's (target 2) and
+// the legend of the sets' line styles when the options ask for it.
+void ApplyFileOptions(TGraphData& g, const TCXoptions& o);
+
+// A figure on a graph as files draw it (the clipboard's options, the set
+// legend as the options say).
+TGraphData FigureFileGraph(const TFigure& f, const TCXoptions& o);
+
+// A figure drawn as a saved copy of its page's graph: fonts, line width and
+// size from the graph options of the clipboard (target 2), the set legend
+// as the options say.
 QByteArray DrawFigure(const TFigure& f, const TCXoptions& o, const TFigureOutput& out);
 
 } // namespace cx

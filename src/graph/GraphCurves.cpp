@@ -235,18 +235,18 @@ void DrawKey(TGraphData& g, TGraphCanvas& c)
         sf.Color = g.PenColor;
         c.SetFont(sf);
         c.SetPen(g.PenColor, g.LineWidth);
-        for (int set = 1; set <= 2; ++set) {
+        for (int row = 0; row < g.SetLegendTexts.size(); ++row) {
             ++n;
             const int top = g.KeyRect.Top + (3 * n - 2) * hM / 2;
             const int ly = top + hM / 2;
             const int x0 = g.KeyRect.Left + wM, x1 = g.KeyRect.Left + 5 * wM;
-            if (set == 1) {
+            if (row == 0) {
                 c.MoveTo(x0, ly);
                 c.LineTo(x1, ly);
             } else {
                 DrawDashedPolyline(c, {{x0, ly}, {x1, ly}}, g.LineWidth);
             }
-            c.TextOut(g.KeyRect.Left + 6 * wM, top, QStringLiteral("Set %1").arg(set));
+            c.TextOut(g.KeyRect.Left + 6 * wM, top, g.SetLegendTexts[row]);
         }
     }
     c.SetPen(penColor, penWidth);

@@ -81,9 +81,13 @@ struct TGraphData {
     float FixedXMn = 0, FixedXMx = 1, FixedXIncr = 0;
     bool FixedYLimits = false;
     float FixedYMn = 0, FixedYMx = 1, FixedYIncr = 0;
-    // Two more rows under the key: a solid line sample for "Set 1" and a
-    // dashed one for "Set 2".
+    // More rows under the key, one per plotted parameter set in plotting
+    // order: the first set's label with a solid line sample, the second's
+    // with a dashed one (the curves' styles). No texts, no rows.
     bool ShowSetLegend = false;
+    QStringList SetLegendTexts;
+    // The plotted sets' numbers in the same order (the first solid).
+    QList<int> PlottedSets;
 
     // Axes after scaling (kept from the last drawing).
     float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;

@@ -184,6 +184,8 @@ public:
 
     bool SetGrAxesAtEdges(bool value) { return Assign(GrAxesAtEdges, value); }
     bool GetGrAxesAtEdges() const { return GrAxesAtEdges; }
+    bool SetGrSetLegend(bool value) { return Assign(GrSetLegend, value); }
+    bool GetGrSetLegend() const { return GrSetLegend; }
 
     bool SetMaxLAI(int value) { return Assign(MaxLAI, value); }
     int GetMaxLAI() const { return MaxLAI; }
@@ -233,6 +235,7 @@ public:
     TTargetFloat GrHeightSf;
     TTargetInt GrLineWd;
     bool GrAxesAtEdges; // axes along the plot's edges, on the screen and in copies
+    bool GrSetLegend;   // a legend of the sets' line styles in saved and printed graphs
     int MaxLAI;  // top of the leaf-area-index axis
     float u_mn;  // wind-speed axis, m/s; written but never read back
     float u_mx;

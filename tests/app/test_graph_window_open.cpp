@@ -4,8 +4,13 @@
 
 #include "graph/widget/GraphWindow.h"
 
+#include "graph/FigureOutput.h"
+#include "settings/CXoptions.h"
+
 #include <QAction>
+#include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 namespace cx::test {
@@ -58,6 +63,35 @@ TEST_F(PhysTest, PopupMenuOpensTheGraphLastPressed)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0]->Source(), &g);
     EXPECT_EQ(opened[0]->Graph()->NoCurves, g.NoCurves);
+}
+
+// The window's save commands take what the window shows: its size and its
+// zoom, with the saved graphs' options (the set legend among them).
+TEST_F(PhysTest, WindowSavesWhatItShows)
+{
+    Plot(true, true);
+    Model(TPhysWorkspace::M_Leaf);
+    TGraphWindow* gw = w->OpenGraphWindow(&G("Gr_Pleaf"));
+    gw->resize(1200, 800);
+    QCoreApplication::processEvents();
+    gw->SetAxisLimits({0, 500, 100, 0, 20, 5});
+    const QString svg = Path(QStringLiteral("window.svg"));
+    platform.QueueSave(svg, 1);
+    gw->findChild<QPushButton*>(QStringLiteral("btn_window_save_graph"))->click();
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TGraphData d = *gw->Graph();
+    ApplyFileOptions(d, w->Options());
+    EXPECT_TRUE(d.ShowSetLegend);
+    EXPECT_EQ(f.readAll(), GraphSvg(d, GraphTargetSize(w->Options(), gw->Graph()->size(), 2)));
+    EXPECT_TRUE(d.FixedXLimits);
+
+    const QString csv = Path(QStringLiteral("window.csv"));
+    platform.QueueSave(csv, 1);
+    gw->findChild<QPushButton*>(QStringLiteral("btn_window_save_data"))->click();
+    EXPECT_TRUE(QFile::exists(csv));
+    EXPECT_NE(gw->findChild<QPushButton*>(QStringLiteral("btn_window_print")), nullptr);
+    gw->close();
 }
 
 } // namespace

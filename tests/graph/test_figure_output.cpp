@@ -1,6 +1,7 @@
 // The graph's outputs away from the screen: a figure with the clipboard's
 // graph options, SVG, PNG at a resolution, and PDF, all the copy's drawing.
 #include "settings/CXoptions.h"
+#include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
 #include "graph/PainterCanvas.h"
 #include "ColourCount.h"
@@ -89,9 +90,52 @@ TEST(DrawFigure, SvgIsTheCopysDrawingAtTheScaledSize)
     EXPECT_EQ(r.defaultSize(), QSize(585, 170));
     EXPECT_TRUE(svg.contains("<title>Leaf photosynthesis</title>"));
 
-    // The same bytes as the clipboard's copy of the same graph.
+    // The same bytes as the clipboard's copy of the same graph with the
+    // set legend that files carry by default.
     TGraphData g = FigureGraphData(TwoSets(), o, 2);
+    EXPECT_NE(svg, RenderGraphCopy(g, QSize(585, 170), 1.0).Svg);
+    g.ShowSetLegend = true;
     EXPECT_EQ(svg, RenderGraphCopy(g, QSize(585, 170), 1.0).Svg);
+}
+
+// The set legend: one row per plotted set in plotting order, the first with
+// a solid line sample, as the curves are drawn; off when the options say so.
+TEST(DrawFigure, SetLegendNamesThePlottedSetsWhenTheOptionsAskForIt)
+{
+    struct Case {
+        const char* name;
+        QList<int> sets;
+        bool option;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"both sets", {1, 2}, true, {"Set 1", "Set 2"}},
+        {"set 2 alone", {2}, true, {"Set 2"}},
+        {"option off", {1, 2}, false, {}},
+    };
+    for (const Case& c : cases) {
+        TFigure f = TwoSets();
+        QList<TFigureCurve> kept;
+        for (TFigureCurve curve : f.curves)
+            if (c.sets.contains(curve.set)) {
+                curve.dashed = curve.set != c.sets.first();
+                curve.inKey = !curve.dashed;
+                kept << curve;
+            }
+        f.curves = kept;
+        TCXoptions o;
+        o.SetGrSetLegend(c.option);
+        TGraphData g;
+        ApplyFigure(g, f);
+        ApplyFileOptions(g, o);
+        EXPECT_EQ(g.PlottedSets, c.sets) << c.name;
+        EXPECT_EQ(g.ShowSetLegend, c.option) << c.name;
+        const QByteArray svg = DrawFigure(f, o, {TFigureFormat::Svg, QSize(390, 340), 96});
+        for (int set = 1; set <= 2; ++set) {
+            const QString label = QStringLiteral("Set %1").arg(set);
+            EXPECT_EQ(svg.contains(label.toUtf8()), c.rows.contains(label)) << c.name << " " << set;
+        }
+    }
 }
 
 struct DpiCase {

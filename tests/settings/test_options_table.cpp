@@ -61,6 +61,7 @@ GrWidthSf2=real:1
 GrHeightSf2=real:1
 GrLineWd2=int:2
 GrAxesAtEdges=int:0
+GrSetLegend=int:1
 docPath=text:
 docPathSet=int:0
 defPath=text:@DOCS@/Chlorvex

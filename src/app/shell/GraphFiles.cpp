@@ -60,7 +60,7 @@ void TFrmChlorvex::AddGraphFileCommands(QMenu* menu, bool popup)
 TGraphData TFrmChlorvex::GraphForFiles(const TKVGraph2& g) const
 {
     TGraphData d = g;
-    cx::ApplyGraphOptions(d, *CXoptions, 2);
+    ApplyFileOptions(d, *CXoptions);
     return d;
 }
 

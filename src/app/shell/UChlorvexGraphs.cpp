@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -151,6 +152,14 @@ void TFrmChlorvex::BuildGraphWindowCommands()
 TGraphWindow* TFrmChlorvex::OpenGraphWindow(TKVGraph2* g)
 {
     auto* w = new TGraphWindow(g, this);
+    // What the window shows (its size, its zoom) to a file or the printer.
+    auto add = [this, w](const QString& text, const char* name, void (TFrmChlorvex::*command)(TKVGraph2&)) {
+        connect(w->AddButton(text, QString::fromLatin1(name)), &QPushButton::clicked, this,
+                [this, w, command] { (this->*command)(*w->Graph()); });
+    };
+    add(QStringLiteral("Save graph as..."), "btn_window_save_graph", &TFrmChlorvex::SaveGraphAs);
+    add(QStringLiteral("Save data as..."), "btn_window_save_data", &TFrmChlorvex::SaveGraphDataAs);
+    add(QStringLiteral("Print..."), "btn_window_print", &TFrmChlorvex::PrintGraph);
     w->show();
     w->raise();
     w->activateWindow();

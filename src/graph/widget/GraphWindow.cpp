@@ -80,12 +80,12 @@ TGraphWindow::TGraphWindow(TKVGraph2* source, QWidget* parent)
     m_readoutLabel->setObjectName(QStringLiteral("lbl_crosshair"));
     m_readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(reset);
-    buttons->addWidget(limits);
-    buttons->addStretch(1);
+    m_buttons = new QHBoxLayout;
+    m_buttons->addWidget(reset);
+    m_buttons->addWidget(limits);
+    m_buttons->addStretch(1);
     auto* lay = new QVBoxLayout(this);
-    lay->addLayout(buttons);
+    lay->addLayout(m_buttons);
     lay->addWidget(m_graph, 1);
     lay->addWidget(m_readoutLabel);
 
@@ -100,6 +100,15 @@ TGraphWindow::TGraphWindow(TKVGraph2* source, QWidget* parent)
 }
 
 TGraphWindow::~TGraphWindow() = default;
+
+QPushButton* TGraphWindow::AddButton(const QString& text, const QString& objectName)
+{
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(objectName);
+    // After the zoom buttons, before the stretch.
+    m_buttons->insertWidget(m_buttons->count() - 1, b);
+    return b;
+}
 
 void TGraphWindow::Follow()
 {
@@ -121,6 +130,10 @@ void TGraphWindow::Redraw()
     g.FixedYMx = m_limits.yMx;
     g.FixedYIncr = m_limits.yIncr;
     m_graph->DrawGraph(0);
+    // The axes moved under a still mouse: read again at its pixel column.
+    const TPixRect& r = m_graph->GraphRect;
+    if (m_crossPx >= r.Left && m_crossPx <= r.Right)
+        UpdateCrosshair(m_crossPx);
 }
 
 void TGraphWindow::SetAxisLimits(const TAxisLimits& l)
@@ -214,7 +227,9 @@ void TGraphWindow::UpdateCrosshair(int px)
     m_crossX = float(DataX(px));
     m_readout.clear();
     for (int cn = 1; cn <= g.NoCurves; ++cn) {
-        const int set = g.FLineType[cn] == TLineType::Dashed ? 2 : 1;
+        // The first plotted set's curves are solid, the second's dashed.
+        const int order = g.FLineType[cn] == TLineType::Dashed ? 1 : 0;
+        const int set = g.PlottedSets.value(order, order + 1);
         QString key = g.KeyText.value(cn - 1);
         // A set 2 curve left out of the key reads as the keyed curve of its colour.
         if (key.isEmpty())
@@ -223,8 +238,10 @@ void TGraphWindow::UpdateCrosshair(int px)
                     key = g.KeyText.value(k - 1);
                     break;
                 }
-        m_readout.push_back({cn, key, set, g.y_of_x(cn, m_crossX)});
+        const QString label = g.SetLegendTexts.value(order, QStringLiteral("Set %1").arg(set));
+        m_readout.push_back({cn, key, set, label, g.y_of_x(cn, m_crossX)});
     }
+    m_crossPx = px;
     m_readoutLabel->setText(ReadoutText());
 }
 
@@ -232,7 +249,7 @@ QString TGraphWindow::ReadoutText() const
 {
     QStringList parts{QStringLiteral("x = %1").arg(Num(m_crossX))};
     for (const TReadout& r : m_readout)
-        parts << QStringLiteral("%1 (Set %2): %3").arg(r.Key).arg(r.Set).arg(Num(r.Y));
+        parts << QStringLiteral("%1 (%2): %3").arg(r.Key, r.SetLabel, Num(r.Y));
     return parts.join(QStringLiteral("    "));
 }
 

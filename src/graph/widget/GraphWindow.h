@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRubberBand;
@@ -36,6 +37,9 @@ public:
     ~TGraphWindow() override;
 
     TKVGraph2* Graph() const { return m_graph; }
+    // A command button beside "Reset zoom" and "Axis limits..." (the
+    // program's own: saving and printing what the window shows).
+    QPushButton* AddButton(const QString& text, const QString& objectName);
     TKVGraph2* Source() const { return m_source; }
 
     // Takes the source's data again (keeping the user's limits) and draws.
@@ -60,7 +64,8 @@ public:
     struct TReadout {
         int Curve = 0;
         QString Key;
-        int Set = 1; // dashed curves belong to set 2
+        int Set = 1; // the second plotted set's curves are dashed
+        QString SetLabel;
         float Y = 0;
     };
     float CrosshairX() const { return m_crossX; }
@@ -80,6 +85,7 @@ private:
     TKVGraph2* m_graph = nullptr;
     QLabel* m_readoutLabel = nullptr;
     QRubberBand* m_band = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
     bool m_hasLimits = false;
     TAxisLimits m_limits;
     // Mouse state: rectangle zoom from m_pressPos, pan from m_panStart.
@@ -87,6 +93,7 @@ private:
     QPoint m_pressPos;
     TAxisLimits m_panStart;
     float m_crossX = 0;
+    int m_crossPx = -1; // the read-out's pixel column, -1: none yet
     std::vector<TReadout> m_readout;
 };
 

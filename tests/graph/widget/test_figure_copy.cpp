@@ -70,6 +70,8 @@ TKVGraph2::TClipboardPicture WindowCopy(const TFigure& f, const TCXoptions& o, Q
     copy.resize(int(std::lround(screen.width() * double(o.GetGrWidthSf(2)))),
                 int(std::lround(screen.height() * double(o.GetGrHeightSf(2)))));
     copy.SetLineWidth(o.GetGrLineWd(2));
+    // Files carry the set legend the options ask for.
+    copy.ShowSetLegend = o.GetGrSetLegend();
     return copy.RenderClipboardPicture(1.0);
 }
 
@@ -83,6 +85,7 @@ TEST(FigureCopy, WindowlessSvgEqualsTheControlsClipboardSvg)
     changed.SetGrWidthSf(2, 1.25f);
     changed.SetGrHeightSf(2, 0.8f);
     changed.SetGrAxesAtEdges(true);
+    changed.SetGrSetLegend(false);
     for (const TCXoptions* o : {&defaults, &changed}) {
         const auto window = WindowCopy(Figure(), *o, QSize(390, 340));
         const QByteArray svg = DrawFigure(Figure(), *o, {TFigureFormat::Svg, QSize(390, 340), 96});
