@@ -176,14 +176,25 @@ int OptimizeSweep(const SweepRequest& r, std::ostream& out, std::ostream& err)
     for (int s : r.sets) {
         out << "Set " << s << " (" << profile(s) << " profile), " << legend.toStdString() << " from "
             << RangeText(res.range[s - 1]) << ", " << points << " points\n";
-        out << std::setw(12) << "x" << std::setw(10) << "fp_0 %" << std::setw(10) << "fp_n" << std::setw(14)
-            << "dW opt" << std::setw(14) << "dW own" << std::setw(11) << "gain %"
-            << "  optimum\n";
+        // Each column right-aligned after two spaces, so that a long
+        // value never runs into its neighbour.
+        const auto cell = [&out](const std::string& text, int width) { out << "  " << std::setw(width) << text; };
+        cell("x", 10);
+        cell("fp_0 %", 10);
+        cell("fp_n", 10);
+        cell("dW opt", 12);
+        cell("dW own", 12);
+        cell("gain %", 12);
+        out << "  optimum\n";
         for (const TOptimalPoint& p : res.points[s - 1]) {
             const Row w = RowOf(p);
-            out << std::setw(12) << Num(w.x) << std::setw(10) << Num(w.fp0) << std::setw(10) << Num(w.fpn)
-                << std::setw(14) << Num(w.dwOpt) << std::setw(14) << Num(w.dwOwn) << std::setw(11)
-                << (w.hasGain ? Num(w.gain) : std::string("-")) << "  " << (w.found ? "yes" : "no") << "\n";
+            cell(Num(w.x), 10);
+            cell(Num(w.fp0), 10);
+            cell(Num(w.fpn), 10);
+            cell(Num(w.dwOpt), 12);
+            cell(Num(w.dwOwn), 12);
+            cell(w.hasGain ? Num(w.gain) : std::string("-"), 12);
+            out << "  " << (w.found ? "yes" : "no") << "\n";
         }
         out << "(dW: shoot growth rate, mol C / m2.d; gain = 100 (dW opt - dW own) / dW own)\n";
         if (s != r.sets.back())
