@@ -338,16 +338,15 @@ QString Headline(const TOptimalPoint& p)
 TFigure OptimalFigure(const TOptimalResult& r, const TPageState& st, const TCXoptions& options)
 {
     TFigure f;
-    static const char* const titles[] = {"Optimal protein profile vs PPF", "Optimal protein profile vs T",
-                                         "Optimal protein profile vs CO2", "Optimal protein profile vs LAI",
-                                         "Optimal protein profile vs day length"};
-    f.title = QString::fromLatin1(titles[int(r.sweep)]);
+    static const char* const against[] = {"PPF", "T", "CO2", "LAI", "day length"};
+    static const char* const what[] = {"Optimal protein profile", "Shoot growth rate", "Gain of optimising"};
+    const int plot = physfig::ChoiceIndex(st, "plot", kPlots);
+    f.title = QStringLiteral("%1 vs %2").arg(QString::fromLatin1(what[plot]), QString::fromLatin1(against[int(r.sweep)]));
     f.xLegend = SweepLegend(r.sweep);
     f.noPts = r.intervals;
     if (r.sweep == TSweep::T)
         f.xRangeMn = 40;
 
-    const int plot = physfig::ChoiceIndex(st, "plot", kPlots);
     QList<const TOptVar*> shown;
     if (plot == 2) {
         shown << &kGainVar;

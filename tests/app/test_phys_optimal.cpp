@@ -10,10 +10,12 @@
 #include "graph/FigureGraph.h"
 #include "test_phys_fixture.h"
 
+#include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include <bit>
+#include <cmath>
 
 namespace cx::test {
 namespace {
@@ -138,6 +140,33 @@ TEST_F(OptimalPage, ANewOptionCancelsTheRunningSweepAndDrawsItsOwn)
     QTest::qWait(1500);
     ExpectSameCurves(G(QStringLiteral("Gr_PcOpt")), Serial());
     EXPECT_EQ(G(QStringLiteral("Gr_PcOpt")).YLegend, QStringLiteral("Gain of optimising, %"));
+}
+
+// Each group of curves against leaf area and CO2, both sets, as the user
+// sees the page; saved as PNG when CHLORVEX_GRAB_DIR names a folder.
+TEST_F(OptimalPage, LeafAreaAndCO2SweepsDrawEveryGroup)
+{
+    Model(TPhysWorkspace::M_Optimal);
+    const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR");
+    for (const char* x : {"RB_P_Popt_LAI", "RB_P_Popt_C"}) {
+        Click(QString::fromLatin1(x));
+        for (const char* group : {"RB_P_Popt_group_profile", "RB_P_Popt_group_growth", "RB_P_Popt_group_gain"}) {
+            SCOPED_TRACE(std::string(x) + " " + group);
+            Click(QString::fromLatin1(group));
+            ASSERT_TRUE(ws->WaitForOptimalSweep());
+            const TKVGraph2& g = G(QStringLiteral("Gr_PcOpt"));
+            const int perSet = QString::fromLatin1(group).endsWith(QLatin1String("gain")) ? 1 : 2;
+            ASSERT_EQ(g.NoCurves, 2 * perSet);
+            for (int cn = 1; cn <= g.NoCurves; ++cn)
+                for (int i = 0; i <= g.NoPts; ++i)
+                    ASSERT_TRUE(std::isfinite(g.y[cn][i])) << cn << " " << i;
+            if (!dir.isEmpty())
+                ws->grab().save(QDir(dir).filePath(QStringLiteral("optimal_%1_%2.png")
+                                                       .arg(QString::fromLatin1(x).section(QLatin1Char('_'), -1),
+                                                            QString::fromLatin1(group).section(QLatin1Char('_'), -1))));
+        }
+    }
+    EXPECT_TRUE(platform.OfKind(TPrompt::Error).empty());
 }
 
 } // namespace
