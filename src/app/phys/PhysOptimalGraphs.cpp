@@ -82,6 +82,9 @@ void TPhysWorkspace::BuildOptimalOptions()
     cancel->hide();
     connect(cancel, &QPushButton::clicked, this, [this] { CancelOptimalSweep(); });
 
+    // Empty until the first sweep ends.
+    ClearGraph(*Ctl<TKVGraph2>(QStringLiteral("Gr_PcOpt")));
+
     m_sweeper = new TOptimalSweeper(this);
     connect(m_sweeper, &TOptimalSweeper::Ended, this, [this] { OptimalSweepEnded(); });
     m_sweepTimer = new QTimer(this);
