@@ -140,6 +140,17 @@ TEST_F(OptimalPage, ANewOptionCancelsTheRunningSweepAndDrawsItsOwn)
     QTest::qWait(1500);
     ExpectSameCurves(G(QStringLiteral("Gr_PcOpt")), Serial());
     EXPECT_EQ(G(QStringLiteral("Gr_PcOpt")).YLegend, QStringLiteral("Gain of optimising, %"));
+
+    // So does a value edited on the parameter page above the graph.
+    Click(QStringLiteral("RB_P_Popt_PPF"));
+    ASSERT_TRUE(ws->OptimalSweepRunning());
+    Type(QStringLiteral("ISE_P_sigma_ref_Pday_1"), QStringLiteral("25"));
+    ASSERT_TRUE(ws->OptimalSweepRunning());
+    EXPECT_EQ(ws->SelectedModelCode(), TPhysWorkspace::M_Optimal);
+    ASSERT_TRUE(ws->WaitForOptimalSweep());
+    QTest::qWait(500);
+    EXPECT_EQ(w->PcDay(1).GetParams().sigma_ref, 25.0f);
+    ExpectSameCurves(G(QStringLiteral("Gr_PcOpt")), Serial());
 }
 
 // Each group of curves against leaf area and CO2, both sets, as the user
