@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/FigureCommands.h"
 #include "cli/FileCommands.h"
+#include "cli/OptimizeSweep.h"
 #include "cli/Report.h"
 #include "cli/ShowFile.h"
 
@@ -30,6 +31,10 @@ const char* kUsage =
     "        find the leaf-protein profile that maximises daily shoot growth,\n"
     "        for the chosen sets of FILE (or of the defaults); -o writes the result\n"
     "        (OUT \"-\": the file to standard output, the report to standard error)\n"
+    "  optimize-sweep FILE --by ppf|t|co2|lai|daylength [--from A --to B --points N]\n"
+    "       [--sets 1,2] [--json|--csv]\n"
+    "        the optimal leaf-protein profile at each point of a sweep of one daily\n"
+    "        driver, with the shoot growth at the optimum and the gain of optimising\n"
     "  pages [--json]\n"
     "        list every graph page: its identifier, model, caption and options\n"
     "  plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] -o OUT.svg|.pdf|.png\n"
@@ -40,6 +45,7 @@ const char* kUsage =
     "\n"
     "Options:\n"
     "  --json       print JSON instead of a table\n"
+    "  --csv        optimize-sweep: print CSV instead of a table\n"
     "  --page ID    the graph page (see pages)\n"
     "  --option NAME=VALUE\n"
     "               one of the page's options; repeat for more\n"
@@ -79,6 +85,31 @@ const CommandHelp kCommandHelp[] = {
      "Finds the leaf-protein profile that maximises daily shoot growth for the chosen\n"
      "sets of FILE (or of the defaults). -o writes the optimised simulation (OUT\n"
      "\"-\": the file to standard output, the report to standard error).\n"},
+    {"optimize-sweep",
+     "Usage: chlorvex-cli optimize-sweep FILE --by ppf|t|co2|lai|daylength\n"
+     "                         [--from A --to B --points N] [--sets 1,2] [--json|--csv]\n"
+     "\n"
+     "Sweeps one driver of the daily environment of the photosynthesis simulation\n"
+     "FILE and at each point searches the leaf-protein profile as optimize does, on a\n"
+     "copy of each chosen set (the file is not changed). The numbers are those of the\n"
+     "window's \"Optimal profile\" page.\n"
+     "\n"
+     "  --by ppf|t|co2|lai|daylength\n"
+     "                 the driver: PPF (umol/m2.s), day and night temperature together\n"
+     "                 (degC), CO2 (umol/mol), leaf area index, day length (hours)\n"
+     "  --from A, --to B\n"
+     "                 the sweep's ends (default the page's: PPF 0 to 2000, temperature\n"
+     "                 0 to the set's maximum for Pmx (at most 40), CO2 100 to 2000,\n"
+     "                 LAI 0 to 10, day length 0 to 24)\n"
+     "  --points N     points of the sweep, 2 to 401 (default 51)\n"
+     "  --sets 1|2|1,2 the sets swept (default both)\n"
+     "  --json, --csv  JSON or CSV instead of a table\n"
+     "\n"
+     "Each point gives the optimal protein at the top of the canopy fp_0 (%), the\n"
+     "profile curvature fp_n (1 for the exponential profile), the daily shoot growth\n"
+     "rate with the optimal and with the set's own profile (mol C/m2.d), the gain\n"
+     "100 (dW optimal - dW own) / dW own in % (none where the own profile does not\n"
+     "grow), and whether any candidate profile gave a positive result.\n"},
     {"pages",
      "Usage: chlorvex-cli pages [--json]\n"
      "\n"
@@ -118,8 +149,8 @@ int Usage(const std::string& msg)
 struct Args {
     std::string cmd;
     std::vector<std::string> positional;
-    bool json = false, mmPerS = false;
-    std::optional<std::string> model, out, sets, page, dpi, width, height, format;
+    bool json = false, mmPerS = false, csv = false;
+    std::optional<std::string> model, out, sets, page, dpi, width, height, format, by, from, to, points;
     std::vector<std::string> options;
 };
 
@@ -196,6 +227,21 @@ int main(int argc, char** argv)
         };
         if (s == "--json")
             a.json = true;
+        else if (s == "--csv")
+            a.csv = true;
+        else if (s == "--by") {
+            if (!value(a.by))
+                return Usage("--by needs ppf, t, co2, lai or daylength");
+        } else if (s == "--from") {
+            if (!value(a.from))
+                return Usage("--from needs a number");
+        } else if (s == "--to") {
+            if (!value(a.to))
+                return Usage("--to needs a number");
+        } else if (s == "--points") {
+            if (!value(a.points))
+                return Usage("--points needs a whole number, 2 to 401");
+        }
         else if (s == "--mm-per-s")
             a.mmPerS = true;
         else if (s == "--model") {
@@ -272,6 +318,31 @@ int main(int argc, char** argv)
                 return Usage("--mm-per-s applies to the energy model only");
             return cli::NewFile(a.positional[0], !a.mmPerS, *a.out, std::cout, std::cerr);
         }
+        if (a.cmd == "optimize-sweep") {
+            if (a.positional.size() != 1)
+                return Usage("optimize-sweep needs one photosynthesis simulation file");
+            if (a.json && a.csv)
+                return Usage("choose one of --json and --csv");
+            if (a.model || a.mmPerS || a.out || a.page || !a.options.empty() || a.dpi || a.width || a.height
+                || a.format)
+                return Usage("optimize-sweep takes --by, --from, --to, --points, --sets, --json and --csv only");
+            cli::SweepRequest r;
+            r.file = a.positional[0];
+            r.by = a.by;
+            r.from = a.from;
+            r.to = a.to;
+            r.points = a.points;
+            if (a.sets) {
+                auto parsed = ParseSets(*a.sets);
+                if (!parsed)
+                    return Usage("--sets takes 1, 2 or 1,2");
+                r.sets = *parsed;
+            }
+            r.format = a.json ? "json" : a.csv ? "csv" : "table";
+            return cli::OptimizeSweep(r, std::cout, std::cerr);
+        }
+        if (a.csv || a.by || a.from || a.to || a.points)
+            return Usage("--by, --from, --to, --points and --csv apply to optimize-sweep only");
         const bool figureCommand = a.cmd == "plot" || a.cmd == "data";
         if (!figureCommand && (a.page || !a.options.empty() || a.dpi || a.width || a.height || a.format))
             return Usage("--page, --option, --dpi, --width, --height and --format apply to plot and data only");

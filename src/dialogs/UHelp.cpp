@@ -27,6 +27,7 @@ const QMap<int, QString>& TopicPages()
         {114, QStringLiteral("phys_efficiency.html")},
         {121, QStringLiteral("canopy_inst.html")},
         {131, QStringLiteral("canopy_daily.html")},
+        {132, QStringLiteral("canopy_optimal.html")},
         {201, QStringLiteral("energy_model.html")},
         {203, QStringLiteral("energy_physics.html")},
         {204, QStringLiteral("energy_canopy.html")},

@@ -38,5 +38,6 @@ TFigurePage LeafPEPage();
 TFigurePage CanopyPage();
 TFigurePage DailyCarbonPage();
 TFigurePage ProteinProfilePage();
+TFigurePage OptimalProfilePage();
 
 } // namespace cx::physfig

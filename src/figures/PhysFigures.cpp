@@ -49,7 +49,8 @@ QList<TFigurePage> PhysFigurePages()
 {
     using namespace physfig;
     return {LightInterceptionPage(), LeafPage(), LeafCO2FunctionPage(), LeafPmPage(),
-            LeafPEPage(),            CanopyPage(), DailyCarbonPage(),   ProteinProfilePage()};
+            LeafPEPage(),            CanopyPage(), DailyCarbonPage(),   ProteinProfilePage(),
+            OptimalProfilePage()};
 }
 
 } // namespace cx

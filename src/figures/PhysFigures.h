@@ -15,6 +15,7 @@ inline const QString LeafPE = QStringLiteral("leaf-pe");
 inline const QString Canopy = QStringLiteral("canopy");
 inline const QString DailyCarbon = QStringLiteral("daily-carbon");
 inline const QString ProteinProfile = QStringLiteral("protein-profile");
+inline const QString OptimalProfile = QStringLiteral("optimal-profile");
 } // namespace physpage
 
 QList<TFigurePage> PhysFigurePages();

@@ -348,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HelpCase{"PhysParamsCO2", 1, true, TPhysWorkspace::P_CO2, 112},
                       HelpCase{"PhysLightInterception", 1, false, TPhysWorkspace::M_LI, 105},
                       HelpCase{"PhysDaily", 1, false, TPhysWorkspace::M_PcDay, 131},
+                      HelpCase{"PhysOptimalProfile", 1, false, TPhysWorkspace::M_Optimal, 132},
                       HelpCase{"PhysProtein", 1, true, TPhysWorkspace::P_PcInst, 121},
                       HelpCase{"EnergyStConductance", 2, true, TEnergyWorkspace::P_StCond, 204},
                       HelpCase{"EnergyInstTemperature", 2, false, TEnergyWorkspace::M_InstTemp, 206},

@@ -38,6 +38,8 @@ const PageCase kPages[] = {
       "group=derived derived=cqy x=lai", "group=derived derived=m x=lai", "group=derived derived=y x=temperature",
       "group=derived derived=cue x=protein"}},
     {physpage::ProteinProfile, "Gr_fp", 0, TPhysWorkspace::P_PcInst, {""}},
+    {physpage::OptimalProfile, "Gr_PcOpt", TPhysWorkspace::M_Optimal, 0,
+     {"x=ppf", "x=lai plot=growth dwnow=off", "x=t plot=gain", "x=daylength fpn=off", "x=co2 plot=growth"}},
 };
 
 const char* const kSets[] = {"sets=1", "sets=2", "sets=1,2"};
@@ -110,6 +112,8 @@ protected:
                 ASSERT_TRUE(state.has_value()) << error.toStdString();
                 Plot(state->sets.contains(1), state->sets.contains(2));
                 ws->ApplyPageState(*state);
+                // A long sweep ends away from the window's thread.
+                ASSERT_TRUE(ws->WaitForOptimalSweep());
                 EXPECT_EQ(ws->PageState(c.page), *state);
 
                 const Bytes before[] = {Saved(w->PcDay(1)), Saved(w->PcDay(2))};

@@ -27,6 +27,8 @@ TEST_F(PhysTest, EveryPageDrawsAndFitsTheDesignedPanel)
     }
     for (const TPageNode& n : TPhysWorkspace::ModelNodes()) {
         Model(n.code);
+        // The optimal-profile page's sweep may end after the drawing returns.
+        ASSERT_TRUE(ws->WaitForOptimalSweep());
         QWidget* page = ws->ModelPage(n.code);
         for (QWidget* c : page->findChildren<QWidget*>()) {
             if (c->isVisibleTo(page)) {

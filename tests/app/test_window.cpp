@@ -319,6 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NodeCase{"TV_Phys_params", 115, "Daily canopy phys", 131, 0, "Pan_P_params_115"},
                       NodeCase{"TV_Phys_model", 1233, "Phys efficiency", 114, 123, "Pan_P_model_1233"},
                       NodeCase{"TV_Phys_model", 124, "Inst canopy gross phys", 121, 0, "Pan_P_model_124"},
+                      NodeCase{"TV_Phys_model", 1251, "Optimal profile", 132, 125, "Pan_P_model_1251"},
                       NodeCase{"TV_E_params", 2122, "Solar radiation", 203, 212, "Pan_E_params_sw_potential"},
                       NodeCase{"TV_E_params", 2132, "St conductance", 204, 213, "Pan_E_params_canopy_gl"},
                       NodeCase{"TV_E_model", 2222, "Temperature", 206, 222, "Pan_E_model_inst_plot"},
@@ -335,7 +336,7 @@ TEST_F(AppTest, TreesHoldEveryNode)
         return n;
     };
     EXPECT_EQ(count(win.PhysWorkspace()->ParamsTree()), 8);
-    EXPECT_EQ(count(win.PhysWorkspace()->ModelTree()), 8);
+    EXPECT_EQ(count(win.PhysWorkspace()->ModelTree()), 9);
     EXPECT_EQ(count(win.EnergyWorkspace()->ParamsTree()), 8);
     EXPECT_EQ(count(win.EnergyWorkspace()->ModelTree()), 9);
 }

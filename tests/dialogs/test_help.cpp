@@ -19,7 +19,7 @@ QString ReadResource(const QUrl& url)
 }
 
 // The contexts that the main window and the pages of both trees carry.
-const QList<int> kContexts = {10, 101, 105, 111, 112, 113, 114, 121, 131, 201, 203, 204, 206};
+const QList<int> kContexts = {10, 101, 105, 111, 112, 113, 114, 121, 131, 132, 201, 203, 204, 206};
 
 TEST(HelpTopics, EveryContextHasItsOwnPage)
 {

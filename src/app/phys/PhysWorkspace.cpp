@@ -68,6 +68,18 @@ const TOptionControl kOptionControls[] = {
     {physpage::DailyCarbon, "derived", "cqy", "RB_P_Pday_CQY"},
     {physpage::DailyCarbon, "derived", "m", "RB_P_Pday_m"},
     {physpage::DailyCarbon, "derived", "y", "RB_P_Pday_Y"},
+    {physpage::OptimalProfile, "x", "ppf", "RB_P_Popt_PPF"},
+    {physpage::OptimalProfile, "x", "t", "RB_P_Popt_T"},
+    {physpage::OptimalProfile, "x", "co2", "RB_P_Popt_C"},
+    {physpage::OptimalProfile, "x", "lai", "RB_P_Popt_LAI"},
+    {physpage::OptimalProfile, "x", "daylength", "RB_P_Popt_fday"},
+    {physpage::OptimalProfile, "plot", "profile", "RB_P_Popt_group_profile"},
+    {physpage::OptimalProfile, "plot", "growth", "RB_P_Popt_group_growth"},
+    {physpage::OptimalProfile, "plot", "gain", "RB_P_Popt_group_gain"},
+    {physpage::OptimalProfile, "fp0", nullptr, "ChB_P_Popt_fp0"},
+    {physpage::OptimalProfile, "fpn", nullptr, "ChB_P_Popt_fpn"},
+    {physpage::OptimalProfile, "dwopt", nullptr, "ChB_P_Popt_dW_opt"},
+    {physpage::OptimalProfile, "dwnow", nullptr, "ChB_P_Popt_dW_now"},
 };
 
 } // namespace
@@ -97,6 +109,7 @@ QList<TPageNode> TPhysWorkspace::ModelNodes()
         {M_PE, QStringLiteral("Phys efficiency"), 114, M_Leaf},
         {M_PcInst, QStringLiteral("Inst canopy gross phys"), 121, 0},
         {M_PcDay, QStringLiteral("Daily canopy phys"), 131, 0},
+        {M_Optimal, QStringLiteral("Optimal profile"), 132, M_PcDay},
     };
 }
 
@@ -120,7 +133,8 @@ void TPhysWorkspace::BuildPages()
         int code;
         const char* name;
     } modelGraphs[] = {{M_LI, "Gr_LI"},   {M_Leaf, "Gr_Pleaf"},     {M_CO2, "Gr_CO2"}, {M_Pmx, "Gr_Pmx"},
-                       {M_PE, "Gr_al"},   {M_PcInst, "Gr_PcInst"}, {M_PcDay, "Gr_PcDay"}};
+                       {M_PE, "Gr_al"},   {M_PcInst, "Gr_PcInst"}, {M_PcDay, "Gr_PcDay"},
+                       {M_Optimal, "Gr_PcOpt"}};
     for (const auto& mg : modelGraphs) {
         TGraphSpec s;
         s.name = QString::fromLatin1(mg.name);
@@ -151,6 +165,7 @@ void TPhysWorkspace::BuildPages()
     BuildEnvControls();
     BuildLeafOptions();
     BuildCanopyOptions();
+    BuildOptimalOptions();
 
     SetModelPageDraw(M_LI, [this] { DrawLIGraph(); });
     SetModelPageDraw(M_Leaf, [this] { DrawPleafGraph(); });
@@ -159,6 +174,7 @@ void TPhysWorkspace::BuildPages()
     SetModelPageDraw(M_PE, [this] { DrawALGraph(); });
     SetModelPageDraw(M_PcInst, [this] { DrawPcInstGraph(); });
     SetModelPageDraw(M_PcDay, [this] { DrawPcDayGraph(); });
+    SetModelPageDraw(M_Optimal, [this] { DrawOptimalGraph(); });
     SetParamsPageDraw(P_PcInst, [this] { DrawFpGraph(); });
 
     // Nothing has been optimised when the window opens.

@@ -23,12 +23,15 @@
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace cx {
 
 class TISpinEdit;
+class TOptimalSweeper;
 class TSSpinEdit;
 class TSpinEditBase;
 
@@ -40,7 +43,7 @@ public:
         P_Params = 111, P_LI = 112, P_Leaf = 113, P_CO2 = 1131, P_Pmx = 1132, P_PE = 1133,
         P_PcInst = 114, P_PcDay = 115,
         M_Model = 121, M_LI = 122, M_Leaf = 123, M_CO2 = 1231, M_Pmx = 1232, M_PE = 1233,
-        M_PcInst = 124, M_PcDay = 125
+        M_PcInst = 124, M_PcDay = 125, M_Optimal = 1251
     };
 
     TPhysWorkspace(TWorkspaceHost& host, QWidget* parent);
@@ -89,6 +92,20 @@ public:
     void DrawALGraph();
     void DrawPcInstGraph();
     void DrawPcDayGraph();
+    // The optimal-profile page: starts the sweep of its option state (the
+    // running one is cancelled) and draws it when it ends; a sweep that takes
+    // longer than the sweep wait shows its progress and a "Cancel" button,
+    // and the graph keeps its curves until the new ones arrive.
+    void DrawOptimalGraph();
+    // Stops the running sweep; the graph keeps the curves it shows.
+    void CancelOptimalSweep();
+    bool OptimalSweepRunning() const;
+    // Waits at most ms for the running sweep and draws it; false when it
+    // has not ended by then.
+    bool WaitForOptimalSweep(int ms = 60000);
+    // How long a drawing waits for its sweep before it lets the window go
+    // on and shows the progress (200 ms).
+    void SetOptimalSweepWait(int ms) { m_sweepWaitMs = ms; }
     // The protein profile graph, cleared when the model faults.
     void DrawFpGraph();
     void DrawFpGraphNow();
@@ -127,6 +144,11 @@ private:
     // PhysLeafGraphs.cpp / PhysCanopyGraphs.cpp
     void BuildLeafOptions();
     void BuildCanopyOptions();
+    // PhysOptimalGraphs.cpp
+    void BuildOptimalOptions();
+    void OptimalSweepEnded();
+    void ShowOptimalResult();
+    void ShowOptimalProgress(bool running);
     void OptionClicked(QWidget* page, bool checked, bool isRadio);
     // A column of radio buttons or check boxes on a model page, each redrawing
     // the page when it changes; registered under panel when it has a name.
@@ -153,6 +175,13 @@ private:
 
     QHash<QString, QWidget*> m_ctl;
     QPushButton* m_optimize = nullptr;
+    // The optimal-profile page's sweeps: the state being swept and the
+    // headline of the curves shown.
+    TOptimalSweeper* m_sweeper = nullptr;
+    TPageState m_sweepState;
+    QString m_optimalHeadline;
+    QTimer* m_sweepTimer = nullptr;
+    int m_sweepWaitMs = 200;
 };
 
 } // namespace cx
