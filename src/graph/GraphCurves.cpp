@@ -221,7 +221,7 @@ void DrawKey(TGraphData& g, TGraphCanvas& c)
     c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
     int n = 0;
     TGraphFont f = g.KeyFont;
-    for (int cn = 1; cn <= g.NoCurves; ++cn) {
+    for (int cn = 1; g.ShowKey && cn <= g.NoCurves; ++cn) {
         f.Color = g.LineColor[cn];
         c.SetFont(f);
         if (g.FIncludeInKey[cn]) {

@@ -86,6 +86,9 @@ struct TGraphData {
     // with a dashed one (the curves' styles). No texts, no rows.
     bool ShowSetLegend = false;
     QStringList SetLegendTexts;
+    // The key's box is drawn for the curves' key, or for the set legend
+    // alone when the page shows no key.
+    bool KeyBoxShown() const { return ShowKey || (ShowSetLegend && !SetLegendTexts.isEmpty()); }
     // The plotted sets' numbers in the same order (the first solid).
     QList<int> PlottedSets;
 

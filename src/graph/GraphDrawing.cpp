@@ -151,7 +151,7 @@ void RenderGraph(TGraphData& g, TGraphCanvas& c, int W, int H, int grDevice)
         DrawBars(g, c);
     if (g.ShowUserData)
         DrawUserData(g, c);
-    if (g.ShowKey)
+    if (g.KeyBoxShown())
         DrawKey(g, c);
     DrawTitle(g, c, W);
 }
@@ -175,7 +175,7 @@ void BeginCanvas(const TGraphData& g, TGraphCanvas& c, int W, int H)
 
 void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
 {
-    if (g.ShowKey) {
+    if (g.KeyBoxShown()) {
         c.SetFont(g.KeyFont);
         const int wM = c.TextWidth(M), hM = c.TextHeight(M);
         const int KR = W - g.Margin;
@@ -185,14 +185,15 @@ void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
         } else {
             // Wide enough for every curve's text, keyed or not.
             int T = 0;
-            for (int cn = 1; cn <= g.NoCurves; ++cn)
-                T = std::max(T, c.TextWidth(g.KeyText.value(cn - 1)) + 2 * wM);
+            if (g.ShowKey)
+                for (int cn = 1; cn <= g.NoCurves; ++cn)
+                    T = std::max(T, c.TextWidth(g.KeyText.value(cn - 1)) + 2 * wM);
             if (g.ShowSetLegend)
                 for (const QString& s : g.SetLegendTexts)
                     T = std::max(T, c.TextWidth(s) + 7 * wM);
             KL = std::min(KR - wM, KR - T);
         }
-        const int rows = g.NoCurvesInKey + (g.ShowSetLegend ? int(g.SetLegendTexts.size()) : 0);
+        const int rows = (g.ShowKey ? g.NoCurvesInKey : 0) + (g.ShowSetLegend ? int(g.SetLegendTexts.size()) : 0);
         const int KH = (3 * rows + 1) * hM / 2;
         g.KeyRect = {KL, (H - KH) / 2, KR, (H + KH) / 2};
         c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
@@ -224,7 +225,7 @@ void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
     }
 
     int R;
-    if (g.ShowKey) {
+    if (g.KeyBoxShown()) {
         c.SetFont(g.KeyFont);
         R = g.KeyRect.Left - 7 * c.TextWidth(M) / 4;
     } else {

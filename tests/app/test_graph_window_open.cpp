@@ -91,6 +91,17 @@ TEST_F(PhysTest, WindowSavesWhatItShows)
     gw->findChild<QPushButton*>(QStringLiteral("btn_window_save_data"))->click();
     EXPECT_TRUE(QFile::exists(csv));
     EXPECT_NE(gw->findChild<QPushButton*>(QStringLiteral("btn_window_print")), nullptr);
+
+    // Maximised on a 1600 x 1000 screen, to be looked at when asked for.
+    const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR");
+    if (!dir.isEmpty()) {
+        gw->ResetZoom();
+        gw->resize(1600, 1000);
+        QCoreApplication::processEvents();
+        const TPixRect r = gw->Graph()->GraphRect;
+        QTest::mouseMove(gw->Graph(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        EXPECT_TRUE(gw->grab().save(dir + QStringLiteral("/graph-window-1600x1000.png")));
+    }
     gw->close();
 }
 
