@@ -1,0 +1,58 @@
+#include "graph/FigureMeasured.h"
+
+namespace cx {
+
+bool SeriesMatches(const TMeasurementSeries& series, const TPageState& state)
+{
+    if (series.page != state.page)
+        return false;
+    const QStringList pairs = series.xOptions.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& pair : pairs) {
+        const int eq = pair.indexOf(QLatin1Char('='));
+        if (eq <= 0 || state.Value(pair.left(eq)) != pair.mid(eq + 1))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The colour of the set's curve of the variable; the set's first curve when
+// no key names it.
+TColorRef SeriesColour(const TFigure& f, const TMeasurementSeries& s)
+{
+    const TFigureCurve* first = nullptr;
+    for (const TFigureCurve& c : f.curves) {
+        if (c.set != s.set)
+            continue;
+        if (c.key.compare(s.variable, Qt::CaseInsensitive) == 0)
+            return c.colour;
+        if (!first)
+            first = &c;
+    }
+    return first ? first->colour : TColorRef(0);
+}
+
+} // namespace
+
+void AddMeasuredPoints(TFigure& f, const TPageState& state, const std::vector<TMeasurementSeries>& measurements)
+{
+    for (const TMeasurementSeries& s : measurements) {
+        if (!state.sets.contains(s.set) || !SeriesMatches(s, state))
+            continue;
+        TFigureMeasured m;
+        m.set = s.set;
+        m.variable = s.variable;
+        m.colour = SeriesColour(f, s);
+        m.symbol = s.set == 1 ? QStringLiteral("circle") : QStringLiteral("circle-open");
+        m.x.reserve(s.points.size());
+        m.y.reserve(s.points.size());
+        for (const TMeasuredPoint& p : s.points) {
+            m.x.push_back(float(p.x));
+            m.y.push_back(float(p.y));
+        }
+        f.measured << m;
+    }
+}
+
+} // namespace cx
