@@ -1,0 +1,91 @@
+#pragma once
+// Reading a table of measurements from text: a file exported by a
+// gas-exchange system or a spreadsheet, or a table pasted from the
+// clipboard. Columns are separated by tabs, commas, semicolons (then the
+// decimal mark is a comma, as such files are written where the comma is the
+// decimal mark) or runs of blanks. Instrument exports start with lines of
+// metadata: they are skipped by count, and one row may name the columns.
+//
+// A cell that is not a number, not finite, or a standard deviation that is
+// not positive leaves its row out with the line number and the reason; no
+// cell is ever read as 0.
+
+#include "document/Companion.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace cx {
+
+// A text table larger than this is refused before it is read.
+inline constexpr qint64 kMaxTableBytes = 20 * 1024 * 1024;
+
+struct TTableOptions {
+    // Lines at the top of the text left out before anything is read.
+    int skipRows = 0;
+    // Row index after the skipped lines (blank lines not counted) holding
+    // the column names; -1: no header, the columns are "Column 1", ...
+    // Rows between the skipped lines and the header are left out too.
+    int headerRow = 0;
+};
+
+struct TTable {
+    QStringList columns;
+    // The data rows' cells, trimmed (a row may have fewer or more cells than
+    // there are columns).
+    QList<QStringList> cells;
+    // The 1-based line of the text each data row came from.
+    QList<int> lines;
+    // '\t', ',', ';' or ' ' (runs of blanks).
+    QChar separator = QLatin1Char(',');
+    // Numbers written with a decimal comma (tables separated by ';').
+    bool commaDecimal = false;
+};
+
+// Splits text into a table, detecting the separator from the lines after
+// the skipped ones.
+TTable SplitTable(const QString& text, const TTableOptions& options);
+
+// The separator's name for a preview: "tab", "comma", "semicolon (decimal
+// comma)", "blanks".
+QString SeparatorName(const TTable& table);
+
+// Reads a text file for SplitTable. Refuses, with a message in plain words, a
+// missing or unreadable file, an empty one, one larger than kMaxTableBytes
+// (decided from its size, without reading it) and one holding binary data.
+// Text that is not UTF-8 is read as Latin-1.
+bool ReadTableText(const QString& path, QString& text, QString* error);
+
+struct TColumns {
+    int x = -1, y = -1, sd = -1;
+    // Multiplies x into the page's units.
+    double xScale = 1;
+};
+
+struct TRejectedRow {
+    int line = 0;
+    QString reason;
+};
+
+struct TTablePoints {
+    std::vector<TMeasuredPoint> points;
+    QList<TRejectedRow> rejected;
+    // Set when no row could be read at all because the columns themselves
+    // are wrong (x or y not chosen, a scale that is not a positive number).
+    QString error;
+};
+
+// The points of the table's rows in the chosen columns, x multiplied by
+// xScale; rows that cannot be read are listed in rejected.
+TTablePoints ReadPoints(const TTable& table, const TColumns& columns);
+
+// Reads one number as the table writes it (a decimal comma when
+// commaDecimal); false for text, an empty cell, NaN or an infinity, with
+// the reason in *why.
+bool ParseTableNumber(const QString& cell, bool commaDecimal, double& value, QString* why = nullptr);
+
+} // namespace cx
