@@ -12,7 +12,9 @@
 
 #ifdef CHLORVEX_CLI_DRAWS
 #include "cli/FigureDrawing.h"
+#include "document/Companion.h"
 #include "graph/FigureGraph.h"
+#include "graph/FigureMeasured.h"
 #include "graph/GraphData.h"
 #endif
 
@@ -42,6 +44,7 @@ std::string Utf8(const QString& s) { return s.toStdString(); }
 struct Computed {
     cx::TFigure figure;
     int code = 0;
+    cx::TPageState state;
 };
 
 Computed ComputeForFile(const FigureRequest& r, std::ostream& err)
@@ -96,7 +99,7 @@ Computed ComputeForFile(const FigureRequest& r, std::ostream& err)
         in.energy[1] = &energy[1];
     }
     try {
-        return {cx::ComputeFigure(in, state), 0};
+        return {cx::ComputeFigure(in, state), 0, state};
     } catch (const std::exception& e) {
         err << "Error computing page " << r.page << " for " << r.file << " (" << e.what() << ")\n";
         return {{}, 1};
@@ -202,9 +205,16 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
             err << "--width and --height take 50 to 10000 logical pixels\n";
             return 2;
         }
-    const Computed c = ComputeForFile(r, err);
+    Computed c = ComputeForFile(r, err);
     if (c.code != 0)
         return c.code;
+    // The measured points of the page kept beside the simulation; a damaged
+    // companion is a warning and the curves are drawn without them.
+    const cx::TCompanionRead companion = cx::ReadCompanion(cx::CompanionPath(QString::fromStdString(r.file)));
+    if (!companion.ok)
+        err << "Warning: measurements not shown: " << Utf8(companion.error) << "\n";
+    else
+        cx::AddMeasuredPoints(c.figure, c.state, companion.companion.measurements);
 
     EnsureDrawingApplication();
     const cx::TCXoptions defaults;

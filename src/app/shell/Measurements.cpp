@@ -1,0 +1,276 @@
+#include "shell/Measurements.h"
+
+#include "shell/UChlorvex.h"
+#include "dialogs/UMeasureImport.h"
+#include "document/Companion.h"
+#include "energy/EnergyWorkspace.h"
+#include "graph/FigureMeasured.h"
+#include "graph/widget/KVGraph2.h"
+#include "phys/PhysWorkspace.h"
+#include "ui/Platform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace cx {
+
+TMeasurements::TMeasurements(TFrmChlorvex& window, QMenuBar* bar, QAction* before)
+    : QObject(&window), m_w(window)
+{
+    m_menu = new QMenu(QStringLiteral("Mea&surements"), bar);
+    m_menu->setObjectName(QStringLiteral("mnu_Measurements"));
+    bar->insertMenu(before, m_menu);
+    auto add = [this](const QString& text, const char* name, auto slot) {
+        QAction* a = m_menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    m_import = add(QStringLiteral("&Import..."), "mnu_measure_import", [this] { Import(); });
+    m_show = add(QStringLiteral("&Show"), "mnu_measure_show", [this](bool on) { SetShown(on); });
+    m_show->setCheckable(true);
+    m_show->setChecked(m_shown);
+    m_removeMenu = m_menu->addMenu(QStringLiteral("&Remove"));
+    m_removeMenu->setObjectName(QStringLiteral("mnu_measure_remove"));
+    m_removeMenu->menuAction()->setObjectName(QStringLiteral("mnu_measure_remove_item"));
+    for (int set = 1; set <= 2; ++set) {
+        QAction* a = m_removeMenu->addAction(QStringLiteral("Set %1").arg(set));
+        a->setObjectName(QStringLiteral("mnu_measure_remove_%1").arg(set));
+        connect(a, &QAction::triggered, this, [this, set] { Remove(set); });
+        m_remove[set - 1] = a;
+    }
+    m_menu->addSeparator();
+    m_fit = add(QStringLiteral("&Fit parameters..."), "mnu_measure_fit", [this] { FitParameters(); });
+    m_revert = add(QStringLiteral("Re&vert fit"), "mnu_measure_revert", [this] { RevertFit(); });
+    connect(m_menu, &QMenu::aboutToShow, this, &TMeasurements::UpdateMenu);
+    UpdateMenu();
+}
+
+int TMeasurements::ModelOf(const QString& pageId) const
+{
+    const TFigurePage* p = FindFigurePage(pageId);
+    return p ? p->info.model : 0;
+}
+
+TPageState TMeasurements::PageStateOf(const QString& pageId) const
+{
+    switch (ModelOf(pageId)) {
+    case 1:
+        return m_w.PhysWorkspace()->PageState(pageId);
+    case 2:
+        return m_w.EnergyWorkspace()->PageState(pageId);
+    default:
+        return {};
+    }
+}
+
+bool TMeasurements::PageSupportsMeasurements(const QString& pageId)
+{
+    const TFigurePage* p = FindFigurePage(pageId);
+    return p != nullptr;
+}
+
+std::vector<TMeasurementSeries> TMeasurements::PageSeries(const TPageState& state) const
+{
+    std::vector<TMeasurementSeries> out;
+    const int model = ModelOf(state.page);
+    if (model == 0)
+        return out;
+    for (const TMeasurementSeries& s : m_w.Document().Companion(model).measurements)
+        if (state.sets.contains(s.set) && SeriesMatches(s, state))
+            out.push_back(s);
+    return out;
+}
+
+QString TMeasurements::StatsText(const TPageState& state) const
+{
+    QStringList lines;
+    for (const TMeasurementSeries& s : PageSeries(state))
+        lines << QStringLiteral("Set %1, %2: n = %3").arg(s.set).arg(s.variable).arg(s.points.size());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TMeasurements::FigureShowing(TKVGraph2& g, TFigure& f)
+{
+    const TPageState state = PageStateOf(f.pageId);
+    TShown shown;
+    shown.state = state;
+    shown.xLegend = f.xLegend;
+    for (const TFigureCurve& c : f.curves)
+        if (!c.key.isEmpty() && !shown.keys.contains(c.key))
+            shown.keys << c.key;
+    m_pages.insert(&g, shown);
+    if (state.page.isEmpty())
+        return;
+
+    QString stats;
+    if (m_shown) {
+        const int model = ModelOf(f.pageId);
+        AddMeasuredPoints(f, state, m_w.Document().Companion(model).measurements);
+        stats = StatsText(state);
+    }
+    // The agreement under the graph and, in one line, in the status bar.
+    QLabel* label = m_labels.value(&g);
+    if (!label && !stats.isEmpty() && g.parentWidget()) {
+        label = new QLabel(g.parentWidget());
+        label->setObjectName(QStringLiteral("Lbl_measure_stats_") + g.objectName());
+        m_labels.insert(&g, label);
+    }
+    if (label) {
+        label->setText(stats);
+        label->setVisible(!stats.isEmpty());
+        label->adjustSize();
+        label->move(g.x(), g.geometry().bottom() + 2);
+        label->raise();
+    }
+    if (!stats.isEmpty()) {
+        const QString line = QString(stats).replace(QLatin1Char('\n'), QStringLiteral("  |  "));
+        f.headline = f.headline.isEmpty() ? line : f.headline + QStringLiteral("  ||  ") + line;
+    }
+}
+
+bool TMeasurements::CurrentPage(TKVGraph2*& g, TPageState& state) const
+{
+    const TWorkspace* w = m_w.Workspace(m_w.CurrentModel());
+    if (!w)
+        return false;
+    QWidget* page = w->ModelPages()->currentWidget();
+    if (!page)
+        return false;
+    for (TKVGraph2* graph : page->findChildren<TKVGraph2*>()) {
+        const auto it = m_pages.constFind(graph);
+        if (graph->isVisibleTo(page) && it != m_pages.constEnd() && !it->state.page.isEmpty()) {
+            g = graph;
+            state = it->state;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMeasurements::UpdateMenu()
+{
+    TKVGraph2* g = nullptr;
+    TPageState state;
+    const bool page = CurrentPage(g, state) && PageSupportsMeasurements(state.page);
+    const std::vector<TMeasurementSeries> series = page ? PageSeries(state) : std::vector<TMeasurementSeries>{};
+    m_import->setEnabled(page);
+    m_show->setEnabled(page);
+    bool any = false;
+    for (int set = 1; set <= 2; ++set) {
+        const bool has = std::any_of(series.begin(), series.end(), [set](const auto& s) { return s.set == set; });
+        m_remove[set - 1]->setEnabled(has);
+        any = any || has;
+    }
+    m_removeMenu->setEnabled(any);
+    m_fit->setEnabled(page && any);
+    m_revert->setEnabled(m_undo.model != 0 && m_undo.model == m_w.CurrentModel());
+}
+
+void TMeasurements::Redraw()
+{
+    m_w.RedrawCurrentPages();
+    UpdateMenu();
+}
+
+void TMeasurements::SetShown(bool shown)
+{
+    m_shown = shown;
+    if (m_show->isChecked() != shown)
+        m_show->setChecked(shown);
+    Redraw();
+}
+
+void TMeasurements::StoreSeries(const TMeasurementSeries& series)
+{
+    const int model = ModelOf(series.page);
+    if (model == 0)
+        return;
+    auto& all = m_w.Document().Companion(model).measurements;
+    const auto same = [&series](const TMeasurementSeries& s) {
+        return s.page == series.page && s.xOptions == series.xOptions && s.set == series.set &&
+               s.variable == series.variable;
+    };
+    const auto it = std::find_if(all.begin(), all.end(), same);
+    if (it != all.end())
+        *it = series;
+    else
+        all.push_back(series);
+    m_w.SetChanged(true);
+    if (!m_shown)
+        SetShown(true);
+    else
+        Redraw();
+}
+
+void TMeasurements::Import()
+{
+    TKVGraph2* g = nullptr;
+    TPageState state;
+    if (!CurrentPage(g, state) || !PageSupportsMeasurements(state.page))
+        return;
+    const TFigurePage* fp = FindFigurePage(state.page);
+    const TShown shown = m_pages.value(g);
+    TMeasureImportPage page;
+    page.pageId = state.page;
+    page.caption = fp ? fp->info.caption : state.page;
+    if (fp && fp->info.Option(QStringLiteral("x")))
+        page.xOptions = QStringLiteral("x=") + state.Value(QStringLiteral("x"));
+    page.xQuantity = shown.xLegend;
+    page.variables = shown.keys;
+    page.set = state.sets.value(0, 1);
+    IPlatform& platform = m_w.Platform();
+    auto choose = [this, &platform]() -> QString {
+        TFileDialogRequest r;
+        r.types = {{QStringLiteral("Tables of measurements (*.csv *.tsv *.txt *.dat)"),
+                    QStringLiteral("*.csv;*.tsv;*.txt;*.dat")},
+                   {QStringLiteral("All files (*)"), QStringLiteral("*")}};
+        const TFileDialogResult res = platform.OpenFileDialog(&m_w, r);
+        return res.accepted ? res.path : QString();
+    };
+    TFrmMeasureImport dlg(page, choose, &m_w);
+    if (dlg.exec() != QDialog::Accepted || !dlg.Reason().isEmpty())
+        return;
+    StoreSeries(dlg.Series());
+}
+
+void TMeasurements::Remove(int set)
+{
+    TKVGraph2* g = nullptr;
+    TPageState state;
+    if (!CurrentPage(g, state))
+        return;
+    const int model = ModelOf(state.page);
+    auto& all = m_w.Document().Companion(model).measurements;
+    const auto before = all.size();
+    std::erase_if(all, [&](const TMeasurementSeries& s) { return s.set == set && SeriesMatches(s, state); });
+    if (all.size() != before)
+        m_w.SetChanged(true);
+    Redraw();
+}
+
+void TMeasurements::FitParameters()
+{
+}
+
+void TMeasurements::RevertFit()
+{
+}
+
+} // namespace cx
+
+namespace cx {
+
+void TFrmChlorvex::FigureShowing(TKVGraph2& g, TFigure& f)
+{
+    if (m_measure)
+        m_measure->FigureShowing(g, f);
+}
+
+} // namespace cx

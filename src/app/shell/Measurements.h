@@ -1,0 +1,100 @@
+#pragma once
+// The Measurements menu of the main window and what it shows: measured
+// points of the current graph page imported from a table, drawn over the
+// curves of the page they belong to, how well each set's model agrees with
+// them (under the graph and in the status bar), and the fit of the page's
+// parameters to them with Accept and Revert. The points live in the
+// simulation's companion (the document's), so they are saved and read with
+// the simulation.
+
+#include "figures/Figure.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+
+namespace cx {
+
+class TFrmChlorvex;
+class TKVGraph2;
+struct TMeasurementSeries;
+
+class TMeasurements : public QObject {
+    Q_OBJECT
+public:
+    // Builds the menu on bar before the action before (null: at the end).
+    TMeasurements(TFrmChlorvex& window, QMenuBar* bar, QAction* before);
+
+    // Adds the page's measured points to a figure about to be shown on g
+    // and the agreement of the model with them to its headline and to the
+    // label under g.
+    void FigureShowing(TKVGraph2& g, TFigure& f);
+
+    // The page in front of the current model: its graph and option state;
+    // false on a page without a figure.
+    bool CurrentPage(TKVGraph2*& g, TPageState& state) const;
+    // Whether the page takes measurements (a page with an x quantity and
+    // plotted variables the model can be evaluated at).
+    static bool PageSupportsMeasurements(const QString& pageId);
+
+    // The commands.
+    void Import();
+    void SetShown(bool shown);
+    bool Shown() const { return m_shown; }
+    void Remove(int set);
+    void FitParameters();
+    void RevertFit();
+    // Stores a series for the current model (replacing the one of the same
+    // page, x, set and variable), marks the simulation changed and redraws.
+    void StoreSeries(const TMeasurementSeries& series);
+
+    // The series of the current page for its plotted sets.
+    std::vector<TMeasurementSeries> PageSeries(const TPageState& state) const;
+    // The agreement text of a page (one line per set with measurements);
+    // empty without measurements.
+    QString StatsText(const TPageState& state) const;
+    QLabel* StatsLabel(TKVGraph2* g) const { return m_labels.value(g); }
+
+    // Enables the commands for the page in front.
+    void UpdateMenu();
+
+private:
+    struct TShown {
+        TPageState state;
+        QString xLegend;
+        QStringList keys;
+    };
+    TPageState PageStateOf(const QString& pageId) const;
+    int ModelOf(const QString& pageId) const;
+    void Redraw();
+
+    TFrmChlorvex& m_w;
+    bool m_shown = true;
+    QHash<TKVGraph2*, TShown> m_pages;
+    QHash<TKVGraph2*, QLabel*> m_labels;
+    QMenu* m_menu = nullptr;
+    QMenu* m_removeMenu = nullptr;
+    QAction* m_import = nullptr;
+    QAction* m_show = nullptr;
+    QAction* m_fit = nullptr;
+    QAction* m_revert = nullptr;
+    QAction* m_remove[2] = {nullptr, nullptr};
+
+    // The values an Accept replaced: control objectName and old text, for
+    // Revert, with the model they belong to.
+    struct TRevert {
+        int model = 0;
+        QList<QPair<QString, double>> values;
+    };
+    TRevert m_undo;
+};
+
+} // namespace cx
