@@ -1,0 +1,195 @@
+// The model evaluated at measured x values is the page's own curve at those
+// x, and every parameter offered for fitting moves the curve.
+#include "measure/MeasurePages.h"
+
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "settings/CXoptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace cx {
+namespace {
+
+struct Sets {
+    TPcDay day[2];
+    TCX_Energy energy[2] = {TCX_Energy(true), TCX_Energy(true)};
+    TCXoptions options;
+    Sets()
+    {
+        // A canopy of 4 leaf-area units, in layers, as the canopy page stores it.
+        for (TPcDay& d : day)
+            d.PcInst.SetLAI(4);
+    }
+    TFigureInputs In() const
+    {
+        TFigureInputs in;
+        in.phys[0] = &day[0];
+        in.phys[1] = &day[1];
+        in.energy[0] = &energy[0];
+        in.energy[1] = &energy[1];
+        in.options = &options;
+        return in;
+    }
+};
+
+TPageState State(const char* page, const char* text)
+{
+    const TFigurePage* p = FindFigurePage(QString::fromLatin1(page));
+    EXPECT_NE(p, nullptr) << page;
+    QString error;
+    const auto st = PageStateFromText(p->info, QString::fromLatin1(text), &error);
+    EXPECT_TRUE(st.has_value()) << error.toStdString();
+    return *st;
+}
+
+struct PageCase {
+    const char* page;
+    const char* state; // set 1 only, one variable shown
+    const char* variable;
+};
+
+const PageCase kCases[] = {
+    {"leaf", "sets=1 x=ppf gross=on", "gross"},
+    {"leaf", "sets=1 x=ppf gross=off net=on", "net"},
+    {"leaf", "sets=1 x=temperature gross=off respiration=on", "respiration"},
+    {"leaf", "sets=1 x=temperature gross=on", "gross"},
+    {"leaf", "sets=1 x=co2 gross=off net=on", "net"},
+    {"leaf", "sets=1 x=protein gross=on", "gross"},
+    {"canopy", "sets=1 x=ppf", "gross"},
+    {"canopy", "sets=1 x=temperature", "gross"},
+    {"canopy", "sets=1 x=co2", "gross"},
+    {"canopy", "sets=1 x=lai", "gross"},
+    {"daily-carbon", "sets=1 x=ppf", "dw"},
+    {"daily-carbon", "sets=1 x=temperature dw=off pnet=on", "pnet"},
+    {"daily-carbon", "sets=1 x=lai dw=off pgross=on", "pgross"},
+    {"daily-carbon", "sets=1 x=protein dw=off rm=on", "rm"},
+    {"daily-carbon", "sets=1 x=co2 dw=off rg=on", "rg"},
+    {"energy-inst", "sets=1 plot=transpiration x=wind", "transpiration"},
+    {"energy-inst", "sets=1 plot=transpiration x=solar", "transpiration"},
+    {"energy-inst", "sets=1 plot=temperature x=temperature", "temperature"},
+    {"energy-inst", "sets=1 plot=temperature x=humidity diff=on", "temperature"},
+    {"energy-inst", "sets=1 plot=transpiration x=vapour", "transpiration"},
+    {"energy-inst", "sets=1 plot=temperature x=cloud", "temperature"},
+    {"energy-daily", "sets=1 plot=transpiration x=temperature", "transpiration"},
+    {"energy-daily", "sets=1 plot=transpiration x=wind", "transpiration"},
+    {"energy-daily", "sets=1 plot=transpiration x=humidity", "transpiration"},
+    {"energy-daily", "sets=1 plot=temperature x=temperature set1=day", "temperature-day"},
+    {"energy-daily", "sets=1 plot=temperature x=temperature set1=night diff=on", "temperature-night"},
+    {"energy-daily", "sets=1 plot=temperature x=vapour set1=night", "temperature-night"},
+    {"energy-daily", "sets=1 plot=transpiration x=solar", "transpiration"},
+};
+
+TEST(MeasurePages, EvaluationAtTheCurvesOwnXGivesTheCurve)
+{
+    Sets s;
+    for (const PageCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.state);
+        const TPageState st = State(c.page, c.state);
+        const TFigure f = ComputeFigure(s.In(), st);
+        ASSERT_EQ(f.curves.size(), 1);
+        const TFigureCurve& curve = f.curves[0];
+        const TMeasurePage m = MeasurablePage(s.In(), st);
+        ASSERT_TRUE(m.supported);
+        ASSERT_NE(m.Variable(QString::fromLatin1(c.variable)), nullptr);
+        EXPECT_TRUE(m.Variable(QString::fromLatin1(c.variable))->shown);
+        std::vector<double> x(curve.x.begin(), curve.x.end());
+        const std::vector<double> y = EvaluateAt(s.In(), st, 1, QString::fromLatin1(c.variable), x);
+        ASSERT_EQ(y.size(), x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            // The sweeps that divide x to reach the model's driver (a
+            // percentage, a mean of two temperatures) may land one float
+            // step away from the curve's own driver value.
+            const double tol = 4e-6 * std::max(1.0, std::fabs(double(curve.y[i])));
+            EXPECT_NEAR(y[i], double(curve.y[i]), tol) << "point " << i << " x " << x[i];
+        }
+    }
+}
+
+TEST(MeasurePages, EveryOfferedParameterMovesTheCurveAndOthersAreNotOffered)
+{
+    Sets s;
+    for (const PageCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.state);
+        const TPageState st = State(c.page, c.state);
+        const QString var = QString::fromLatin1(c.variable);
+        const QList<TFitParameterInfo> params = FittableParameters(s.In(), st, 1, var);
+        ASSERT_FALSE(params.isEmpty());
+        const TFigure f = ComputeFigure(s.In(), st);
+        const std::vector<double> x(f.curves[0].x.begin(), f.curves[0].x.end());
+        const std::vector<double> base = EvaluateAt(s.In(), st, 1, var, x);
+        for (const TFitParameterInfo& p : params) {
+            const double v = ParameterValue(s.In(), 1, p.name);
+            ASSERT_TRUE(std::isfinite(v)) << p.name.toStdString();
+            EXPECT_GE(v, p.lower) << p.name.toStdString();
+            EXPECT_LE(v, p.upper) << p.name.toStdString();
+            // The fit's finite-difference step.
+            const double h = 1e-4 * (v != 0 ? std::fabs(v) : 1.0);
+            const std::vector<double> moved = EvaluateWith(s.In(), st, 1, var, x, {p.name}, {v + h});
+            EXPECT_NE(moved, base) << p.name.toStdString() << " does not move the curve";
+        }
+    }
+}
+
+TEST(MeasurePages, ParametersTheCurveIgnoresAreNotOffered)
+{
+    Sets s;
+    struct Ignored {
+        const char* page;
+        const char* state;
+        const char* variable;
+        const char* parameter;
+    };
+    const Ignored cases[] = {
+        {"leaf", "x=ppf", "gross", "Rd_ref"},
+        {"leaf", "x=ppf", "respiration", "Pm_ref"},
+        {"daily-carbon", "x=ppf", "rm", "Pm_ref"},
+        {"energy-daily", "plot=temperature x=wind", "temperature-night", "alpha"},
+        {"energy-daily", "plot=temperature x=wind", "temperature-night", "glv"},
+    };
+    for (const Ignored& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.variable + " " + c.parameter);
+        const TPageState st = State(c.page, c.state);
+        const QString name = QString::fromLatin1(c.parameter);
+        for (const TFitParameterInfo& p : FittableParameters(s.In(), st, 1, QString::fromLatin1(c.variable)))
+            EXPECT_NE(p.name, name);
+        const std::vector<double> x{10, 200, 800};
+        const double v = ParameterValue(s.In(), 1, name);
+        EXPECT_EQ(EvaluateWith(s.In(), st, 1, QString::fromLatin1(c.variable), x, {name}, {v * 1.5}),
+                  EvaluateAt(s.In(), st, 1, QString::fromLatin1(c.variable), x));
+    }
+}
+
+TEST(MeasurePages, ParametersReadAndWriteInTheirControlsUnits)
+{
+    TPcDay d;
+    ASSERT_TRUE(SetParameter(d, QStringLiteral("al_amb_15"), 45.5));
+    EXPECT_FLOAT_EQ(d.PcInst.Pleaf.GetParams().al_amb_15[0], 0.0455f);
+    double v = 0;
+    ASSERT_TRUE(GetParameter(d, QStringLiteral("al_amb_15"), v));
+    EXPECT_NEAR(v, 45.5, 1e-5);
+    ASSERT_TRUE(SetParameter(d, QStringLiteral("mu_ref"), 3));
+    EXPECT_FLOAT_EQ(d.GetParams().mu_ref, 0.03f);
+    EXPECT_FALSE(SetParameter(d, QStringLiteral("glv"), 1));
+    TCX_Energy e(true);
+    ASSERT_TRUE(SetParameter(e, QStringLiteral("glv"), 0.5));
+    EXPECT_FLOAT_EQ(e.GetParams().glv, 0.5f);
+    EXPECT_FALSE(SetParameter(e, QStringLiteral("nonsense"), 1));
+}
+
+TEST(MeasurePages, PagesWithoutMeasurableVariablesSaySo)
+{
+    Sets s;
+    for (const char* page : {"light-interception", "protein-profile", "energy-solar"}) {
+        const TMeasurePage m = MeasurablePage(s.In(), State(page, ""));
+        EXPECT_FALSE(m.supported) << page;
+        EXPECT_FALSE(m.why.isEmpty());
+    }
+    EXPECT_FALSE(MeasurablePage(s.In(), State("daily-carbon", "group=derived")).supported);
+    EXPECT_THROW(EvaluateAt(s.In(), State("leaf", ""), 1, QStringLiteral("dw"), {1}), std::invalid_argument);
+}
+
+} // namespace
+} // namespace cx
