@@ -97,7 +97,8 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
     SE_measure_xscale->setToolTip(QStringLiteral("Multiplies the x column into the page's units"));
     CB_measure_y = Combo(this, "CB_measure_y");
     CB_measure_variable = Combo(this, "CB_measure_variable");
-    CB_measure_variable->addItems(m_page.variables);
+    for (const TMeasureImportVariable& v : m_page.variables)
+        CB_measure_variable->addItem(v.unit.isEmpty() ? v.caption : v.caption + QStringLiteral(", ") + v.unit, v.name);
     CB_measure_sd = Combo(this, "CB_measure_sd");
     CB_measure_set = Combo(this, "CB_measure_set");
     CB_measure_set->addItems({QStringLiteral("Set 1"), QStringLiteral("Set 2")});
@@ -253,7 +254,7 @@ void TFrmMeasureImport::Reread()
     m_series = TMeasurementSeries{};
     m_series.page = m_page.pageId;
     m_series.xOptions = m_page.xOptions;
-    m_series.variable = CB_measure_variable->currentText();
+    m_series.variable = CB_measure_variable->currentData().toString();
     m_series.set = CB_measure_set->currentIndex() + 1;
     m_series.source = m_source;
     m_series.xColumn = CB_measure_x->currentText();

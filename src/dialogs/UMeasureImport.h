@@ -28,6 +28,14 @@ class QTableWidget;
 
 namespace cx {
 
+// A plotted variable the y values may measure: the page's name for it, its
+// caption and unit.
+struct TMeasureImportVariable {
+    QString name;
+    QString caption;
+    QString unit;
+};
+
 // What the dialog needs of the page.
 struct TMeasureImportPage {
     QString pageId;
@@ -37,7 +45,7 @@ struct TMeasureImportPage {
     // The x quantity and its units as the page's axis names them.
     QString xQuantity;
     // The page's plotted variables the y values may measure.
-    QStringList variables;
+    QList<TMeasureImportVariable> variables;
     int set = 1;
 };
 

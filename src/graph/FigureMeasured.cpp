@@ -17,25 +17,29 @@ bool SeriesMatches(const TMeasurementSeries& series, const TPageState& state)
 
 namespace {
 
-// The colour of the set's curve of the variable; the set's first curve when
-// no key names it.
-TColorRef SeriesColour(const TFigure& f, const TMeasurementSeries& s)
+// The colour of the set's curve of the variable: the curve whose key names
+// it, else the set's curve at the variable's place among the shown ones,
+// else the set's first curve.
+TColorRef SeriesColour(const TFigure& f, const TMeasurementSeries& s, const QStringList& shown)
 {
-    const TFigureCurve* first = nullptr;
+    QList<const TFigureCurve*> ofSet;
     for (const TFigureCurve& c : f.curves) {
         if (c.set != s.set)
             continue;
         if (c.key.compare(s.variable, Qt::CaseInsensitive) == 0)
             return c.colour;
-        if (!first)
-            first = &c;
+        ofSet << &c;
     }
-    return first ? first->colour : TColorRef(0);
+    const qsizetype k = shown.indexOf(s.variable);
+    if (k >= 0 && k < ofSet.size())
+        return ofSet[k]->colour;
+    return ofSet.isEmpty() ? TColorRef(0) : ofSet.front()->colour;
 }
 
 } // namespace
 
-void AddMeasuredPoints(TFigure& f, const TPageState& state, const std::vector<TMeasurementSeries>& measurements)
+void AddMeasuredPoints(TFigure& f, const TPageState& state, const std::vector<TMeasurementSeries>& measurements,
+                       const QStringList& shownVariables)
 {
     for (const TMeasurementSeries& s : measurements) {
         if (!state.sets.contains(s.set) || !SeriesMatches(s, state))
@@ -43,7 +47,7 @@ void AddMeasuredPoints(TFigure& f, const TPageState& state, const std::vector<TM
         TFigureMeasured m;
         m.set = s.set;
         m.variable = s.variable;
-        m.colour = SeriesColour(f, s);
+        m.colour = SeriesColour(f, s, shownVariables);
         m.symbol = s.set == 1 ? QStringLiteral("circle") : QStringLiteral("circle-open");
         m.x.reserve(s.points.size());
         m.y.reserve(s.points.size());

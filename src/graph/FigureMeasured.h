@@ -17,7 +17,10 @@ namespace cx {
 bool SeriesMatches(const TMeasurementSeries& series, const TPageState& state);
 
 // Adds to f the series of measurements that belong to state and whose set
-// is plotted.
-void AddMeasuredPoints(TFigure& f, const TPageState& state, const std::vector<TMeasurementSeries>& measurements);
+// is plotted. shownVariables: the names of the variables the page draws,
+// in the order of each set's curves (the k-th shown variable is the set's
+// k-th curve); a series of another variable takes the set's first colour.
+void AddMeasuredPoints(TFigure& f, const TPageState& state, const std::vector<TMeasurementSeries>& measurements,
+                       const QStringList& shownVariables = {});
 
 } // namespace cx

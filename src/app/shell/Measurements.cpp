@@ -6,6 +6,7 @@
 #include "energy/EnergyWorkspace.h"
 #include "graph/FigureMeasured.h"
 #include "graph/widget/KVGraph2.h"
+#include "measure/MeasurePages.h"
 #include "phys/PhysWorkspace.h"
 #include "ui/Platform.h"
 
@@ -70,10 +71,26 @@ TPageState TMeasurements::PageStateOf(const QString& pageId) const
     }
 }
 
-bool TMeasurements::PageSupportsMeasurements(const QString& pageId)
+TFigureInputs TMeasurements::Inputs() const
 {
-    const TFigurePage* p = FindFigurePage(pageId);
-    return p != nullptr;
+    TFigureInputs in;
+    for (int set = 1; set <= 2; ++set) {
+        in.phys[set - 1] = &m_w.PcDay(set);
+        in.energy[set - 1] = &m_w.CX_Energy(set);
+    }
+    in.options = &m_w.Options();
+    return in;
+}
+
+TMeasurePage TMeasurements::Measurable(const TPageState& state) const
+{
+    if (state.page.isEmpty())
+        return {};
+    try {
+        return MeasurablePage(Inputs(), state);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 std::vector<TMeasurementSeries> TMeasurements::PageSeries(const TPageState& state) const
@@ -112,7 +129,11 @@ void TMeasurements::FigureShowing(TKVGraph2& g, TFigure& f)
     QString stats;
     if (m_shown) {
         const int model = ModelOf(f.pageId);
-        AddMeasuredPoints(f, state, m_w.Document().Companion(model).measurements);
+        QStringList shownVariables;
+        for (const TMeasureVariable& v : Measurable(state).variables)
+            if (v.shown)
+                shownVariables << v.name;
+        AddMeasuredPoints(f, state, m_w.Document().Companion(model).measurements, shownVariables);
         stats = StatsText(state);
     }
     // The agreement under the graph and, in one line, in the status bar.
@@ -126,7 +147,7 @@ void TMeasurements::FigureShowing(TKVGraph2& g, TFigure& f)
         label->setText(stats);
         label->setVisible(!stats.isEmpty());
         label->adjustSize();
-        label->move(g.x(), g.geometry().bottom() + 2);
+        label->move(g.geometry().left(), g.geometry().bottom() + 2);
         label->raise();
     }
     if (!stats.isEmpty()) {
@@ -158,7 +179,7 @@ void TMeasurements::UpdateMenu()
 {
     TKVGraph2* g = nullptr;
     TPageState state;
-    const bool page = CurrentPage(g, state) && PageSupportsMeasurements(state.page);
+    const bool page = CurrentPage(g, state) && Measurable(state).supported;
     const std::vector<TMeasurementSeries> series = page ? PageSeries(state) : std::vector<TMeasurementSeries>{};
     m_import->setEnabled(page);
     m_show->setEnabled(page);
@@ -213,17 +234,22 @@ void TMeasurements::Import()
 {
     TKVGraph2* g = nullptr;
     TPageState state;
-    if (!CurrentPage(g, state) || !PageSupportsMeasurements(state.page))
+    if (!CurrentPage(g, state))
+        return;
+    const TMeasurePage mp = Measurable(state);
+    if (!mp.supported)
         return;
     const TFigurePage* fp = FindFigurePage(state.page);
-    const TShown shown = m_pages.value(g);
     TMeasureImportPage page;
     page.pageId = state.page;
     page.caption = fp ? fp->info.caption : state.page;
-    if (fp && fp->info.Option(QStringLiteral("x")))
-        page.xOptions = QStringLiteral("x=") + state.Value(QStringLiteral("x"));
-    page.xQuantity = shown.xLegend;
-    page.variables = shown.keys;
+    page.xOptions = mp.xOptions;
+    page.xQuantity = mp.xLegend;
+    // The variables the page draws first: the usual choice.
+    for (const bool shown : {true, false})
+        for (const TMeasureVariable& v : mp.variables)
+            if (v.shown == shown)
+                page.variables << TMeasureImportVariable{v.name, v.caption, v.unit};
     page.set = state.sets.value(0, 1);
     IPlatform& platform = m_w.Platform();
     auto choose = [this, &platform]() -> QString {

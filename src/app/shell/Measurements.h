@@ -8,6 +8,7 @@
 // the simulation.
 
 #include "figures/Figure.h"
+#include "measure/MeasurePages.h"
 
 #include <QHash>
 #include <QObject>
@@ -41,9 +42,10 @@ public:
     // The page in front of the current model: its graph and option state;
     // false on a page without a figure.
     bool CurrentPage(TKVGraph2*& g, TPageState& state) const;
-    // Whether the page takes measurements (a page with an x quantity and
-    // plotted variables the model can be evaluated at).
-    static bool PageSupportsMeasurements(const QString& pageId);
+    // The live model objects of both sets and the options.
+    TFigureInputs Inputs() const;
+    // What the page can measure in this state (unsupported for no page).
+    TMeasurePage Measurable(const TPageState& state) const;
 
     // The commands.
     void Import();
