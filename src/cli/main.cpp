@@ -2,11 +2,15 @@
 #include "cli/Commands.h"
 #include "cli/FigureCommands.h"
 #include "cli/FileCommands.h"
+#include "cli/FitCommand.h"
 #include "cli/Report.h"
 #include "cli/ShowFile.h"
 
 #include "settings/CXversion.h"
 
+#include <QString>
+
+#include <cmath>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -37,6 +41,10 @@ const char* kUsage =
     "        draw the page's figure for the simulation FILE\n"
     "  data FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] [--format csv|tsv] -o OUT|-\n"
     "        write the figure's data as CSV (or as the graph's tab-separated copy)\n"
+    "  fit FILE --page ID [--option NAME=VALUE ...] --data MEAS.csv --x COLUMN --y COLUMN\n"
+    "      [--sd COLUMN] --set 1|2 --params NAME,NAME,... [--json] [-o OUT]\n"
+    "        fit the page's parameters to measurements; -o writes the simulation\n"
+    "        with the estimates\n"
     "\n"
     "Options:\n"
     "  --json       print JSON instead of a table\n"
@@ -107,6 +115,32 @@ const CommandHelp kCommandHelp[] = {
      "standard output). csv: comma-separated UTF-8 with a header row naming each\n"
      "column and its unit, values in the shortest text that reads back to the same\n"
      "32-bit value, dates as ISO dates. tsv: the graph's \"Copy data\" text.\n"},
+    {"fit",
+     "Usage: chlorvex-cli fit FILE --page ID [--option NAME=VALUE ...] --data MEAS.csv\n"
+     "                        --x COLUMN --y COLUMN [--sd COLUMN] --set 1|2\n"
+     "                        --params NAME,NAME,... [--variable NAME] [--skip N]\n"
+     "                        [--x-scale F] [--json] [-o OUT]\n"
+     "\n"
+     "Fits parameters of set 1 or 2 of the simulation FILE to the measurements in\n"
+     "MEAS.csv, against page ID's curve in the state the options give: weighted\n"
+     "(1/SD^2 when --sd names a column) nonlinear least squares within each\n"
+     "parameter's control range, from the set's values. Prints each estimate with\n"
+     "its standard error and 95 % interval (t distribution, n - p degrees of\n"
+     "freedom), the correlations, RSS, RMSE, R^2, AIC, the iterations and whether\n"
+     "the fit converged; rows that cannot be read are listed on standard error.\n"
+     "\n"
+     "  --data MEAS.csv      a text table: comma, tab, semicolon (decimal comma) or\n"
+     "                       blank separated, one header row naming the columns\n"
+     "  --x, --y, --sd COLUMN\n"
+     "                       columns by header name or 1-based number; x in the\n"
+     "                       page's units (times --x-scale F)\n"
+     "  --skip N             lines before the header (default: the leading lines\n"
+     "                       that start with #)\n"
+     "  --variable NAME      the page's variable y measures, when it shows several\n"
+     "  --params NAME,...    the parameters to fit; a wrong name lists the valid ones\n"
+     "  -o OUT               write the simulation with the estimates in the set,\n"
+     "                       whole or not at all (OUT \"-\": to standard output, the\n"
+     "                       report to standard error)\n"},
 };
 
 int Usage(const std::string& msg)
@@ -120,6 +154,8 @@ struct Args {
     std::vector<std::string> positional;
     bool json = false, mmPerS = false;
     std::optional<std::string> model, out, sets, page, dpi, width, height, format;
+    // fit
+    std::optional<std::string> data, x, y, sd, set, params, variable, skip, xScale;
     std::vector<std::string> options;
 };
 
@@ -229,6 +265,14 @@ int main(int argc, char** argv)
         } else if (s == "--format") {
             if (!value(a.format))
                 return Usage("--format needs csv or tsv");
+        } else if (s == "--data" || s == "--x" || s == "--y" || s == "--sd" || s == "--set" || s == "--params"
+                   || s == "--variable" || s == "--skip" || s == "--x-scale") {
+            std::optional<std::string>& dst = s == "--data" ? a.data : s == "--x" ? a.x : s == "--y" ? a.y
+                                              : s == "--sd" ? a.sd : s == "--set" ? a.set
+                                              : s == "--params" ? a.params : s == "--variable" ? a.variable
+                                              : s == "--skip" ? a.skip : a.xScale;
+            if (!value(dst))
+                return Usage(s + " needs a value");
         } else if (!s.empty() && s[0] == '-')
             return Usage("unknown argument '" + s + "'");
         else
@@ -273,6 +317,44 @@ int main(int argc, char** argv)
             return cli::NewFile(a.positional[0], !a.mmPerS, *a.out, std::cout, std::cerr);
         }
         const bool figureCommand = a.cmd == "plot" || a.cmd == "data";
+        if (a.cmd == "fit") {
+            if (a.positional.size() != 1)
+                return Usage("fit needs one simulation file");
+            if (!a.page)
+                return Usage("fit needs --page ID (see pages)");
+            if (!a.data || !a.x || !a.y)
+                return Usage("fit needs --data MEAS.csv, --x COLUMN and --y COLUMN");
+            if (!a.set || (*a.set != "1" && *a.set != "2"))
+                return Usage("fit needs --set 1 or --set 2");
+            if (!a.params)
+                return Usage("fit needs --params NAME,NAME,...");
+            if (a.model || a.mmPerS || a.sets || a.dpi || a.width || a.height || a.format)
+                return Usage("--model, --mm-per-s, --sets, --dpi, --width, --height and --format do not apply to fit");
+            cli::FitCommandRequest r;
+            r.file = a.positional[0];
+            r.page = *a.page;
+            r.options = a.options;
+            r.data = *a.data;
+            r.x = *a.x;
+            r.y = *a.y;
+            r.sd = a.sd;
+            r.variable = a.variable;
+            r.set = *a.set;
+            r.params = *a.params;
+            r.json = a.json;
+            r.output = a.out.value_or("");
+            if (a.skip && !(r.skip = IntValue(*a.skip, 0, 1000000)))
+                return Usage("--skip takes a number of lines");
+            if (a.xScale) {
+                bool ok = false;
+                r.xScale = QString::fromStdString(*a.xScale).toDouble(&ok);
+                if (!ok || !(r.xScale > 0) || !std::isfinite(r.xScale))
+                    return Usage("--x-scale takes a positive number");
+            }
+            return cli::FitCommand(r, std::cout, std::cerr);
+        }
+        if (a.data || a.x || a.y || a.sd || a.set || a.params || a.variable || a.skip || a.xScale)
+            return Usage("--data, --x, --y, --sd, --set, --params, --variable, --skip and --x-scale apply to fit only");
         if (!figureCommand && (a.page || !a.options.empty() || a.dpi || a.width || a.height || a.format))
             return Usage("--page, --option, --dpi, --width, --height and --format apply to plot and data only");
         if (a.cmd == "pages") {

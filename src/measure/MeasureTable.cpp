@@ -216,8 +216,13 @@ bool ReadTableText(const QString& path, QString& text, QString* error)
         return fail(QStringLiteral("%1 is too large for a table of measurements (at most %2 MB).")
                         .arg(name)
                         .arg(kMaxTableBytes / (1024 * 1024)));
+    case TFileRead::Missing:
+        return fail(QStringLiteral("%1 does not exist.").arg(name));
+    case TFileRead::NotRegular:
+        return fail(QStringLiteral("%1 is not a file.").arg(name));
     default:
-        return fail(why.isEmpty() ? QStringLiteral("%1 could not be read.").arg(name) : why);
+        return fail(QStringLiteral("%1 could not be read%2.")
+                        .arg(name, why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)));
     }
     // A byte-order mark names UTF-16 or UTF-32; otherwise UTF-8, or Latin-1
     // for older instrument exports that are not UTF-8.

@@ -1,0 +1,235 @@
+#include "cli/FitCommand.h"
+
+#include "cli/FileCommands.h"
+#include "figures/Figure.h"
+#include "measure/MeasureFit.h"
+#include "measure/MeasurePages.h"
+#include "measure/MeasureTable.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "settings/SimFile.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+namespace cli {
+
+namespace {
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+QStringList PageIds()
+{
+    QStringList ids;
+    for (const cx::TFigurePage& p : cx::FigurePages())
+        ids << p.info.id;
+    return ids;
+}
+
+// A column by header name, or by 1-based number; -1 when neither.
+int FindColumn(const cx::TTable& t, const std::string& text)
+{
+    const QString name = QString::fromStdString(text);
+    const qsizetype i = t.columns.indexOf(name);
+    if (i >= 0)
+        return int(i);
+    bool ok = false;
+    const int n = name.toInt(&ok);
+    if (ok && n >= 1 && n <= t.columns.size())
+        return n - 1;
+    return -1;
+}
+
+int LeadingCommentLines(const QString& text)
+{
+    int n = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().startsWith(QLatin1Char('#')))
+            break;
+        ++n;
+    }
+    return n;
+}
+
+template <typename T>
+bool WriteSets(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostream& err)
+{
+    if (path == "-") {
+        const auto bytes = cx::SimFileBytes(s1, s2);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            err << "Error saving file: standard output\n";
+            return false;
+        }
+        return true;
+    }
+    try {
+        cx::WriteSimSets(cx::TNativePath{QByteArray::fromStdString(path)}, s1, s2);
+        return true;
+    } catch (const std::exception& e) {
+        err << "Error saving file: " << path << " (" << e.what() << ")\n";
+        return false;
+    }
+}
+
+} // namespace
+
+int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
+{
+    const cx::TFigurePage* page = cx::FindFigurePage(QString::fromStdString(r.page));
+    if (!page) {
+        err << "Unknown page \"" << r.page << "\". Valid pages: " << Utf8(PageIds().join(QStringLiteral(", "))) << "\n";
+        return 2;
+    }
+    cx::TPageState state = cx::DefaultPageState(page->info);
+    QString why;
+    for (const std::string& pair : r.options)
+        if (!cx::ApplyPageOption(page->info, state, QString::fromStdString(pair), &why)) {
+            err << Utf8(why) << "\n";
+            return 2;
+        }
+    if (r.set != "1" && r.set != "2") {
+        err << "--set takes 1 or 2\n";
+        return 2;
+    }
+    const int set = r.set[0] - '0';
+
+    const int model = CheckedModel(r.file, err);
+    if (model == 0)
+        return 2;
+    if (model != page->info.model) {
+        err << "Page " << r.page << " is for " << (page->info.model == cx::kModelPhys ? "photosynthesis" : "energy balance")
+            << " simulations; " << r.file << " is not\n";
+        return 2;
+    }
+    cx::TPcDay phys[2];
+    cx::TCX_Energy energy[2];
+    const cx::TCXoptions options;
+    cx::TFigureInputs in;
+    in.options = &options;
+    if (model == cx::kModelPhys) {
+        if (!ReadFileSets(r.file, phys[0], phys[1], err) || !SetInRange(r.file, phys[set - 1], set, err))
+            return 2;
+        in.phys[0] = &phys[0];
+        in.phys[1] = &phys[1];
+    } else {
+        if (!ReadFileSets(r.file, energy[0], energy[1], err) || !SetInRange(r.file, energy[set - 1], set, err))
+            return 2;
+        in.energy[0] = &energy[0];
+        in.energy[1] = &energy[1];
+    }
+
+    const cx::TMeasurePage mp = cx::MeasurablePage(in, state);
+    if (!mp.supported) {
+        err << Utf8(mp.why) << "\n";
+        return 2;
+    }
+    QStringList varNames, shownNames;
+    for (const cx::TMeasureVariable& v : mp.variables) {
+        varNames << v.name;
+        if (v.shown)
+            shownNames << v.name;
+    }
+    QString variable;
+    if (r.variable) {
+        variable = QString::fromStdString(*r.variable);
+        if (!mp.Variable(variable)) {
+            err << "Page " << r.page << " has no variable \"" << *r.variable
+                << "\". Valid variables: " << Utf8(varNames.join(QStringLiteral(", "))) << "\n";
+            return 2;
+        }
+    } else if (shownNames.size() == 1) {
+        variable = shownNames[0];
+    } else if (varNames.size() == 1) {
+        variable = varNames[0];
+    } else {
+        err << "Name the variable the measurements stand for with --variable: "
+            << Utf8(varNames.join(QStringLiteral(", "))) << "\n";
+        return 2;
+    }
+
+    QStringList params = QString::fromStdString(r.params).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& p : params)
+        p = p.trimmed();
+    const QList<cx::TFitParameterInfo> offered = cx::FittableParameters(in, state, set, variable);
+    QStringList offeredNames;
+    for (const cx::TFitParameterInfo& p : offered)
+        offeredNames << p.name;
+    if (params.isEmpty()) {
+        err << "--params needs one or more of: " << Utf8(offeredNames.join(QStringLiteral(", "))) << "\n";
+        return 2;
+    }
+    for (const QString& p : params)
+        if (!offeredNames.contains(p)) {
+            err << "Parameter \"" << Utf8(p) << "\" cannot be fitted to " << Utf8(variable) << " on page " << r.page
+                << " (" << Utf8(mp.xOptions) << "). Valid parameters: " << Utf8(offeredNames.join(QStringLiteral(", ")))
+                << "\n";
+            return 2;
+        }
+
+    QString text;
+    if (!cx::ReadTableText(QString::fromStdString(r.data), text, &why)) {
+        err << Utf8(why) << "\n";
+        return 2;
+    }
+    cx::TTableOptions to;
+    to.skipRows = r.skip ? *r.skip : LeadingCommentLines(text);
+    const cx::TTable table = cx::SplitTable(text, to);
+    cx::TColumns cols;
+    cols.xScale = r.xScale;
+    cols.x = FindColumn(table, r.x);
+    cols.y = FindColumn(table, r.y);
+    cols.sd = r.sd ? FindColumn(table, *r.sd) : -1;
+    for (const auto& [given, index] : {std::pair{&r.x, cols.x}, std::pair{&r.y, cols.y},
+                                       std::pair{r.sd ? &*r.sd : nullptr, r.sd ? cols.sd : 0}})
+        if (given && index < 0) {
+            err << "The table " << r.data << " has no column \"" << *given
+                << "\". Its columns: " << Utf8(table.columns.join(QStringLiteral(", "))) << "\n";
+            return 2;
+        }
+    const cx::TTablePoints pts = cx::ReadPoints(table, cols);
+    if (!pts.error.isEmpty()) {
+        err << Utf8(pts.error) << "\n";
+        return 2;
+    }
+    for (const cx::TRejectedRow& row : pts.rejected)
+        err << r.data << ": line " << row.line << " left out: " << Utf8(row.reason) << "\n";
+    if (pts.points.empty()) {
+        err << "No row of " << r.data << " could be read as numbers in the columns chosen.\n";
+        return 2;
+    }
+
+    const cx::TFitRequest req = cx::MakeFitRequest(in, state, set, variable, pts.points, params);
+    const cx::TFitResult res = cx::FitParameters(req);
+    std::ostream& report = r.output == "-" ? err : out;
+    if (!res.ok) {
+        err << Utf8(res.message) << "\n";
+        // Input that cannot give a fit (too few points, mixed weights) is
+        // the caller's to change; a failing solver is ours.
+        return res.iterations > 0 ? 1 : 2;
+    }
+    if (!r.output.empty()) {
+        bool written = false;
+        if (model == cx::kModelPhys) {
+            cx::ApplyEstimates(res, phys[set - 1]);
+            written = WriteSets(r.output, phys[0], phys[1], out, err);
+        } else {
+            cx::ApplyEstimates(res, energy[set - 1]);
+            written = WriteSets(r.output, energy[0], energy[1], out, err);
+        }
+        if (!written)
+            return 2;
+    }
+    if (r.json) {
+        const QByteArray j = cx::FitReportJson(res);
+        report.write(j.constData(), std::streamsize(j.size()));
+    } else {
+        report << Utf8(cx::FitReportText(res));
+    }
+    report.flush();
+    return 0;
+}
+
+} // namespace cli

@@ -1,0 +1,178 @@
+// chlorvex-cli fit on the teaching examples: the true parameters inside the
+// reported intervals, -o writing exactly the reported estimates, and bad
+// input refused with the valid names.
+#include "cli/FitCommand.h"
+#include "measure/MeasurePages.h"
+#include "model/CXenergy.h"
+#include "model/CXphys.h"
+#include "settings/SimFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string Example(const char* name)
+{
+    return QDir(QStringLiteral(CHLORVEX_EXAMPLES_DIR)).filePath(QString::fromLatin1(name)).toStdString();
+}
+
+struct ExampleFit {
+    const char* sim;
+    const char* page;
+    std::vector<std::string> options;
+    const char* data;
+    const char* x;
+    const char* y;
+    const char* params;
+    std::vector<double> truth; // as the file's header says
+};
+
+const ExampleFit kExamples[] = {
+    {"crop.cxp", "leaf", {"x=ppf"}, "leaf-light-response.csv", "PPF", "A_gross", "Pm_ref,al_amb_15,th", {32, 42, 0.82}},
+    {"crop.cxp", "canopy", {}, "canopy-light-response.csv", "PPF", "Pc_gross", "Pm_ref,k", {25, 0.6}},
+    {"crop.cxp", "daily-carbon", {}, "daily-growth.csv", "PPF", "dW", "Pm_ref,mu_ref", {30, 2.5}},
+    {"canopy-energy.cxe", "energy-inst", {"plot=temperature", "x=temperature"}, "canopy-temperature.csv", "T_air",
+     "T_canopy", "glv,ga_ref", {0.4, 2.5}},
+};
+
+cli::FitCommandRequest Request(const ExampleFit& e)
+{
+    cli::FitCommandRequest r;
+    r.file = Example(e.sim);
+    r.page = e.page;
+    r.options = e.options;
+    r.data = Example(e.data);
+    r.x = e.x;
+    r.y = e.y;
+    r.sd = "sd";
+    r.set = "1";
+    r.params = e.params;
+    r.json = true;
+    return r;
+}
+
+TEST(CliFit, ExamplesGiveIntervalsHoldingTheTrueValues)
+{
+    for (const ExampleFit& e : kExamples) {
+        SCOPED_TRACE(e.data);
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::FitCommand(Request(e), out, err), 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
+        EXPECT_TRUE(o[QStringLiteral("converged")].toBool());
+        EXPECT_TRUE(o[QStringLiteral("weighted")].toBool());
+        const QJsonArray ps = o[QStringLiteral("parameters")].toArray();
+        ASSERT_EQ(ps.size(), qsizetype(e.truth.size()));
+        for (qsizetype j = 0; j < ps.size(); ++j) {
+            const QJsonArray ci = ps[j].toObject()[QStringLiteral("ci95")].toArray();
+            EXPECT_LE(ci[0].toDouble(), e.truth[std::size_t(j)]) << ps[j].toObject()[QStringLiteral("name")].toString().toStdString();
+            EXPECT_GE(ci[1].toDouble(), e.truth[std::size_t(j)]);
+        }
+    }
+}
+
+TEST(CliFit, OutputHoldsTheReportedEstimatesAndTheInputStays)
+{
+    QTemporaryDir dir;
+    const std::string out1 = dir.filePath(QStringLiteral("fitted.cxp")).toStdString();
+    const ExampleFit& e = kExamples[0];
+    QFile in(QString::fromStdString(Example(e.sim)));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray before = in.readAll();
+    cli::FitCommandRequest r = Request(e);
+    r.set = "2";
+    r.output = out1;
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::FitCommand(r, out, err), 0) << err.str();
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
+    cx::TPcDay s1, s2, o1, o2;
+    ASSERT_EQ(cx::ReadSimSets(cx::TNativePath{QByteArray::fromStdString(out1)}, s1, s2).status, cx::TSimRead::Ok);
+    ASSERT_EQ(cx::ReadSimSets(cx::TNativePath{QByteArray::fromStdString(Example(e.sim))}, o1, o2).status,
+              cx::TSimRead::Ok);
+    for (const QJsonValue& p : o[QStringLiteral("parameters")].toArray()) {
+        const QString name = p.toObject()[QStringLiteral("name")].toString();
+        double v2 = 0, v1 = 0, orig = 0;
+        ASSERT_TRUE(cx::GetParameter(s2, name, v2));
+        ASSERT_TRUE(cx::GetParameter(s1, name, v1));
+        ASSERT_TRUE(cx::GetParameter(o1, name, orig));
+        EXPECT_EQ(v2, p.toObject()[QStringLiteral("estimate")].toDouble()) << name.toStdString();
+        EXPECT_EQ(v1, orig) << "set 1 is left as it was";
+    }
+    QFile again(QString::fromStdString(Example(e.sim)));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), before);
+
+    // "-o -": the simulation on standard output, the report on standard error.
+    r.output = "-";
+    r.json = false;
+    std::ostringstream fileOut, report;
+    ASSERT_EQ(cli::FitCommand(r, fileOut, report), 0);
+    EXPECT_NE(fileOut.str().substr(0, 16).find("Chlorvex"), std::string::npos) << "a simulation file's header";
+    EXPECT_NE(report.str().find("95% interval"), std::string::npos);
+}
+
+TEST(CliFit, BadInputIsRefusedWithTheValidNames)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& b) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        return f.fileName().toStdString();
+    };
+    const std::string empty = write("empty.csv", "");
+    const std::string prose = write("prose.csv", "This is not a table of numbers,\njust words, and more words\n");
+    const std::string two = write("two.csv", "PPF,A\n100,5\n500,15\n");
+    const std::string nan = write("nan.csv", "PPF,A\n100,5\n200,nan\n300,inf\n500,15\n900,20\n1500,24\n");
+    struct Bad {
+        const char* name;
+        std::function<void(cli::FitCommandRequest&)> change;
+        int code;
+        const char* words;
+    };
+    const Bad cases[] = {
+        {"unknown page", [](auto& r) { r.page = "leaves"; }, 2, "Valid pages: light-interception, leaf"},
+        {"unknown option value", [](auto& r) { r.options = {"x=light"}; }, 2, "ppf"},
+        {"parameter of another curve", [](auto& r) { r.params = "Pm_ref,glv"; }, 2, "Valid parameters: Pm_ref, al_amb_15, th"},
+        {"unknown column", [](auto& r) { r.y = "A"; }, 2, "Its columns: PPF, A_gross, sd"},
+        {"unknown variable", [](auto& r) { r.variable = "dw"; }, 2, "Valid variables: gross, net, respiration"},
+        {"page without measurements", [](auto& r) { r.page = "protein-profile"; r.options.clear(); }, 2, "leaf, canopy"},
+        {"page of the other model", [](auto& r) { r.page = "energy-inst"; r.options.clear(); }, 2, "energy balance"},
+        {"set 3", [](auto& r) { r.set = "3"; }, 2, "1 or 2"},
+        {"empty file", [&](auto& r) { r.data = empty; }, 2, "is empty"},
+        {"a file of text", [&](auto& r) { r.data = prose; r.x = "1"; r.y = "2"; r.sd.reset(); }, 2, "No row"},
+        {"fewer points than parameters", [&](auto& r) { r.data = two; r.y = "A"; r.sd.reset(); }, 2, "needs at least 4 points"},
+        {"missing data file", [&](auto& r) { r.data = dir.filePath(QStringLiteral("none.csv")).toStdString(); }, 2, "none.csv\u201D does not exist"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.name);
+        cli::FitCommandRequest r = Request(kExamples[0]);
+        r.output = dir.filePath(QStringLiteral("never.cxp")).toStdString();
+        c.change(r);
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::FitCommand(r, out, err), c.code);
+        EXPECT_NE(err.str().find(c.words), std::string::npos) << err.str();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("never.cxp"))));
+    }
+    // NaN and infinite cells: their lines are named and left out, the rest fitted.
+    cli::FitCommandRequest r = Request(kExamples[0]);
+    r.data = nan;
+    r.y = "A";
+    r.sd.reset();
+    r.params = "Pm_ref";
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::FitCommand(r, out, err), 0) << err.str();
+    EXPECT_NE(err.str().find("line 3 left out"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("line 4 left out"), std::string::npos);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object()[QStringLiteral("n")].toInt(), 4);
+}
+
+} // namespace
