@@ -1,13 +1,16 @@
 #include "shell/Measurements.h"
 
 #include "shell/UChlorvex.h"
+#include "dialogs/UFitParameters.h"
 #include "dialogs/UMeasureImport.h"
 #include "document/Companion.h"
 #include "energy/EnergyWorkspace.h"
 #include "graph/FigureMeasured.h"
 #include "graph/widget/KVGraph2.h"
 #include "measure/MeasurePages.h"
+#include "measure/MeasureStats.h"
 #include "phys/PhysWorkspace.h"
+#include "workspace/FormSetGuard.h"
 #include "ui/Platform.h"
 
 #include <QAction>
@@ -18,6 +21,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace cx {
 
@@ -108,9 +112,39 @@ std::vector<TMeasurementSeries> TMeasurements::PageSeries(const TPageState& stat
 QString TMeasurements::StatsText(const TPageState& state) const
 {
     QStringList lines;
-    for (const TMeasurementSeries& s : PageSeries(state))
-        lines << QStringLiteral("Set %1, %2: n = %3").arg(s.set).arg(s.variable).arg(s.points.size());
+    const TMeasurePage mp = Measurable(state);
+    std::vector<TMeasurementSeries> series = PageSeries(state);
+    std::stable_sort(series.begin(), series.end(), [](const auto& a, const auto& b) { return a.set < b.set; });
+    for (const TMeasurementSeries& s : series) {
+        const TMeasureStats st = SeriesStats(s, state);
+        const TMeasureVariable* v = mp.Variable(s.variable);
+        const QString head = QStringLiteral("Set %1, %2").arg(s.set).arg(v ? v->caption.toLower() : s.variable);
+        if (st.n == 0) {
+            lines << head + QStringLiteral(": the model cannot be evaluated at the points");
+            continue;
+        }
+        auto num = [](double v) { return std::isnan(v) ? QStringLiteral("-") : QString::number(v, 'g', 4); };
+        lines << QStringLiteral("%1: n = %2, RSS = %3, RMSE = %4, bias = %5, R\u00b2 = %6")
+                     .arg(head)
+                     .arg(st.n)
+                     .arg(num(st.rss), num(st.rmse), num(st.bias), num(st.r2));
+    }
     return lines.join(QLatin1Char('\n'));
+}
+
+TMeasureStats TMeasurements::SeriesStats(const TMeasurementSeries& s, const TPageState& state) const
+{
+    // The model exactly at each measured x, for the series' own set.
+    TPageState st = state;
+    std::vector<double> x;
+    x.reserve(s.points.size());
+    for (const TMeasuredPoint& p : s.points)
+        x.push_back(p.x);
+    try {
+        return ComputeStats(s.points, EvaluateAt(Inputs(), st, s.set, s.variable, x));
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 void TMeasurements::FigureShowing(TKVGraph2& g, TFigure& f)
@@ -283,10 +317,71 @@ void TMeasurements::Remove(int set)
 
 void TMeasurements::FitParameters()
 {
+    TKVGraph2* g = nullptr;
+    TPageState state;
+    if (!CurrentPage(g, state))
+        return;
+    const TMeasurePage mp = Measurable(state);
+    QList<TFitSeriesChoice> choices;
+    for (const TMeasurementSeries& s : PageSeries(state)) {
+        const TMeasureVariable* v = mp.Variable(s.variable);
+        choices << TFitSeriesChoice{s.set, s.variable, v ? v->caption : s.variable, s.points};
+    }
+    if (choices.isEmpty())
+        return;
+    TFrmFitParameters dlg(Inputs(), state, choices, &m_w);
+    if (dlg.exec() != QDialog::Accepted || dlg.AcceptedValues().empty())
+        return;
+    AcceptFit(dlg.AcceptedSet(), dlg.AcceptedNames(), dlg.AcceptedValues());
+}
+
+void TMeasurements::AcceptFit(int set, const QStringList& names, const std::vector<double>& values)
+{
+    const int model = m_w.CurrentModel();
+    TRevert undo;
+    undo.model = model;
+    undo.set = set;
+    for (int k = 0; k < names.size() && std::size_t(k) < values.size(); ++k) {
+        const double old = ParameterValue(Inputs(), set, names[k]);
+        undo.values << qMakePair(names[k], old);
+    }
+    m_undo = undo;
+    WriteParameters(set, names, values);
+}
+
+void TMeasurements::WriteParameters(int set, const QStringList& names, const std::vector<double>& values)
+{
+    // The values go into the set's model object and from there into its
+    // controls, the authority for every later drawing; the values are those
+    // the controls show, so the next drawing keeps them.
+    const int model = m_w.CurrentModel();
+    for (int k = 0; k < names.size() && std::size_t(k) < values.size(); ++k) {
+        if (model == 1)
+            SetParameter(m_w.PcDay(set), names[k], values[std::size_t(k)]);
+        else
+            SetParameter(m_w.CX_Energy(set), names[k], values[std::size_t(k)]);
+    }
+    {
+        TFormSetGuard guard(m_w.FormSetFlag(), false);
+        m_w.Workspace(model)->SwopAll(true);
+    }
+    m_w.SetChanged(true);
+    Redraw();
 }
 
 void TMeasurements::RevertFit()
 {
+    if (m_undo.model == 0 || m_undo.model != m_w.CurrentModel())
+        return;
+    QStringList names;
+    std::vector<double> values;
+    for (const auto& [name, value] : m_undo.values) {
+        names << name;
+        values.push_back(value);
+    }
+    const int set = m_undo.set;
+    m_undo = TRevert{};
+    WriteParameters(set, names, values);
 }
 
 } // namespace cx

@@ -9,6 +9,7 @@
 
 #include "figures/Figure.h"
 #include "measure/MeasurePages.h"
+#include "measure/MeasureStats.h"
 
 #include <QHash>
 #include <QObject>
@@ -54,6 +55,9 @@ public:
     void Remove(int set);
     void FitParameters();
     void RevertFit();
+    // Writes accepted estimates into the set's model and controls, keeping
+    // the old values for Revert.
+    void AcceptFit(int set, const QStringList& names, const std::vector<double>& values);
     // Stores a series for the current model (replacing the one of the same
     // page, x, set and variable), marks the simulation changed and redraws.
     void StoreSeries(const TMeasurementSeries& series);
@@ -63,6 +67,8 @@ public:
     // The agreement text of a page (one line per set with measurements);
     // empty without measurements.
     QString StatsText(const TPageState& state) const;
+    // The agreement of a series with the model of its set on the page.
+    TMeasureStats SeriesStats(const TMeasurementSeries& s, const TPageState& state) const;
     QLabel* StatsLabel(TKVGraph2* g) const { return m_labels.value(g); }
 
     // Enables the commands for the page in front.
@@ -90,10 +96,12 @@ private:
     QAction* m_revert = nullptr;
     QAction* m_remove[2] = {nullptr, nullptr};
 
-    // The values an Accept replaced: control objectName and old text, for
-    // Revert, with the model they belong to.
+    // The values an Accept replaced (parameter name and value in control
+    // units), for Revert, with the model and set they belong to.
+    void WriteParameters(int set, const QStringList& names, const std::vector<double>& values);
     struct TRevert {
         int model = 0;
+        int set = 1;
         QList<QPair<QString, double>> values;
     };
     TRevert m_undo;
