@@ -157,22 +157,17 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
 bool TFrmMeasureImport::LoadFile(const QString& path)
 {
     QString text, error;
-    if (!ReadTableText(path, text, &error)) {
-        m_text.clear();
-        m_source = QFileInfo(path).fileName();
-        Lbl_measure_source->setText(QStringLiteral("%1: %2").arg(m_source, error));
-        m_table = TTable{};
-        Tbl_measure_preview->clear();
-        Tbl_measure_preview->setRowCount(0);
-        Tbl_measure_preview->setColumnCount(0);
-        m_reason = error;
-        Reread();
-        m_reason = error.isEmpty() ? m_reason : error;
-        Lbl_measure_reason->setText(m_reason);
-        return false;
+    if (ReadTableText(path, text, &error)) {
+        SetText(text, QFileInfo(path).fileName());
+        return true;
     }
-    SetText(text, QFileInfo(path).fileName());
-    return true;
+    // Nothing of the file is taken: the preview empties and says why.
+    SetText(QString(), QFileInfo(path).fileName());
+    Lbl_measure_source->setText(error);
+    m_reason = error;
+    Lbl_measure_reason->setText(m_reason);
+    BB_measure->button(QDialogButtonBox::Ok)->setEnabled(false);
+    return false;
 }
 
 void TFrmMeasureImport::PasteTable()
@@ -228,7 +223,13 @@ void TFrmMeasureImport::Resplit()
     const QString xWord = m_page.xQuantity.section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 0, 0);
     CB_measure_x->setCurrentIndex(x >= 0 && x < cols ? x : GuessColumn(m_table.columns, {xWord}, cols > 0 ? 0 : -1));
     CB_measure_y->setCurrentIndex(y >= 0 && y < cols ? y : (cols > 1 ? 1 : cols - 1));
-    CB_measure_sd->setCurrentIndex(sd >= 0 && sd <= cols ? sd : 0);
+    // A column named as a standard deviation is taken as one.
+    int sdGuess = 0;
+    for (int k = 0; k < cols && sdGuess == 0; ++k)
+        for (const char* name : {"sd", "std", "stdev", "s.d."})
+            if (m_table.columns[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                sdGuess = k + 1;
+    CB_measure_sd->setCurrentIndex(sd > 0 && sd <= cols ? sd : sdGuess);
     m_filling = false;
     Reread();
 }

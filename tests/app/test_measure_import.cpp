@@ -59,8 +59,9 @@ TEST_P(MeasureImportFiles, AreRefusedWithAClearReason)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(c.bytes);
-    if (c.size > 0)
+    if (c.size > 0) {
         ASSERT_TRUE(f.resize(c.size));
+    }
     f.close();
     TFrmMeasureImport d(LeafPage(), {});
     d.LoadFile(path);
@@ -90,7 +91,11 @@ TEST(MeasureImport, RowsThatDoNotParseAreListedWithTheirLinesAndLeftOut)
               QStringLiteral("clipboard"));
     d.findChild<QSpinBox*>(QStringLiteral("SE_measure_skip"))->setValue(2);
     ASSERT_TRUE(OkEnabled(d)) << d.Reason().toStdString();
-    // Without the SD column: a measured 0 is a point, never a gap.
+    // The column named "sd" is taken as the standard deviations; without
+    // it, a measured 0 is a point, never a gap.
+    auto* sd = d.findChild<QComboBox*>(QStringLiteral("CB_measure_sd"));
+    EXPECT_EQ(sd->currentText(), "sd");
+    sd->setCurrentIndex(0);
     ASSERT_EQ(d.Series().points.size(), 3u);
     EXPECT_EQ(d.Series().points[1].x, 600);
     EXPECT_EQ(d.Series().points[1].y, 0);
@@ -103,7 +108,6 @@ TEST(MeasureImport, RowsThatDoNotParseAreListedWithTheirLinesAndLeftOut)
     EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Line 5: "))) << listed[0].toStdString();
 
     // With the SD column, the SD of 0 leaves line 10 out too.
-    auto* sd = d.findChild<QComboBox*>(QStringLiteral("CB_measure_sd"));
     sd->setCurrentIndex(sd->findText(QStringLiteral("sd")));
     EXPECT_EQ(d.Series().points.size(), 2u);
     EXPECT_EQ(d.Rejected().size(), 5);
