@@ -225,7 +225,7 @@ void TMeasurements::UpdateMenu()
     }
     m_removeMenu->setEnabled(any);
     m_fit->setEnabled(page && any);
-    m_revert->setEnabled(m_undo.model != 0 && m_undo.model == m_w.CurrentModel());
+    m_revert->setEnabled(CanRevert());
 }
 
 void TMeasurements::Redraw()
@@ -341,6 +341,7 @@ void TMeasurements::AcceptFit(int set, const QStringList& names, const std::vect
     TRevert undo;
     undo.model = model;
     undo.set = set;
+    undo.file = m_w.FileName(model);
     for (int k = 0; k < names.size() && std::size_t(k) < values.size(); ++k) {
         const double old = ParameterValue(Inputs(), set, names[k]);
         undo.values << qMakePair(names[k], old);
@@ -369,9 +370,14 @@ void TMeasurements::WriteParameters(int set, const QStringList& names, const std
     Redraw();
 }
 
+bool TMeasurements::CanRevert() const
+{
+    return m_undo.model != 0 && m_undo.model == m_w.CurrentModel() && m_undo.file == m_w.FileName(m_undo.model);
+}
+
 void TMeasurements::RevertFit()
 {
-    if (m_undo.model == 0 || m_undo.model != m_w.CurrentModel())
+    if (!CanRevert())
         return;
     QStringList names;
     std::vector<double> values;

@@ -55,6 +55,8 @@ public:
     void Remove(int set);
     void FitParameters();
     void RevertFit();
+    // After an Accept, while the same simulation is shown.
+    bool CanRevert() const;
     // Writes accepted estimates into the set's model and controls, keeping
     // the old values for Revert.
     void AcceptFit(int set, const QStringList& names, const std::vector<double>& values);
@@ -102,6 +104,9 @@ private:
     struct TRevert {
         int model = 0;
         int set = 1;
+        // The simulation the values belong to: another one opened since
+        // has nothing to revert.
+        QString file;
         QList<QPair<QString, double>> values;
     };
     TRevert m_undo;
