@@ -12,6 +12,8 @@
 #include "test_phys_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -222,6 +224,12 @@ TEST_F(MeasureWindow, SavedPictureAndGraphWindowShowThePoints)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), with);
+
+    // The clipboard's copy is the same drawing.
+    w->findChild<QAction*>(QStringLiteral("mnu_copy_graph"))->trigger();
+    const QMimeData* md = QApplication::clipboard()->mimeData();
+    ASSERT_NE(md, nullptr);
+    EXPECT_EQ(md->data(QStringLiteral("image/svg+xml")), with);
 
     TGraphWindow* gw = w->OpenGraphWindow(&Leaf());
     ASSERT_NE(gw, nullptr);
