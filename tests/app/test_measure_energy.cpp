@@ -56,8 +56,8 @@ TEST_F(MeasureEnergy, CanopyTemperaturesOnTheTemperaturePage)
     TKVGraph2& g = G(QStringLiteral("Gr_E_s"));
     EXPECT_TRUE(g.ShowUserData);
     EXPECT_EQ(g.NoUserDataPts, int(series[0].points.size()));
-    const QString stats = w->Measurements()->StatsLabel(&g)->text();
-    EXPECT_TRUE(stats.startsWith(QStringLiteral("Set 1, canopy temperature: n = %1").arg(series[0].points.size())))
+    const QString stats = ws->Headline();
+    EXPECT_TRUE(stats.contains(QStringLiteral("Set 1, canopy temperature: n = %1").arg(series[0].points.size())))
         << stats.toStdString();
     // The model at its defaults follows the rise of the synthetic points
     // (made with other conductances, so not exactly).

@@ -162,7 +162,7 @@ TEST_F(MeasureFit, AcceptWritesTheValuesTheControlsShowRevertGivesTheOldOnesBack
         EXPECT_NEAR(ModelValue(n), accepted[std::size_t(k)], 1e-6 * std::max(1.0, accepted[std::size_t(k)]));
     }
     // The agreement under the graph is the one reported at the shown values.
-    const QString label = w->Measurements()->StatsLabel(&G(QStringLiteral("Gr_Pleaf")))->text();
+    const QString label = ws->Headline();
     EXPECT_TRUE(label.contains(QStringLiteral("RSS = %1").arg(QString::number(roundedStats.rss, 'g', 4))))
         << label.toStdString();
 

@@ -144,16 +144,24 @@ TEST_F(MeasureWindow, ImportedPointsOnTheGraphWithTheAgreementUnderIt)
     in.options = &w->Options();
     TPageState st = ws->PageState(physpage::Leaf);
     const TMeasureStats expect = ComputeStats(s.points, EvaluateAt(in, st, 1, QStringLiteral("gross"), x));
-    const QString text = w->Measurements()->StatsLabel(&g)->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Set 1, leaf gross photosynthesis: n = 30, RSS = %1, RMSE = %2")
-                                    .arg(QString::number(expect.rss, 'g', 4), QString::number(expect.rmse, 'g', 4))))
+    const QString text = ws->Headline();
+    EXPECT_TRUE(text.contains(QStringLiteral("Set 1, leaf gross photosynthesis: n = 30, RSS = %1, RMSE = %2, bias = %3")
+                                  .arg(QString::number(expect.rss, 'g', 4), QString::number(expect.rmse, 'g', 4),
+                                       QString::number(expect.bias, 'g', 4))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("R\u00b2 = %1").arg(QString::number(expect.r2, 'g', 4))));
-    EXPECT_TRUE(ws->Headline().contains(QStringLiteral("n = 30")));
+    // Under the graph, shorter: the set and three digits.
+    const QString under = w->Measurements()->StatsLabel(&g)->text();
+    EXPECT_EQ(under, QStringLiteral("Set 1: n = 30, RSS = %1, RMSE = %2, bias = %3, R\u00b2 = %4")
+                         .arg(TMeasurements::ShortNumber(expect.rss), TMeasurements::ShortNumber(expect.rmse),
+                              TMeasurements::ShortNumber(expect.bias), TMeasurements::ShortNumber(expect.r2)));
+    EXPECT_EQ(TMeasurements::ShortNumber(1166.4), "1166");
+    EXPECT_EQ(TMeasurements::ShortNumber(-3.6164), "-3.62");
+    EXPECT_TRUE(w->Measurements()->StatsLabel(&g)->isVisible());
 
     // A changed parameter redraws the agreement.
     Type(QStringLiteral("SSE_P_Pm_ref_1"), QStringLiteral("45"));
-    EXPECT_NE(w->Measurements()->StatsLabel(&g)->text(), text);
+    EXPECT_NE(w->Measurements()->StatsLabel(&g)->text(), under);
 
     // Another x quantity: the points belong to PPF and are not shown.
     ShowLeaf("sets=1,2 x=temperature gross=on net=off respiration=off");

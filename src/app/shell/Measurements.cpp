@@ -14,6 +14,7 @@
 #include "ui/Platform.h"
 
 #include <QAction>
+#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -109,9 +110,17 @@ std::vector<TMeasurementSeries> TMeasurements::PageSeries(const TPageState& stat
     return out;
 }
 
-QString TMeasurements::StatsText(const TPageState& state) const
+QString TMeasurements::ShortNumber(double v)
 {
-    QStringList lines;
+    if (std::isnan(v))
+        return QStringLiteral("-");
+    // Three significant digits, whole numbers from 100 up (no exponent).
+    return std::fabs(v) >= 100 ? QString::number(v, 'f', 0) : QString::number(v, 'g', 3);
+}
+
+QString TMeasurements::StatsText(const TPageState& state, QString* compact) const
+{
+    QStringList lines, shortLines;
     const TMeasurePage mp = Measurable(state);
     std::vector<TMeasurementSeries> series = PageSeries(state);
     std::stable_sort(series.begin(), series.end(), [](const auto& a, const auto& b) { return a.set < b.set; });
@@ -121,14 +130,21 @@ QString TMeasurements::StatsText(const TPageState& state) const
         const QString head = QStringLiteral("Set %1, %2").arg(s.set).arg(v ? v->caption.toLower() : s.variable);
         if (st.n == 0) {
             lines << head + QStringLiteral(": the model cannot be evaluated at the points");
+            shortLines << QStringLiteral("Set %1: the model cannot be evaluated at the points").arg(s.set);
             continue;
         }
-        auto num = [](double v) { return std::isnan(v) ? QStringLiteral("-") : QString::number(v, 'g', 4); };
-        lines << QStringLiteral("%1: n = %2, RSS = %3, RMSE = %4, bias = %5, R\u00b2 = %6")
-                     .arg(head)
-                     .arg(st.n)
-                     .arg(num(st.rss), num(st.rmse), num(st.bias), num(st.r2));
+        auto num = [](double v, int digits) {
+            return std::isnan(v) ? QStringLiteral("-") : QString::number(v, 'g', digits);
+        };
+        const QString form = QStringLiteral("%1: n = %2, RSS = %3, RMSE = %4, bias = %5, R\u00b2 = %6");
+        lines << form.arg(head).arg(st.n).arg(num(st.rss, 4), num(st.rmse, 4), num(st.bias, 4), num(st.r2, 4));
+        // Under the graph: the set alone, three digits, to fit its width.
+        shortLines << form.arg(QStringLiteral("Set %1").arg(s.set))
+                          .arg(st.n)
+                          .arg(ShortNumber(st.rss), ShortNumber(st.rmse), ShortNumber(st.bias), ShortNumber(st.r2));
     }
+    if (compact)
+        *compact = shortLines.join(QLatin1Char('\n'));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -160,7 +176,7 @@ void TMeasurements::FigureShowing(TKVGraph2& g, TFigure& f)
     if (state.page.isEmpty())
         return;
 
-    QString stats;
+    QString stats, under;
     if (m_shown) {
         const int model = ModelOf(f.pageId);
         QStringList shownVariables;
@@ -168,17 +184,21 @@ void TMeasurements::FigureShowing(TKVGraph2& g, TFigure& f)
             if (v.shown)
                 shownVariables << v.name;
         AddMeasuredPoints(f, state, m_w.Document().Companion(model).measurements, shownVariables);
-        stats = StatsText(state);
+        stats = StatsText(state, &under);
     }
     // The agreement under the graph and, in one line, in the status bar.
     QLabel* label = m_labels.value(&g);
     if (!label && !stats.isEmpty() && g.parentWidget()) {
         label = new QLabel(g.parentWidget());
         label->setObjectName(QStringLiteral("Lbl_measure_stats_") + g.objectName());
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        label->setFont(font);
         m_labels.insert(&g, label);
     }
     if (label) {
-        label->setText(stats);
+        label->setText(under);
+        label->setToolTip(stats);
         label->setVisible(!stats.isEmpty());
         label->adjustSize();
         label->move(g.geometry().left(), g.geometry().bottom() + 2);

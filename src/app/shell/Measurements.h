@@ -66,9 +66,12 @@ public:
 
     // The series of the current page for its plotted sets.
     std::vector<TMeasurementSeries> PageSeries(const TPageState& state) const;
-    // The agreement text of a page (one line per set with measurements);
-    // empty without measurements.
-    QString StatsText(const TPageState& state) const;
+    // The agreement text of a page (one line per set with measurements, as
+    // the status bar shows it); empty without measurements. compact: the
+    // shorter lines under the graph.
+    QString StatsText(const TPageState& state, QString* compact = nullptr) const;
+    // A number of the shorter lines: three significant digits, whole from 100 up.
+    static QString ShortNumber(double v);
     // The agreement of a series with the model of its set on the page.
     TMeasureStats SeriesStats(const TMeasurementSeries& s, const TPageState& state) const;
     QLabel* StatsLabel(TKVGraph2* g) const { return m_labels.value(g); }
