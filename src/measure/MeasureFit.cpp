@@ -22,12 +22,16 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The model computes in 32-bit floats, so its output moves in steps of about
-// 6e-8 relative. A finite-difference step must move the parameter far above
-// that resolution for the difference to measure the slope and not the
-// rounding: at a relative step h the rounding error of a central difference
-// is about 6e-8 / h relative (6e-4 at h = 1e-4), while its truncation error
-// grows as h^2 (1e-8 at h = 1e-4). 1e-4 keeps both small.
-constexpr double kRelativeStep = 1e-4;
+// 6e-8 relative, and a result that passes through many rounded intermediate
+// values (the daily energy balance) carries a few times that. A
+// finite-difference step must move the parameter far above that resolution
+// for the difference to measure the slope and not the rounding: the rounding
+// error of a central difference falls as 1/h and its truncation error grows
+// as h^2. Measured on the daily transpiration's slopes in the stomatal and
+// boundary-layer conductances: a rounding error of about 4e-4 relative at
+// h = 1e-4 and 4e-5 at h = 1e-3, a truncation error of 3e-5 at h = 1e-2 and
+// so 3e-7 at h = 1e-3. A relative step of 1e-3 is the best of these.
+constexpr double kRelativeStep = 1e-3;
 
 // The value a parameter takes once stored in the model (a float of value /
 // scale), in control units.

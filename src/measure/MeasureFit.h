@@ -4,7 +4,7 @@
 //
 // The solver is Ceres Solver's trust-region Levenberg-Marquardt with bounds,
 // on one thread, with central finite differences (the model is not
-// differentiable in code). The residuals are (y - model) / sd when every
+// differentiable in code) of relative step 1e-3 (see FitStep). The residuals are (y - model) / sd when every
 // point has a standard deviation, y - model otherwise. Standard errors come
 // from the covariance of the estimates at the optimum, (J^T J)^-1 scaled by
 // the residual variance s^2 = RSS_w / (n - p), the usual practice of
@@ -99,7 +99,8 @@ using TFitProgress = std::function<bool(int iteration, double cost)>;
 
 TFitResult FitParameters(const TFitRequest& request, const TFitProgress& progress = {});
 
-// The finite-difference step of a parameter at value v: relative 1e-4.
+// The finite-difference step of a parameter at value v: relative 1e-3 (1e-3
+// itself at 0).
 double FitStep(double v);
 
 // Writes the estimates into a set's model object (photosynthesis or energy

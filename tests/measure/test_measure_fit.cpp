@@ -80,6 +80,10 @@ const Recovery kRecovery[] = {
     {"daily growth", "daily-carbon", "x=ppf", "dw", {"Pm_ref", "mu_ref"}, {30, 2.5}, 100, 1500, 12, 0.004, 12},
     {"canopy temperature", "energy-inst", "plot=temperature x=temperature", "temperature",
      {"glv", "ga_ref"}, {0.4, 2.5}, 0, 40, 15, 0.15, 40},
+    {"leaf temperature response", "leaf", "x=temperature", "gross",
+     {"Pm_ref", "T_Pm_opt_amb"}, {30, 24}, 2, 38, 19, 0.3, 40},
+    {"daily transpiration", "energy-daily", "plot=transpiration x=wind", "transpiration",
+     {"glv", "ga_ref"}, {0.4, 2.5}, 1, 10, 15, 0.05, 200},
 };
 
 TEST(MeasureFit, NoiseFreeDataGiveBackTheParameters)

@@ -2,6 +2,8 @@
 // x, and every parameter offered for fitting moves the curve.
 #include "measure/MeasurePages.h"
 
+#include "measure/MeasureFit.h"
+
 #include "model/CXenergy.h"
 #include "model/CXphys.h"
 #include "settings/CXoptions.h"
@@ -126,7 +128,7 @@ TEST(MeasurePages, EveryOfferedParameterMovesTheCurveAndOthersAreNotOffered)
             EXPECT_GE(v, p.lower) << p.name.toStdString();
             EXPECT_LE(v, p.upper) << p.name.toStdString();
             // The fit's finite-difference step.
-            const double h = 1e-4 * (v != 0 ? std::fabs(v) : 1.0);
+            const double h = FitStep(v);
             const std::vector<double> moved = EvaluateWith(s.In(), st, 1, var, x, {p.name}, {v + h});
             EXPECT_NE(moved, base) << p.name.toStdString() << " does not move the curve";
         }
