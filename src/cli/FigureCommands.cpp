@@ -4,6 +4,7 @@
 #include "cli/Report.h"
 #include "figures/Figure.h"
 #include "figures/FigureCsv.h"
+#include "measure/MeasurePages.h"
 #include "model/CXenergy.h"
 #include "model/CXphys.h"
 #include "settings/AtomicFile.h"
@@ -12,7 +13,9 @@
 
 #ifdef CHLORVEX_CLI_DRAWS
 #include "cli/FigureDrawing.h"
+#include "document/Companion.h"
 #include "graph/FigureGraph.h"
+#include "graph/FigureMeasured.h"
 #include "graph/GraphData.h"
 #endif
 
@@ -42,7 +45,17 @@ std::string Utf8(const QString& s) { return s.toStdString(); }
 struct Computed {
     cx::TFigure figure;
     int code = 0;
+    cx::TPageState state;
+    // The names of the measurable variables the page draws, in curve order.
+    QStringList shownVariables;
 };
+
+Computed Failed(int code)
+{
+    Computed c;
+    c.code = code;
+    return c;
+}
 
 Computed ComputeForFile(const FigureRequest& r, std::ostream& err)
 {
@@ -50,27 +63,27 @@ Computed ComputeForFile(const FigureRequest& r, std::ostream& err)
     if (!page) {
         err << "Unknown page \"" << r.page << "\". Valid pages: " << Utf8(PageIds().join(QStringLiteral(", ")))
             << "\n";
-        return {{}, 2};
+        return Failed(2);
     }
     cx::TPageState state = cx::DefaultPageState(page->info);
     QString why;
     for (const std::string& pair : r.options)
         if (!cx::ApplyPageOption(page->info, state, QString::fromStdString(pair), &why)) {
             err << Utf8(why) << "\n";
-            return {{}, 2};
+            return Failed(2);
         }
     if (r.sets && !cx::ApplyPageOption(page->info, state, QStringLiteral("sets=") + QString::fromStdString(*r.sets), &why)) {
         err << Utf8(why) << "\n";
-        return {{}, 2};
+        return Failed(2);
     }
 
     const int model = CheckedModel(r.file, err);
     if (model == 0)
-        return {{}, 2};
+        return Failed(2);
     if (model != page->info.model) {
         err << "Page " << r.page << " is for " << ModelTitle(page->info.model) << " simulations; " << r.file
             << " is a " << ModelTitle(model) << " simulation\n";
-        return {{}, 2};
+        return Failed(2);
     }
 
     const cx::TCXoptions options;
@@ -80,26 +93,30 @@ Computed ComputeForFile(const FigureRequest& r, std::ostream& err)
     cx::TCX_Energy energy[2];
     if (model == cx::kModelPhys) {
         if (!ReadFileSets(r.file, phys[0], phys[1], err))
-            return {{}, 2};
+            return Failed(2);
         for (int s : state.sets)
             if (!SetInRange(r.file, phys[s - 1], s, err))
-                return {{}, 2};
+                return Failed(2);
         in.phys[0] = &phys[0];
         in.phys[1] = &phys[1];
     } else {
         if (!ReadFileSets(r.file, energy[0], energy[1], err))
-            return {{}, 2};
+            return Failed(2);
         for (int s : state.sets)
             if (!SetInRange(r.file, energy[s - 1], s, err))
-                return {{}, 2};
+                return Failed(2);
         in.energy[0] = &energy[0];
         in.energy[1] = &energy[1];
     }
     try {
-        return {cx::ComputeFigure(in, state), 0};
+        Computed c{cx::ComputeFigure(in, state), 0, state, {}};
+        for (const cx::TMeasureVariable& v : cx::MeasurablePage(in, state).variables)
+            if (v.shown)
+                c.shownVariables << v.name;
+        return c;
     } catch (const std::exception& e) {
         err << "Error computing page " << r.page << " for " << r.file << " (" << e.what() << ")\n";
-        return {{}, 1};
+        return Failed(1);
     }
 }
 
@@ -202,9 +219,18 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
             err << "--width and --height take 50 to 10000 logical pixels\n";
             return 2;
         }
-    const Computed c = ComputeForFile(r, err);
+    Computed c = ComputeForFile(r, err);
     if (c.code != 0)
         return c.code;
+    // The measured points of the page kept beside the simulation; a damaged
+    // companion is a warning and the curves are drawn without them.
+    const QString companionPath = cx::CompanionPath(QString::fromStdString(r.file));
+    const cx::TCompanionRead companion = cx::ReadCompanion(companionPath);
+    if (!companion.ok)
+        err << "Warning: the measurements in " << Utf8(companionPath) << " are not shown: " << Utf8(companion.error)
+            << "\n";
+    else
+        cx::AddMeasuredPoints(c.figure, c.state, companion.companion.measurements, c.shownVariables);
 
     EnsureDrawingApplication();
     const cx::TCXoptions defaults;

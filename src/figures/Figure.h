@@ -45,6 +45,20 @@ struct TFigureCurve {
     bool operator==(const TFigureCurve&) const = default;
 };
 
+// Measured points drawn over the curves: one series of a set and plotted
+// variable, in the page's units, drawn as symbols in the colour of the
+// set's curve of that variable.
+struct TFigureMeasured {
+    std::vector<float> x, y;
+    int set = 1;
+    TColorRef colour = 0;
+    // A marker the graph draws: "circle", "circle-open", "square",
+    // "square-open", "triangle", "diamond".
+    QString symbol = QStringLiteral("circle");
+    QString variable;
+    bool operator==(const TFigureMeasured&) const = default;
+};
+
 struct TFigure {
     QString pageId;
     QString title;
@@ -63,6 +77,8 @@ struct TFigure {
     // Screen line width from the graph options.
     int lineWidth = 2;
     QList<TFigureCurve> curves;
+    // Measurements shown with the curves (none unless the shell adds them).
+    QList<TFigureMeasured> measured;
     // The page's headline results for the status bar ("Set 1: ... | Set 2: ..."),
     // empty on a page without them.
     QString headline;

@@ -295,11 +295,22 @@ void ScaleGraph(TGraphData& g)
     if (g.ShowUserData) {
         for (int s = 1; s <= g.NoUserDataSets; ++s)
             for (int p = 0; p < g.NoUserDataPts; ++p) {
-                if (g.DepthGraph) {
-                    g.xMn = std::min(g.xMn, g.xUser[s][p]);
-                    g.xMx = std::max(g.xMx, g.xUser[s][p]);
+                const float xu = g.xUser[s][p], yu = g.yUser[s][p];
+                if (g.MeasuredUserData) {
+                    // Every measured point lies inside the axes, also
+                    // beyond the curves' sweep.
+                    if (std::isnan(xu) || std::isnan(yu))
+                        continue;
+                    g.xMn = std::min(g.xMn, xu);
+                    g.xMx = std::max(g.xMx, xu);
+                    g.yMn = std::min(g.yMn, yu);
+                    g.yMx = std::max(g.yMx, yu);
+                    continue;
                 }
-                const float yu = g.yUser[s][p];
+                if (g.DepthGraph) {
+                    g.xMn = std::min(g.xMn, xu);
+                    g.xMx = std::max(g.xMx, xu);
+                }
                 if (std::fabs(yu) > 1e-4f) {
                     g.yMn = std::min(g.yMn, yu);
                     g.yMx = std::max(g.yMx, yu);

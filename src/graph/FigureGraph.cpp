@@ -1,6 +1,7 @@
 #include "graph/FigureGraph.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace cx {
 
@@ -43,6 +44,33 @@ void ApplyFigure(TGraphData& g, const TFigure& f)
     g.XRangeMn = f.xRangeMn;
     g.YRangeMn = f.yRangeMn;
     g.DateGraph = f.dateGraph;
+    // The measured points go in the user data: one user set per series,
+    // NaN past the end of a shorter series.
+    const int sets = std::min(int(f.measured.size()), MaxCurves);
+    int pts = 0;
+    for (int s = 0; s < sets; ++s)
+        pts = std::max(pts, int(std::min(f.measured[s].x.size(), f.measured[s].y.size())));
+    pts = std::min(pts, MaxPointIndex + 1);
+    g.MeasuredUserData = sets > 0;
+    g.ShowUserData = sets > 0;
+    g.NoUserDataSets = std::max(1, sets);
+    g.NoUserDataPts = pts;
+    g.CalcRss = false;
+    QStringList symbols;
+    for (int s = 0; s < sets; ++s) {
+        const TFigureMeasured& m = f.measured[s];
+        const int n = std::min<int>(int(std::min(m.x.size(), m.y.size())), pts);
+        float* xu = g.xUser[s + 1];
+        float* yu = g.yUser[s + 1];
+        std::fill(xu, xu + MaxPointIndex + 1, std::numeric_limits<float>::quiet_NaN());
+        std::fill(yu, yu + MaxPointIndex + 1, std::numeric_limits<float>::quiet_NaN());
+        std::copy_n(m.x.begin(), n, xu);
+        std::copy_n(m.y.begin(), n, yu);
+        g.UserColor[s + 1] = m.colour;
+        symbols << m.symbol;
+    }
+    if (sets > 0)
+        g.DataSymbol = TGraphData::PaddedList(symbols);
     g.ShowYear = f.showYear;
 }
 

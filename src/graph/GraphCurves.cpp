@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace cx {
 
@@ -184,8 +185,66 @@ void DrawBars(TGraphData& g, TGraphCanvas& c)
     c.SetPen(penColor, penWidth);
 }
 
+namespace {
+
+// A marker centred on (x, y) with half-width r: a filled or open circle
+// (a 12-sided polygon), square, triangle or diamond in colour. False for a
+// symbol that is not a marker's name (a character written in the symbol font).
+bool DrawMarker(TGraphCanvas& c, const QString& symbol, int x, int y, int r, TColor colour)
+{
+    QString shape = symbol;
+    const bool open = shape.endsWith(QLatin1String("-open"));
+    if (open)
+        shape.chop(5);
+    std::vector<TPixPoint> pts;
+    if (shape == QLatin1String("circle")) {
+        for (int k = 0; k < 12; ++k) {
+            const double a = k * (2 * std::numbers::pi / 12);
+            pts.push_back({x + int(std::lround(r * std::cos(a))), y + int(std::lround(r * std::sin(a)))});
+        }
+    } else if (shape == QLatin1String("square")) {
+        pts = {{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}};
+    } else if (shape == QLatin1String("triangle")) {
+        pts = {{x, y - r - 1}, {x + r + 1, y + r}, {x - r - 1, y + r}};
+    } else if (shape == QLatin1String("diamond")) {
+        pts = {{x, y - r - 1}, {x + r + 1, y}, {x, y + r + 1}, {x - r - 1, y}};
+    } else {
+        return false;
+    }
+    c.SetPen(colour, open ? 2 : 1);
+    if (open)
+        c.SetBrushClear();
+    else
+        c.SetBrushSolid(colour);
+    c.Polygon(pts);
+    return true;
+}
+
+} // namespace
+
 void DrawUserData(TGraphData& g, TGraphCanvas& c)
 {
+    if (g.MeasuredUserData) {
+        // Measurements: each set in its own colour and marker, drawn from
+        // the last set so that set 1 lies on top.
+        const TColor penColor = c.PenColor();
+        const int penWidth = c.PenWidth();
+        const int r = std::max(3, g.LineWidth + 2);
+        for (int s = std::min(g.NoUserDataSets, MaxCurves); s >= 1; --s) {
+            const QString sym = g.DataSymbol.value(s - 1);
+            for (int p = 0; p < g.NoUserDataPts; ++p) {
+                const float xu = g.xUser[s][p], yu = g.yUser[s][p];
+                if (std::isnan(xu) || std::isnan(yu))
+                    continue; // past the end of a shorter series
+                DrawMarker(c, sym.isEmpty() ? QStringLiteral("circle") : sym, PX(g, xu), PY(g, yu), r,
+                           g.UserColor[s]);
+            }
+        }
+        c.SetBrushClear();
+        c.SetPen(penColor, penWidth);
+        return;
+    }
+
     for (int cn = 1; cn <= MaxCurves; ++cn)
         g.RSSx[cn] = g.RSSy[cn] = 0;
     TGraphFont f;

@@ -87,6 +87,8 @@ void TGraphData::SetDefaults()
     xUser.Fill(0);
     yUser.Fill(0);
     NoUserDataSets = 1;
+    MeasuredUserData = false;
+    UserColor.fill(clBlack);
 }
 
 void TGraphData::SetDefaultColors()

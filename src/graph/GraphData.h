@@ -68,6 +68,14 @@ struct TGraphData {
     int NoUserDataPts = 0;
     int NoUserDataSets = 1;
     bool ShowUserData = false;
+    // User data that are measurements from a figure: each user set is drawn
+    // in its own colour (UserColor) with its marker (DataSymbol), the axes
+    // take in every point, and only a NaN is a missing point (a measured 0,
+    // such as net photosynthesis at the compensation point, is drawn).
+    // Without it, a y within 1e-4 of 0 stands for a missing point and user
+    // set s takes the colour of curve s.
+    bool MeasuredUserData = false;
+    std::array<TColor, MaxCurves + 1> UserColor{};
     // Both axes along the plot's lower and left edges whatever the data's
     // sign, the x numbers below the plot; the labelled ticks include 0 when
     // 0 lies in the range.

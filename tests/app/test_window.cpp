@@ -254,7 +254,7 @@ TEST_F(AppTest, MenusToolBarAndShortcuts)
     QStringList menus;
     for (QAction* a : win.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Model", "&Options", "&Help"}));
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Model", "&Options", "Mea&surements", "&Help"}));
     auto items = [&](const char* menu) {
         QStringList r;
         for (QAction* a : win.findChild<QMenu*>(menu)->actions())

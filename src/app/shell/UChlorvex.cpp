@@ -1,6 +1,7 @@
 // Main window: construction, menus and tool bar, start-up and shut-down,
 // the model switch and the status bar.
 #include "shell/UChlorvex.h"
+#include "shell/Measurements.h"
 
 #include "workspace/OptionsAndGraph.h"
 #include "settings/CXstore.h"
@@ -189,6 +190,7 @@ void TFrmChlorvex::BuildMenus()
     u->setObjectName(QStringLiteral("mnu_units"));
     connect(u, &QAction::triggered, this, &TFrmChlorvex::Units);
 
+    m_measure = new TMeasurements(*this, bar, nullptr);
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
     add(help, QStringLiteral("&Chlorvex help"), "mnu_help_help", &TFrmChlorvex::HelpContents);

@@ -41,6 +41,7 @@ class TWorkspace;
 class TPhysWorkspace;
 class TEnergyWorkspace;
 class TFrmSplash;
+class TMeasurements;
 
 class TFrmChlorvex : public QMainWindow, public TWorkspaceHost {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
     bool FormSet() const override { return m_formSet; }
     bool& FormSetFlag() override { return m_formSet; }
     void SetChanged(bool value) override;
+    void FigureShowing(TKVGraph2& g, TFigure& f) override;
 
     // --- Simulation state (the document's)
     TSimulationDocument& Document() { return m_doc; }
@@ -156,6 +158,8 @@ public:
     void Units();               // "&Units...": on OK, the energy panel's unit controls follow (UChlorvexUnits.cpp)
 
     // --- Parts
+    // The Measurements menu and the measured points on the pages (Measurements.cpp).
+    TMeasurements* Measurements() const { return m_measure; }
     TPhysWorkspace* PhysWorkspace() const { return m_phys; }
     TEnergyWorkspace* EnergyWorkspace() const { return m_energy; }
     TWorkspace* Workspace(int model) const;
@@ -252,6 +256,7 @@ private:
     QAction* mnu_phys = nullptr;
     QAction* mnu_energy = nullptr;
     QMenu* m_graphMenu = nullptr;
+    TMeasurements* m_measure = nullptr;
 };
 
 } // namespace cx

@@ -390,8 +390,10 @@ TFigureInputs TWorkspace::FigureInputs() const
 
 void TWorkspace::ShowFigure(TKVGraph2& g, const TFigure& f)
 {
-    g.ShowFigure(f);
-    SetHeadline(f.headline);
+    TFigure shown = f;
+    m_host.FigureShowing(g, shown);
+    g.ShowFigure(shown);
+    SetHeadline(shown.headline);
 }
 
 QString TWorkspace::JoinSets(const QList<int>& sets, const QStringList& texts)

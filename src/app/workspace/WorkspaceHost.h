@@ -12,6 +12,8 @@ class TPcDay;
 class TCX_Energy;
 class TCXoptions;
 class IPlatform;
+class TKVGraph2;
+struct TFigure;
 
 class TWorkspaceHost {
 public:
@@ -30,6 +32,14 @@ public:
 
     // Marks the current model's simulation changed (or not) and refreshes the caption.
     virtual void SetChanged(bool value) = 0;
+
+    // A page's figure is about to be shown on graph g: the window may add
+    // what it draws over the curves (measured points) and to the headline.
+    virtual void FigureShowing(TKVGraph2& g, TFigure& f)
+    {
+        (void)g;
+        (void)f;
+    }
 };
 
 } // namespace cx

@@ -1,0 +1,291 @@
+#include "dialogs/UMeasureImport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace cx {
+
+namespace {
+
+// Rows shown in the preview; the whole table is read.
+constexpr int kPreviewRows = 60;
+
+QComboBox* Combo(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return c;
+}
+
+// The column a name suggests: the first whose header contains one of the words.
+int GuessColumn(const QStringList& columns, const QStringList& words, int fallback)
+{
+    for (int k = 0; k < columns.size(); ++k)
+        for (const QString& w : words)
+            if (!w.isEmpty() && columns[k].contains(w, Qt::CaseInsensitive))
+                return k;
+    return fallback;
+}
+
+} // namespace
+
+TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::function<QString()> chooseFile,
+                                     QWidget* owner)
+    : QDialog(owner), m_page(page), m_chooseFile(std::move(chooseFile))
+{
+    setObjectName(QStringLiteral("FrmMeasureImport"));
+    setWindowTitle(QStringLiteral("Import measurements"));
+
+    auto* top = new QHBoxLayout;
+    Btn_measure_file = new QPushButton(QStringLiteral("Open file..."), this);
+    Btn_measure_file->setObjectName(QStringLiteral("Btn_measure_file"));
+    Btn_measure_paste = new QPushButton(QStringLiteral("Paste table"), this);
+    Btn_measure_paste->setObjectName(QStringLiteral("Btn_measure_paste"));
+    Lbl_measure_source = new QLabel(QStringLiteral("No table yet: open a file or paste a table."), this);
+    Lbl_measure_source->setObjectName(QStringLiteral("Lbl_measure_source"));
+    top->addWidget(Btn_measure_file);
+    top->addWidget(Btn_measure_paste);
+    top->addWidget(Lbl_measure_source, 1);
+    connect(Btn_measure_file, &QPushButton::clicked, this, [this] {
+        if (!m_chooseFile)
+            return;
+        const QString path = m_chooseFile();
+        if (!path.isEmpty())
+            LoadFile(path);
+    });
+    connect(Btn_measure_paste, &QPushButton::clicked, this, &TFrmMeasureImport::PasteTable);
+
+    SE_measure_skip = new QSpinBox(this);
+    SE_measure_skip->setObjectName(QStringLiteral("SE_measure_skip"));
+    SE_measure_skip->setRange(0, 1000);
+    SE_measure_header = new QSpinBox(this);
+    SE_measure_header->setObjectName(QStringLiteral("SE_measure_header"));
+    // 0: no row names the columns; n: the n-th row after the skipped ones.
+    SE_measure_header->setRange(0, 100);
+    SE_measure_header->setSpecialValueText(QStringLiteral("none"));
+    SE_measure_header->setValue(1);
+    connect(SE_measure_skip, &QSpinBox::valueChanged, this, &TFrmMeasureImport::Resplit);
+    connect(SE_measure_header, &QSpinBox::valueChanged, this, &TFrmMeasureImport::Resplit);
+
+    Tbl_measure_preview = new QTableWidget(this);
+    Tbl_measure_preview->setObjectName(QStringLiteral("Tbl_measure_preview"));
+    Tbl_measure_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tbl_measure_preview->setMinimumSize(460, 180);
+
+    CB_measure_x = Combo(this, "CB_measure_x");
+    SE_measure_xscale = new QDoubleSpinBox(this);
+    SE_measure_xscale->setObjectName(QStringLiteral("SE_measure_xscale"));
+    SE_measure_xscale->setDecimals(6);
+    SE_measure_xscale->setRange(1e-6, 1e6);
+    SE_measure_xscale->setValue(1);
+    SE_measure_xscale->setToolTip(QStringLiteral("Multiplies the x column into the page's units"));
+    CB_measure_y = Combo(this, "CB_measure_y");
+    CB_measure_variable = Combo(this, "CB_measure_variable");
+    for (const TMeasureImportVariable& v : m_page.variables)
+        CB_measure_variable->addItem(v.unit.isEmpty() ? v.caption : v.caption + QStringLiteral(", ") + v.unit, v.name);
+    CB_measure_sd = Combo(this, "CB_measure_sd");
+    CB_measure_set = Combo(this, "CB_measure_set");
+    CB_measure_set->addItems({QStringLiteral("Set 1"), QStringLiteral("Set 2")});
+    CB_measure_set->setCurrentIndex(m_page.set == 2 ? 1 : 0);
+    for (QComboBox* c : {CB_measure_x, CB_measure_y, CB_measure_variable, CB_measure_sd, CB_measure_set})
+        connect(c, &QComboBox::currentIndexChanged, this, &TFrmMeasureImport::Reread);
+    connect(SE_measure_xscale, &QDoubleSpinBox::valueChanged, this, &TFrmMeasureImport::Reread);
+
+    auto* xRow = new QHBoxLayout;
+    xRow->addWidget(CB_measure_x);
+    xRow->addWidget(new QLabel(QStringLiteral("times"), this));
+    xRow->addWidget(SE_measure_xscale);
+    xRow->addStretch(1);
+    auto* yRow = new QHBoxLayout;
+    yRow->addWidget(CB_measure_y);
+    yRow->addWidget(new QLabel(QStringLiteral("measures"), this));
+    yRow->addWidget(CB_measure_variable);
+    yRow->addStretch(1);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Header rows to skip:"), SE_measure_skip);
+    form->addRow(QStringLiteral("Row with the column names:"), SE_measure_header);
+    auto* xLabel = new QLabel(QStringLiteral("x column (%1):").arg(m_page.xQuantity), this);
+    xLabel->setObjectName(QStringLiteral("Lbl_measure_xquantity"));
+    form->addRow(xLabel, xRow);
+    form->addRow(QStringLiteral("y column:"), yRow);
+    form->addRow(QStringLiteral("Standard deviation column:"), CB_measure_sd);
+    form->addRow(QStringLiteral("Measurements of:"), CB_measure_set);
+
+    Lst_measure_rejected = new QListWidget(this);
+    Lst_measure_rejected->setObjectName(QStringLiteral("Lst_measure_rejected"));
+    Lst_measure_rejected->setMaximumHeight(90);
+    Lbl_measure_reason = new QLabel(this);
+    Lbl_measure_reason->setObjectName(QStringLiteral("Lbl_measure_reason"));
+    Lbl_measure_reason->setWordWrap(true);
+
+    BB_measure = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    BB_measure->setObjectName(QStringLiteral("BB_measure"));
+    connect(BB_measure, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(BB_measure, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* v = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Measurements for the page \"%1\"").arg(m_page.caption), this);
+    title->setObjectName(QStringLiteral("Lbl_measure_page"));
+    v->addWidget(title);
+    v->addLayout(top);
+    v->addWidget(Tbl_measure_preview, 1);
+    v->addLayout(form);
+    v->addWidget(new QLabel(QStringLiteral("Rows left out:"), this));
+    v->addWidget(Lst_measure_rejected);
+    v->addWidget(Lbl_measure_reason);
+    v->addWidget(BB_measure);
+    Reread();
+}
+
+bool TFrmMeasureImport::LoadFile(const QString& path)
+{
+    QString text, error;
+    if (ReadTableText(path, text, &error)) {
+        SetText(text, QFileInfo(path).fileName());
+        return true;
+    }
+    // Nothing of the file is taken: the preview empties and says why.
+    SetText(QString(), QFileInfo(path).fileName());
+    Lbl_measure_source->setText(error);
+    m_reason = error;
+    Lbl_measure_reason->setText(m_reason);
+    BB_measure->button(QDialogButtonBox::Ok)->setEnabled(false);
+    return false;
+}
+
+void TFrmMeasureImport::PasteTable()
+{
+    SetText(QApplication::clipboard()->text(), QStringLiteral("clipboard"));
+}
+
+void TFrmMeasureImport::SetText(const QString& text, const QString& source)
+{
+    m_text = text;
+    m_source = source;
+    Resplit();
+}
+
+void TFrmMeasureImport::Resplit()
+{
+    if (m_filling)
+        return;
+    TTableOptions o;
+    o.skipRows = SE_measure_skip->value();
+    o.headerRow = SE_measure_header->value() - 1;
+    m_table = SplitTable(m_text, o);
+    if (!m_source.isEmpty())
+        Lbl_measure_source->setText(m_text.trimmed().isEmpty()
+                                        ? QStringLiteral("%1: no table in it").arg(m_source)
+                                        : QStringLiteral("%1, columns separated by %2").arg(m_source, SeparatorName(m_table)));
+
+    const int cols = int(m_table.columns.size());
+    const int rows = std::min<int>(kPreviewRows, int(m_table.cells.size()));
+    Tbl_measure_preview->clear();
+    Tbl_measure_preview->setColumnCount(cols);
+    Tbl_measure_preview->setRowCount(rows);
+    Tbl_measure_preview->setHorizontalHeaderLabels(m_table.columns);
+    QStringList lines;
+    for (int r = 0; r < rows; ++r) {
+        lines << QString::number(m_table.lines.value(r));
+        const QStringList& row = m_table.cells[r];
+        for (int c = 0; c < cols && c < row.size(); ++c)
+            Tbl_measure_preview->setItem(r, c, new QTableWidgetItem(row[c]));
+    }
+    Tbl_measure_preview->setVerticalHeaderLabels(lines);
+    Tbl_measure_preview->resizeColumnsToContents();
+
+    // Refill the column choices, keeping a choice whose column still exists.
+    m_filling = true;
+    const int x = CB_measure_x->currentIndex(), y = CB_measure_y->currentIndex(), sd = CB_measure_sd->currentIndex();
+    for (QComboBox* c : {CB_measure_x, CB_measure_y, CB_measure_sd})
+        c->clear();
+    CB_measure_sd->addItem(QStringLiteral("(none)"));
+    CB_measure_x->addItems(m_table.columns);
+    CB_measure_y->addItems(m_table.columns);
+    CB_measure_sd->addItems(m_table.columns);
+    const QString xWord = m_page.xQuantity.section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 0, 0);
+    CB_measure_x->setCurrentIndex(x >= 0 && x < cols ? x : GuessColumn(m_table.columns, {xWord}, cols > 0 ? 0 : -1));
+    CB_measure_y->setCurrentIndex(y >= 0 && y < cols ? y : (cols > 1 ? 1 : cols - 1));
+    // A column named as a standard deviation is taken as one.
+    int sdGuess = 0;
+    for (int k = 0; k < cols && sdGuess == 0; ++k)
+        for (const char* name : {"sd", "std", "stdev", "s.d."})
+            if (m_table.columns[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                sdGuess = k + 1;
+    CB_measure_sd->setCurrentIndex(sd > 0 && sd <= cols ? sd : sdGuess);
+    m_filling = false;
+    Reread();
+}
+
+void TFrmMeasureImport::Reread()
+{
+    if (m_filling)
+        return;
+    TColumns c;
+    c.x = CB_measure_x->currentIndex();
+    c.y = CB_measure_y->currentIndex();
+    c.sd = CB_measure_sd->currentIndex() - 1;
+    c.xScale = SE_measure_xscale->value();
+    const bool haveTable = !m_table.columns.isEmpty() && !m_table.cells.isEmpty();
+    TTablePoints read;
+    if (haveTable)
+        read = ReadPoints(m_table, c);
+    m_rejected = read.rejected;
+    Lst_measure_rejected->clear();
+    for (const TRejectedRow& r : m_rejected)
+        Lst_measure_rejected->addItem(QStringLiteral("Line %1: %2").arg(r.line).arg(r.reason));
+
+    m_series = TMeasurementSeries{};
+    m_series.page = m_page.pageId;
+    m_series.xOptions = m_page.xOptions;
+    m_series.variable = CB_measure_variable->currentData().toString();
+    m_series.set = CB_measure_set->currentIndex() + 1;
+    m_series.source = m_source;
+    m_series.xColumn = CB_measure_x->currentText();
+    m_series.yColumn = CB_measure_y->currentText();
+    m_series.sdColumn = c.sd >= 0 ? CB_measure_sd->currentText() : QString();
+    m_series.xScale = c.xScale;
+    m_series.points = read.points;
+
+    if (m_text.trimmed().isEmpty())
+        m_reason = QStringLiteral("Open a file or paste a table with an x and a y column.");
+    else if (!haveTable)
+        m_reason = QStringLiteral("The table has no rows of data after the skipped and header rows.");
+    else if (!read.error.isEmpty())
+        m_reason = read.error;
+    else if (c.x == c.y)
+        m_reason = QStringLiteral("Choose different columns for x and y.");
+    else if (m_page.variables.isEmpty())
+        m_reason = QStringLiteral("This page has no variable that measurements can be compared with.");
+    else if (read.points.empty())
+        m_reason = QStringLiteral("No row of the table has a number in both the x and the y column.");
+    else
+        m_reason.clear();
+    if (!m_reason.isEmpty())
+        m_series.points.clear();
+    Lbl_measure_reason->setText(m_reason.isEmpty()
+                                    ? QStringLiteral("%1 points will be imported for %2.")
+                                          .arg(m_series.points.size())
+                                          .arg(CB_measure_set->currentText())
+                                    : m_reason);
+    BB_measure->button(QDialogButtonBox::Ok)->setEnabled(m_reason.isEmpty());
+}
+
+} // namespace cx

@@ -1,0 +1,102 @@
+#pragma once
+// Importing measurements for a graph page: a table from a text file or the
+// clipboard, previewed as it is split, with the header rows to skip, the
+// row naming the columns, the x column (in the page's x quantity and units,
+// with a factor for other units), the y column and the plotted variable it
+// measures, an optional standard-deviation column (weights) and the set the
+// points belong to. Rows that cannot be read are listed with their line
+// numbers and left out; OK stays disabled, with the reason shown, while no
+// point can be read.
+
+#include "document/Companion.h"
+#include "measure/MeasureTable.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QDialogButtonBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace cx {
+
+// A plotted variable the y values may measure: the page's name for it, its
+// caption and unit.
+struct TMeasureImportVariable {
+    QString name;
+    QString caption;
+    QString unit;
+};
+
+// What the dialog needs of the page.
+struct TMeasureImportPage {
+    QString pageId;
+    QString caption;
+    // The page's x options in the page state's text form ("x=ppf").
+    QString xOptions;
+    // The x quantity and its units as the page's axis names them.
+    QString xQuantity;
+    // The page's plotted variables the y values may measure.
+    QList<TMeasureImportVariable> variables;
+    int set = 1;
+};
+
+class TFrmMeasureImport : public QDialog {
+    Q_OBJECT
+public:
+    // chooseFile: asks for a file's path (empty when the user cancelled).
+    TFrmMeasureImport(const TMeasureImportPage& page, std::function<QString()> chooseFile,
+                      QWidget* owner = nullptr);
+
+    // Reads a file (a message in the dialog when it cannot be used) or takes
+    // text from the clipboard.
+    bool LoadFile(const QString& path);
+    void PasteTable();
+    // Takes a table's text; source names it ("clipboard" or the file's name).
+    void SetText(const QString& text, const QString& source);
+
+    // The series read with the current choices (valid when OK is enabled).
+    const TMeasurementSeries& Series() const { return m_series; }
+    // Why nothing can be imported; empty when OK is enabled.
+    QString Reason() const { return m_reason; }
+    const QList<TRejectedRow>& Rejected() const { return m_rejected; }
+
+private:
+    void Resplit();
+    void Reread();
+
+    TMeasureImportPage m_page;
+    std::function<QString()> m_chooseFile;
+    QString m_text, m_source;
+    TTable m_table;
+    TMeasurementSeries m_series;
+    QList<TRejectedRow> m_rejected;
+    QString m_reason;
+    bool m_filling = false;
+
+    QPushButton* Btn_measure_file = nullptr;
+    QPushButton* Btn_measure_paste = nullptr;
+    QLabel* Lbl_measure_source = nullptr;
+    QSpinBox* SE_measure_skip = nullptr;
+    QSpinBox* SE_measure_header = nullptr;
+    QTableWidget* Tbl_measure_preview = nullptr;
+    QComboBox* CB_measure_x = nullptr;
+    QDoubleSpinBox* SE_measure_xscale = nullptr;
+    QComboBox* CB_measure_y = nullptr;
+    QComboBox* CB_measure_variable = nullptr;
+    QComboBox* CB_measure_sd = nullptr;
+    QComboBox* CB_measure_set = nullptr;
+    QListWidget* Lst_measure_rejected = nullptr;
+    QLabel* Lbl_measure_reason = nullptr;
+    QDialogButtonBox* BB_measure = nullptr;
+};
+
+} // namespace cx
