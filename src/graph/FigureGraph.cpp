@@ -4,6 +4,14 @@
 
 namespace cx {
 
+void ShowSetNamesInKey(TGraphData& g)
+{
+    if (g.SetNames[0].isEmpty() && g.SetNames[1].isEmpty())
+        return;
+    g.ShowKey = true;
+    g.ShowSetLegend = true;
+}
+
 void ApplyFigure(TGraphData& g, const TFigure& f)
 {
     g.NoCurves = std::min(int(f.curves.size()), MaxCurves);
@@ -22,6 +30,7 @@ void ApplyFigure(TGraphData& g, const TFigure& f)
     }
     g.KeyText = TGraphData::PaddedList(keys);
     g.ShowKey = f.showKey;
+    g.SetNames = f.setNames;
     g.LineWidth = f.lineWidth;
     g.ApplyTitle(f.title);
     g.ShowTitle = f.showTitle;

@@ -9,5 +9,9 @@
 namespace cx {
 
 void ApplyFigure(TGraphData& g, const TFigure& f);
+// A graph for a file: when the sets have names, the key shows them under
+// its curves (solid line, dashed line), so that a reader of the file knows
+// which set is which.
+void ShowSetNamesInKey(TGraphData& g);
 
 } // namespace cx

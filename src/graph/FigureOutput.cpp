@@ -152,6 +152,7 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
     f.noPts = g.NoPts;
     f.showKey = g.ShowKey;
     f.lineWidth = g.LineWidth;
+    f.setNames = g.SetNames;
     const int n = std::clamp(g.NoPts, 0, MaxPointIndex) + 1;
     for (int cn = 1; cn <= std::min(g.NoCurves, MaxCurves); ++cn) {
         TFigureCurve c;
@@ -170,6 +171,7 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
 QByteArray DrawFigure(const TFigure& f, const TCXoptions& o, const TFigureOutput& out)
 {
     TGraphData g = FigureGraphData(f, o, 2);
+    ShowSetNamesInKey(g);
     const QSize size = GraphTargetSize(o, out.size, 2);
     switch (out.format) {
     case TFigureFormat::Svg:

@@ -246,7 +246,7 @@ void DrawKey(TGraphData& g, TGraphCanvas& c)
             } else {
                 DrawDashedPolyline(c, {{x0, ly}, {x1, ly}}, g.LineWidth);
             }
-            c.TextOut(g.KeyRect.Left + 6 * wM, top, QStringLiteral("Set %1").arg(set));
+            c.TextOut(g.KeyRect.Left + 6 * wM, top, g.SetLegendText(set));
         }
     }
     c.SetPen(penColor, penWidth);

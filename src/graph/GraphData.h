@@ -84,6 +84,13 @@ struct TGraphData {
     // Two more rows under the key: a solid line sample for "Set 1" and a
     // dashed one for "Set 2".
     bool ShowSetLegend = false;
+    // The names of the two sets in that legend (empty: "Set 1", "Set 2").
+    std::array<QString, 2> SetNames;
+    QString SetLegendText(int set) const
+    {
+        const QString& n = SetNames[set == 2 ? 1 : 0];
+        return n.isEmpty() ? QStringLiteral("Set %1").arg(set == 2 ? 2 : 1) : n;
+    }
 
     // Axes after scaling (kept from the last drawing).
     float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;

@@ -188,7 +188,8 @@ void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
             for (int cn = 1; cn <= g.NoCurves; ++cn)
                 T = std::max(T, c.TextWidth(g.KeyText.value(cn - 1)) + 2 * wM);
             if (g.ShowSetLegend)
-                T = std::max(T, c.TextWidth(QStringLiteral("Set 2")) + 7 * wM);
+                for (int set = 1; set <= 2; ++set)
+                    T = std::max(T, c.TextWidth(g.SetLegendText(set)) + 7 * wM);
             KL = std::min(KR - wM, KR - T);
         }
         const int rows = g.NoCurvesInKey + (g.ShowSetLegend ? 2 : 0);

@@ -8,6 +8,7 @@
 
 #include "dialogs/UPictureSize.h"
 #include "figures/FigureCsv.h"
+#include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
 #include "graph/widget/KVGraph2.h"
 #include "settings/AtomicFile.h"
@@ -61,6 +62,7 @@ TGraphData TFrmChlorvex::GraphForFiles(const TKVGraph2& g) const
 {
     TGraphData d = g;
     cx::ApplyGraphOptions(d, *CXoptions, 2);
+    ShowSetNamesInKey(d);
     return d;
 }
 

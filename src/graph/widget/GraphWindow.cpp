@@ -232,7 +232,7 @@ QString TGraphWindow::ReadoutText() const
 {
     QStringList parts{QStringLiteral("x = %1").arg(Num(m_crossX))};
     for (const TReadout& r : m_readout)
-        parts << QStringLiteral("%1 (Set %2): %3").arg(r.Key).arg(r.Set).arg(Num(r.Y));
+        parts << QStringLiteral("%1 (%2): %3").arg(r.Key, m_graph->SetLegendText(r.Set), Num(r.Y));
     return parts.join(QStringLiteral("    "));
 }
 
