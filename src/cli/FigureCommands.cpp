@@ -89,6 +89,10 @@ Computed ComputeForFile(const FigureRequest& r, std::ostream& err)
     const cx::TCXoptions options;
     cx::TFigureInputs in;
     in.options = &options;
+    // The sets' names from the companion beside the file.
+    const auto names = SetNamesBeside(r.file);
+    for (std::size_t k = 0; k < 2; ++k)
+        in.setNames[k] = QString::fromStdString(names[k]);
     cx::TPcDay phys[2];
     cx::TCX_Energy energy[2];
     if (model == cx::kModelPhys) {

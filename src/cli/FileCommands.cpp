@@ -166,6 +166,9 @@ int EvalFile(const std::string& path, bool json, std::ostream& out, std::ostream
     }
     r.sets[0].number = 1;
     r.sets[1].number = 2;
+    const auto names = SetNamesBeside(path);
+    r.sets[0].name = names[0];
+    r.sets[1].name = names[1];
     PrintReport(out, r, json);
     return 0;
 }
@@ -205,6 +208,7 @@ int OptimizeFile(const std::string& path, const std::vector<int>& sets, const st
     for (int i : sets) {
         r.sets.push_back(OptimizePhysSet(s[i - 1]));
         r.sets.back().number = i;
+        r.sets.back().name = SetNamesBeside(path)[std::size_t(i - 1)];
     }
     if (!outPath.empty() && !Write(outPath, s[0], s[1], out, err))
         return 2;

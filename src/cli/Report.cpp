@@ -62,6 +62,8 @@ void PrintReport(std::ostream& out, const Report& r, bool json)
         out << "  \"sets\": [\n";
         for (std::size_t i = 0; i < r.sets.size(); ++i) {
             out << "    {\n      \"set\": " << SetNumber(r, i) << ",\n";
+            if (!r.sets[i].name.empty())
+                out << "      \"name\": " << JsonString(r.sets[i].name) << ",\n";
             const auto& groups = r.sets[i].groups;
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 out << "      " << JsonString(groups[g].name) << ": {";
@@ -80,6 +82,9 @@ void PrintReport(std::ostream& out, const Report& r, bool json)
     if (!r.file.empty())
         out << ", " << r.file;
     out << "\n";
+    for (std::size_t s = 0; s < r.sets.size(); ++s)
+        if (!r.sets[s].name.empty())
+            out << "Set " << SetNumber(r, s) << ": " << r.sets[s].name << "\n";
     if (r.sets.empty())
         return;
     // Rows: group/key; columns: Set 1, Set 2, unit.
@@ -93,7 +98,10 @@ void PrintReport(std::ostream& out, const Report& r, bool json)
         out << "\n[" << first.groups[g].name << "]\n";
         out << "  " << std::string(keyw, ' ');
         for (std::size_t s = 0; s < r.sets.size(); ++s) {
-            std::string h = "Set " + std::to_string(SetNumber(r, s));
+            // A name that fits the column heads it (the lines above give it whole).
+            const std::string& name = r.sets[s].name;
+            std::string h = !name.empty() && name.size() <= 16 && name.find('\n') == std::string::npos
+                ? name : "Set " + std::to_string(SetNumber(r, s));
             out << "  " << std::string(16 - std::min<std::size_t>(16, h.size()), ' ') << h;
         }
         out << "\n";

@@ -2,6 +2,7 @@
 // What chlorvex-cli prints: for each parameter set, named groups of named
 // values. Printed as JSON or as a readable table.
 
+#include <array>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct Group {
 struct SetReport {
     std::vector<Group> groups;
     int number = 0; // the set's number (1 or 2); 0: its position in the report
+    std::string name{}; // the name the user gave the set (UTF-8), empty for none
 };
 
 struct Report {
@@ -35,5 +37,9 @@ std::string FormatNumber(double v);
 // s (UTF-8) as a quoted JSON string.
 std::string JsonString(const std::string& s);
 void PrintReport(std::ostream& out, const Report& r, bool json);
+
+// The names of set 1 and 2 kept in the companion file beside a simulation
+// (UTF-8; empty for an unnamed set, and for a missing or damaged companion).
+std::array<std::string, 2> SetNamesBeside(const std::string& simulationPath);
 
 } // namespace cli

@@ -248,12 +248,15 @@ int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostr
             << " not a finite number" << (json ? " (shown as null)" : "") << "\n";
 
     const char* model = code == cx::kModelPhys ? "photosynthesis" : "energy";
+    const std::array<std::string, 2> names = SetNamesBeside(path);
     if (json) {
         out << "{\n  \"file\": " << JsonStr(path) << ",\n  \"model\": " << code << ",\n  \"model_name\": \"" << model
             << "\",\n  \"version\": [" << version[0] << ", " << version[1] << ", " << version[2] << ", "
             << version[3] << "],\n  \"sets\": [\n";
         for (int i = 0; i < 2; ++i) {
             out << "    {\n      \"set\": " << i + 1 << ",\n";
+            if (!names[std::size_t(i)].empty())
+                out << "      \"name\": " << JsonStr(names[std::size_t(i)]) << ",\n";
             for (std::size_t b = 0; b < sets[i].size(); ++b) {
                 const auto& sb = sets[i][b];
                 out << "      " << JsonStr(sb.name) << ": {\"length\": " << sb.length;
@@ -269,7 +272,10 @@ int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostr
     out << "File     " << path << "\nModel    " << code << " (" << model << ")\nVersion  " << version[0] << "."
         << version[1] << "." << version[2] << "." << version[3] << "\n";
     for (int i = 0; i < 2; ++i) {
-        out << "\nSet " << i + 1 << "\n";
+        out << "\nSet " << i + 1;
+        if (!names[std::size_t(i)].empty())
+            out << ": " << names[std::size_t(i)];
+        out << "\n";
         for (const auto& sb : sets[i]) {
             out << "  " << sb.name << " (" << sb.length << " bytes)\n";
             for (const auto& f : sb.fields)

@@ -1,5 +1,6 @@
 #include "controls/SpinEditBase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -415,8 +416,24 @@ void TSpinEditBase::contextMenuEvent(QContextMenuEvent* e)
     setReadOnly(wasReadOnly);
     if (!menu)
         return;
+    if (m_hasDefault) {
+        menu->addSeparator();
+        QAction* reset = menu->addAction(QStringLiteral("Reset to default"));
+        reset->setObjectName(QStringLiteral("mnu_reset_default"));
+        reset->setEnabled(CanEditText() && isEnabled() && text() != ValueText(m_default));
+        connect(reset, &QAction::triggered, this, &TSpinEditBase::ResetToDefault);
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
+}
+
+void TSpinEditBase::ResetToDefault()
+{
+    if (!m_hasDefault || !CanEditText())
+        return;
+    setText(ValueText(m_default));
+    emit OnResetToDefault(this);
+    emit OnExit(this);
 }
 
 void TSpinEditBase::mousePressEvent(QMouseEvent* e)

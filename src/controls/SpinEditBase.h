@@ -109,6 +109,11 @@ public:
     // shown; the tooltip gives it.
     void SetDefaultValue(double shown);
     bool HasDefault() const { return m_hasDefault; }
+    double DefaultValue() const { return m_default; }
+    // Writes the default value into the box and raises OnResetToDefault and
+    // OnExit, as if the user had typed it and left the box (the box's
+    // context menu offers it as "Reset to default").
+    void ResetToDefault();
     // The limits as "lo–hi", empty when the box has none.
     virtual QString RangeText() const = 0;
     // v as the box writes it.
@@ -127,6 +132,8 @@ signals:
     // text that is no number): a short sentence that says to what, raised
     // before OnExit.
     void OnAdjusted(cx::TSpinEditBase* sender, const QString& note);
+    // "Reset to default" wrote the default value; OnExit follows.
+    void OnResetToDefault(cx::TSpinEditBase* sender);
 
 protected:
     explicit TSpinEditBase(QWidget* parent);

@@ -37,7 +37,7 @@ const char* const kDailyXLegend[] = {"Solar radiation, MJ / m2.d", "Mean of day 
 // On the daily temperature and energy plots the air-temperature sweep plots
 // what each set's part sweeps: the day temperature, the night temperature
 // or (whole day) their mean.
-QString DailyXLegend(int sweep, const QList<int>& sets, const QList<int>& parts)
+QString DailyXLegend(int sweep, const QList<int>& sets, const QList<int>& parts, const std::array<QString, 2>& setNames)
 {
     if (sweep != Ta)
         return QString::fromUtf8(kDailyXLegend[sweep]);
@@ -47,7 +47,7 @@ QString DailyXLegend(int sweep, const QList<int>& sets, const QList<int>& parts)
     static const char* const words[] = {"day", "night", "mean of day and night"};
     QStringList texts;
     for (int k = 0; k < parts.size(); ++k)
-        texts << QStringLiteral("Set %1 %2").arg(sets[k]).arg(QString::fromLatin1(words[parts[k]]));
+        texts << SetLabelOf(setNames, sets[k]) + QLatin1Char(' ') + QString::fromLatin1(words[parts[k]]);
     if (texts.isEmpty())
         return QStringLiteral("Air temperature, \u00b0C");
     return QStringLiteral("Air temperature (") + texts.join(QStringLiteral(", ")) + QStringLiteral("), \u00b0C");
@@ -196,7 +196,7 @@ QString Headline(const TFigureInputs& in, const QList<int>& sets, bool daily)
                      .arg(FormatByMagnitude(v.E, moles ? 1.0f : 0.018f).trimmed(), unit,
                           FormatByMagnitude(v.Tc_day, 1).trimmed(), FormatByMagnitude(v.Tc_night, 1).trimmed());
     }
-    return JoinSetTexts(sets, texts);
+    return JoinSetTexts(sets, texts, in.setNames);
 }
 
 int IndexOf(const QStringList& values, const QString& v, int fallback)
@@ -232,7 +232,7 @@ TFigure EnergyBalanceFigure(const TFigureInputs& in, const TPageState& st, bool 
     const QString vs = QString::fromLatin1(kVs[sw]);
     f.xLegend = !daily ? QString::fromUtf8(kInstXLegend[sw])
                 : plot == Transpiration ? QString::fromUtf8(kDailyXLegend[sw])
-                                        : DailyXLegend(sw, sets, parts);
+                                        : DailyXLegend(sw, sets, parts, in.setNames);
     TFigureCurves c(f, o);
     // Both sweeps hand out (k, i, x, y...) through one of these.
     auto run = [&](int n, const std::function<void(int, int, float, const TCX_E_vars_s&, const TCX_E_env_s&)>& inst,

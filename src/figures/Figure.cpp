@@ -129,14 +129,26 @@ TFigure ComputeFigure(const TFigureInputs& inputs, const TPageState& state)
         throw std::invalid_argument("unknown graph page: " + state.page.toStdString());
     TFigure f = p->compute(inputs, state);
     f.pageId = state.page;
+    f.setNames = inputs.setNames;
     return f;
 }
 
 QString JoinSetTexts(const QList<int>& sets, const QStringList& texts)
 {
+    return JoinSetTexts(sets, texts, {});
+}
+
+QString SetLabelOf(const std::array<QString, 2>& names, int set)
+{
+    const QString& name = names[set == 2 ? 1 : 0];
+    return name.isEmpty() ? QStringLiteral("Set %1").arg(set == 2 ? 2 : 1) : name;
+}
+
+QString JoinSetTexts(const QList<int>& sets, const QStringList& texts, const std::array<QString, 2>& names)
+{
     QStringList parts;
     for (int k = 0; k < sets.size() && k < texts.size(); ++k)
-        parts << QStringLiteral("Set %1: %2").arg(sets[k]).arg(texts[k]);
+        parts << SetLabelOf(names, sets[k]) + QStringLiteral(": ") + texts[k];
     return parts.join(QStringLiteral("  |  "));
 }
 

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,6 +85,8 @@ struct TFigure {
     QString headline;
     // Size of the y legend's font; 0 leaves it as the graph has it.
     int yLegendFontSize = 0;
+    // The names of set 1 and 2 (empty: "Set 1", "Set 2"), from the inputs.
+    std::array<QString, 2> setNames;
     bool operator==(const TFigure&) const = default;
 };
 
@@ -145,7 +148,12 @@ struct TFigureInputs {
     const TPcDay* phys[2] = {nullptr, nullptr};
     const TCX_Energy* energy[2] = {nullptr, nullptr};
     const TCXoptions* options = nullptr;
+    // The names the user gave set 1 and 2; empty: "Set 1", "Set 2".
+    std::array<QString, 2> setNames;
 };
+
+// A set's name, or "Set N" for a set without one.
+QString SetLabelOf(const std::array<QString, 2>& names, int set);
 
 using TFigureCompute = std::function<TFigure(const TFigureInputs&, const TPageState&)>;
 
@@ -163,5 +171,7 @@ TFigure ComputeFigure(const TFigureInputs& inputs, const TPageState& state);
 
 // "Set 1: a  |  Set 2: b" from one text per plotted set.
 QString JoinSetTexts(const QList<int>& sets, const QStringList& texts);
+// The same with the sets' names in place of "Set 1" and "Set 2".
+QString JoinSetTexts(const QList<int>& sets, const QStringList& texts, const std::array<QString, 2>& names);
 
 } // namespace cx

@@ -66,7 +66,7 @@ QString CurveName(const TFigure& f, const TFigureCurve& c)
 {
     const TLegendParts y = SplitLegend(f.yLegend);
     const QString name = c.key.trimmed().isEmpty() ? y.name : c.key.trimmed();
-    return QStringLiteral("Set %1 %2").arg(c.set).arg(name);
+    return SetLabelOf(f.setNames, c.set) + QLatin1Char(' ') + name;
 }
 
 QString CurveColumnName(const TFigure& f, const TFigureCurve& c)

@@ -5,7 +5,7 @@
 //
 // The header takes its names and units from the figure's own texts: an axis
 // legend "PPF, µmol / m2.s" names the column "PPF (µmol/m2.s)", and a curve's
-// column is "Set 1 Pgross (µmol/m2.s)" (its set, its key text, or the y
+// column is "Set 1 Pgross (µmol/m2.s)" (its set's name, its key text, or the y
 // legend's name when the curve has no key, and the y legend's unit). When
 // every curve has the same x values the x column comes once, first;
 // otherwise each curve has its own x column before its y column.

@@ -215,7 +215,7 @@ TFigure DailyCarbonFigure(const TFigureInputs& in, const TPageState& st)
         headline << QStringLiteral("dW %1 mol / m2.d, CUE %2 %")
                         .arg(FormatByMagnitude(r.dW, 1e-6f).trimmed(), FormatByMagnitude(r.CUE, 100).trimmed());
     }
-    f.headline = JoinSetTexts(sets, headline);
+    f.headline = JoinSetTexts(sets, headline, in.setNames);
     return f;
 }
 

@@ -24,14 +24,12 @@ void ApplyFigure(TGraphData& g, const TFigure& f)
     g.KeyText = TGraphData::PaddedList(keys);
     // The plotted sets in the order their curves come: the first solid,
     // the second dashed.
-    g.SetLegendTexts.clear();
     g.PlottedSets.clear();
     for (const TFigureCurve& c : f.curves)
-        if (!g.PlottedSets.contains(c.set)) {
+        if (!g.PlottedSets.contains(c.set))
             g.PlottedSets << c.set;
-            g.SetLegendTexts << QStringLiteral("Set %1").arg(c.set);
-        }
     g.ShowKey = f.showKey;
+    g.SetNames = f.setNames;
     g.LineWidth = f.lineWidth;
     g.ApplyTitle(f.title);
     g.ShowTitle = f.showTitle;

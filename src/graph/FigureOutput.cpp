@@ -152,6 +152,7 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
     f.noPts = g.NoPts;
     f.showKey = g.ShowKey;
     f.lineWidth = g.LineWidth;
+    f.setNames = g.SetNames;
     const int n = std::clamp(g.NoPts, 0, MaxPointIndex) + 1;
     for (int cn = 1; cn <= std::min(g.NoCurves, MaxCurves); ++cn) {
         TFigureCurve c;

@@ -294,7 +294,7 @@ void DrawKey(TGraphData& g, TGraphCanvas& c)
         sf.Color = g.PenColor;
         c.SetFont(sf);
         c.SetPen(g.PenColor, g.LineWidth);
-        for (int row = 0; row < g.SetLegendTexts.size(); ++row) {
+        for (int row = 0; row < g.PlottedSets.size(); ++row) {
             ++n;
             const int top = g.KeyRect.Top + (3 * n - 2) * hM / 2;
             const int ly = top + hM / 2;
@@ -305,7 +305,7 @@ void DrawKey(TGraphData& g, TGraphCanvas& c)
             } else {
                 DrawDashedPolyline(c, {{x0, ly}, {x1, ly}}, g.LineWidth);
             }
-            c.TextOut(g.KeyRect.Left + 6 * wM, top, g.SetLegendTexts[row]);
+            c.TextOut(g.KeyRect.Left + 6 * wM, top, g.SetLegendText(g.PlottedSets[row]));
         }
     }
     c.SetPen(penColor, penWidth);

@@ -93,12 +93,18 @@ struct TGraphData {
     // order: the first set's label with a solid line sample, the second's
     // with a dashed one (the curves' styles). No texts, no rows.
     bool ShowSetLegend = false;
-    QStringList SetLegendTexts;
+    // The names of the two sets (empty: "Set 1", "Set 2").
+    std::array<QString, 2> SetNames;
+    QString SetLegendText(int set) const
+    {
+        const QString& n = SetNames[set == 2 ? 1 : 0];
+        return n.isEmpty() ? QStringLiteral("Set %1").arg(set == 2 ? 2 : 1) : n;
+    }
+    // The plotted sets' numbers in plotting order (the first solid).
+    QList<int> PlottedSets;
     // The key's box is drawn for the curves' key, or for the set legend
     // alone when the page shows no key.
-    bool KeyBoxShown() const { return ShowKey || (ShowSetLegend && !SetLegendTexts.isEmpty()); }
-    // The plotted sets' numbers in the same order (the first solid).
-    QList<int> PlottedSets;
+    bool KeyBoxShown() const { return ShowKey || (ShowSetLegend && !PlottedSets.isEmpty()); }
 
     // Axes after scaling (kept from the last drawing).
     float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;

@@ -189,11 +189,11 @@ void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
                 for (int cn = 1; cn <= g.NoCurves; ++cn)
                     T = std::max(T, c.TextWidth(g.KeyText.value(cn - 1)) + 2 * wM);
             if (g.ShowSetLegend)
-                for (const QString& s : g.SetLegendTexts)
-                    T = std::max(T, c.TextWidth(s) + 7 * wM);
+                for (int set : g.PlottedSets)
+                    T = std::max(T, c.TextWidth(g.SetLegendText(set)) + 7 * wM);
             KL = std::min(KR - wM, KR - T);
         }
-        const int rows = (g.ShowKey ? g.NoCurvesInKey : 0) + (g.ShowSetLegend ? int(g.SetLegendTexts.size()) : 0);
+        const int rows = (g.ShowKey ? g.NoCurvesInKey : 0) + (g.ShowSetLegend ? int(g.PlottedSets.size()) : 0);
         const int KH = (3 * rows + 1) * hM / 2;
         g.KeyRect = {KL, (H - KH) / 2, KR, (H + KH) / 2};
         c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);

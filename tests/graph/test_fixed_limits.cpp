@@ -94,7 +94,7 @@ TEST(SetLegend, SolidAndDashedSamplesUnderTheKey)
     EXPECT_TRUE(off.TextsEqual("Set 1").empty());
 
     g.ShowSetLegend = true;
-    g.SetLegendTexts = {QStringLiteral("Set 1"), QStringLiteral("Set 2")};
+    g.PlottedSets = {1, 2};
     TRecordingCanvas on;
     RenderGraph(g, on, 500, 400, 0);
     ASSERT_EQ(on.TextsEqual("Set 1").size(), 1u);

@@ -8,6 +8,7 @@
 
 #include "dialogs/UPictureSize.h"
 #include "figures/FigureCsv.h"
+#include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
 #include "graph/widget/KVGraph2.h"
 #include "settings/AtomicFile.h"

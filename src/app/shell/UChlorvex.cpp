@@ -92,6 +92,7 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
     }
     BuildGraphWindowCommands();
     BuildStatusBar();
+    ConnectEditTriggers();
 
     FormCreate();
 }
@@ -169,6 +170,7 @@ void TFrmChlorvex::BuildMenus()
         CopyGraphData();
     });
     editData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    BuildEditHistory(edit);
 
     QMenu* model = bar->addMenu(QStringLiteral("&Model"));
     model->setObjectName(QStringLiteral("mnu_Model"));
@@ -321,6 +323,9 @@ void TFrmChlorvex::FormCreate()
     m_energy->hide();
     m_phys->show();
     m_formSet = true;
+    // The history of each model starts at the simulation it shows now.
+    ResetUndo(1);
+    ResetUndo(2);
 }
 
 QSize TFrmChlorvex::DesignedSize()
@@ -470,6 +475,8 @@ void TFrmChlorvex::SwitchModel(int model)
     CXoptions->Model = model;
     UpdateCaption();
     ShowHeadline();
+    UpdateUndoActions();
+    UpdateSetLabels();
 
     QPushButton* on = model == 1 ? Btn_Phys : Btn_Energy;
     QPushButton* off = model == 1 ? Btn_Energy : Btn_Phys;

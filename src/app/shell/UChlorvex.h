@@ -11,12 +11,16 @@
 #include "document/SimulationDocument.h"
 #include "workspace/WorkspaceHost.h"
 #include "graph/GraphData.h"
+#include "shell/UndoCommands.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -27,6 +31,7 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QToolBar;
+class QUndoStack;
 
 namespace cx {
 
@@ -71,6 +76,32 @@ public:
     bool& FormSetFlag() override { return m_formSet; }
     void SetChanged(bool value) override;
     void FigureShowing(TKVGraph2& g, TFigure& f) override;
+    QString SetName(int model, int set) const override;
+
+    // --- Undo and redo of the parameter sets (UChlorvexUndo.cpp). Each
+    // model has its own history; the Edit menu acts on the current model's.
+    QUndoStack& UndoStack(int model) const;
+    // A change that change() makes to the model objects or the set names of
+    // a model, as one step with this text: the controls then show the sets,
+    // the graphs are redrawn and the step can be undone.
+    void PushSetsChange(int model, const QString& text, const std::function<void()>& change);
+    // What the controls of the model's panel show, as a step when it
+    // differs from the state after the last one; trigger (the control that
+    // was edited) gives the step its text unless text is given.
+    void CommitEdit(int model, QObject* trigger = nullptr, const QString& text = {});
+    // The model's state as a save would write it (the controls taken into
+    // the model objects first), with the set names and the energy units.
+    TSetsSnapshot Snapshot(int model);
+    void UndoEdit();
+    void RedoEdit();
+    // --- Named sets: the dialog, and the names it gives (empty: "Set N").
+    void NameSets();
+    void ApplySetNames(int model, const std::array<QString, 2>& names);
+    // "Set 1"/"Set 2" or the set's name.
+    QString SetLabel(int model, int set) const;
+    // --- Show differences: the controls whose two sets differ, in bold.
+    void SetShowDifferences(bool on);
+    bool ShowDifferences() const { return m_showDifferences; }
 
     // --- Simulation state (the document's)
     TSimulationDocument& Document() { return m_doc; }
@@ -185,6 +216,34 @@ private:
     QLabel* m_headline = nullptr;
 
     void BuildMenus();
+    // UChlorvexUndo.cpp
+    void BuildEditHistory(QMenu* edit);
+    void ConnectEditTriggers();
+    void RestoreSnapshot(const TSetsSnapshot& s);
+    // A new or read simulation: the model's history starts again from here.
+    void ResetUndo(int model);
+    // The model's state was saved (or is the new, unchanged simulation).
+    void MarkSaved(int model);
+    void FollowSavedState(int model);
+    void UpdateUndoActions();
+    void UpdateSetLabels();
+    void UpdateDifferences();
+    QHash<QString, QString> ShownTexts(int model) const;
+    QString DescribeEdit(int model, QObject* trigger, QString* prefix, QString* oldValue, QString* newValue,
+                         QString* suffix) const;
+    std::array<QUndoStack*, 3> m_undo{};
+    std::array<TSetsSnapshot, 3> m_current, m_saved;
+    std::array<QHash<QString, QString>, 3> m_shown;
+    bool m_restoring = false;
+    bool m_keepUndo = false;
+    bool m_showDifferences = false;
+    bool m_stepping = false;
+    QString m_pendingText;
+    QObject* m_pressControl = nullptr;
+    int m_pressSerial = 0;
+    QAction* mnu_undo = nullptr;
+    QAction* mnu_redo = nullptr;
+    QAction* mnu_show_differences = nullptr;
     // The file commands of a graph on the popup menu (popup: the graph it
     // was opened on) or the File menu (the current graph).
     void AddGraphFileCommands(QMenu* menu, bool popup);

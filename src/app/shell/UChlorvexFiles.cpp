@@ -63,6 +63,7 @@ void TFrmChlorvex::NewSimulation(int model)
     // The flag of this model, whichever model is current.
     m_doc.SetDirty(model, false);
     UpdateCaption();
+    ResetUndo(model);
 }
 
 // ---------------------------------------------------------------- reading
@@ -113,6 +114,7 @@ void TFrmChlorvex::LoadSimFile(const QString& path)
             }
             SwitchModel(c);
             SetChanged(false);
+            ResetUndo(c);
         }
         // A failed read changed nothing: the current model and its changed
         // flag stay, so unsaved edits are still asked about at close.
@@ -143,6 +145,7 @@ void TFrmChlorvex::LoadUserDefaults(int model)
                                      [this, model] { Workspace(model)->AfterFileRead(); }));
     }
     CXoptions->Model = c;
+    ResetUndo(model);
 }
 
 // ---------------------------------------------------------------- commands
@@ -292,6 +295,7 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
         }
         Report(r);
         CXoptions->SetUserDefault(true, m);
+        MarkSaved(m);
         SetChanged(false);
         return;
     }
@@ -328,6 +332,7 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
     Report(r); // a companion that could not be written
     CXoptions->UpdateMRU(path);
     UpdateReopenMenu();
+    MarkSaved(m);
     SetChanged(false);
     // The file is safe; only now the folder chosen goes to the options store.
     if (nameChosen)
@@ -369,10 +374,20 @@ void TFrmChlorvex::RestoreSystemDefaults()
     const int m = CurrentModel();
     m_doc.RemoveUserDefault(m);
     QCoreApplication::processEvents();
-    if (m == 1)
-        NewPhysSimulation();
-    else
-        NewEnergySimulation();
+    // One step back to the values before: the new simulation keeps the
+    // model's history (the removed default file does not come back).
+    PushSetsChange(m, QStringLiteral("Restore system defaults"), [this, m] {
+        m_keepUndo = true;
+        if (m == 1)
+            NewPhysSimulation();
+        else
+            NewEnergySimulation();
+        m_keepUndo = false;
+    });
+    // Untitled and unchanged, as a new simulation is.
+    MarkSaved(m);
+    m_doc.SetDirty(m, false);
+    UpdateCaption();
     CXoptions->SetUserDefault(false, m);
 }
 

@@ -13,6 +13,7 @@ void TFrmChlorvex::Units()
     if (!dlg.execute(*CXoptions))
         return;
     m_energy->ShowUnits(*CXoptions);
+    CommitEdit(2, nullptr, QStringLiteral("Units"));
 }
 
 } // namespace cx

@@ -385,6 +385,8 @@ TFigureInputs TWorkspace::FigureInputs() const
         in.energy[set - 1] = &m_host.CX_Energy(set);
     }
     in.options = &m_host.Options();
+    for (int set = 1; set <= 2; ++set)
+        in.setNames[std::size_t(set - 1)] = m_host.SetName(m_model, set);
     return in;
 }
 

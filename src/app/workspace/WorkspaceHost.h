@@ -40,6 +40,14 @@ public:
         (void)g;
         (void)f;
     }
+    // The name the user gave a set of a model (1 photosynthesis, 2 energy),
+    // empty when it has none (it is "Set 1" / "Set 2" then).
+    virtual QString SetName(int model, int set) const
+    {
+        (void)model;
+        (void)set;
+        return {};
+    }
 };
 
 } // namespace cx

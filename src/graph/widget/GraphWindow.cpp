@@ -238,7 +238,7 @@ void TGraphWindow::UpdateCrosshair(int px)
                     key = g.KeyText.value(k - 1);
                     break;
                 }
-        const QString label = g.SetLegendTexts.value(order, QStringLiteral("Set %1").arg(set));
+        const QString label = g.SetLegendText(set);
         m_readout.push_back({cn, key, set, label, g.y_of_x(cn, m_crossX)});
     }
     m_crossPx = px;
@@ -249,7 +249,7 @@ QString TGraphWindow::ReadoutText() const
 {
     QStringList parts{QStringLiteral("x = %1").arg(Num(m_crossX))};
     for (const TReadout& r : m_readout)
-        parts << QStringLiteral("%1 (%2): %3").arg(r.Key, r.SetLabel, Num(r.Y));
+        parts << QStringLiteral("%1 (%2): %3").arg(r.Key, m_graph->SetLegendText(r.Set), Num(r.Y));
     return parts.join(QStringLiteral("    "));
 }
 
