@@ -187,6 +187,15 @@ TEST_F(MeasureFit, AcceptWritesTheValuesTheControlsShowRevertGivesTheOldOnesBack
         EXPECT_FLOAT_EQ(float(Value(Ctl(n))), float(before[n])) << n.toStdString();
         EXPECT_NEAR(ModelValue(n), before[n], 1e-6 * std::max(1.0, before[n]));
     }
+
+    // An Accept is a step of the Edit menu's history as well.
+    Fit(kLeafFit, [](TFrmFitParameters& f) { f.findChild<QPushButton*>(QStringLiteral("Btn_fit_accept"))->click(); });
+    QAction* undo = w->findChild<QAction*>(QStringLiteral("mnu_undo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->text().contains(QStringLiteral("Fit"))) << undo->text().toStdString();
+    undo->trigger();
+    for (const QString& n : kLeafFit)
+        EXPECT_FLOAT_EQ(float(Value(Ctl(n))), float(before[n])) << n.toStdString();
 }
 
 TEST_F(MeasureFit, CancelChangesNothing)

@@ -233,11 +233,13 @@ TEST_F(MeasureWindow, SavedPictureAndGraphWindowShowThePoints)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), with);
 
-    // The clipboard's copy is the same drawing.
+    // The clipboard's copy is the same drawing without the set legend of files.
     w->findChild<QAction*>(QStringLiteral("mnu_copy_graph"))->trigger();
     const QMimeData* md = QApplication::clipboard()->mimeData();
     ASSERT_NE(md, nullptr);
-    EXPECT_EQ(md->data(QStringLiteral("image/svg+xml")), with);
+    TGraphData copy = w->GraphForFiles(Leaf());
+    copy.ShowSetLegend = false;
+    EXPECT_EQ(md->data(QStringLiteral("image/svg+xml")), GraphSvg(copy, w->GraphFileSize(Leaf())));
 
     TGraphWindow* gw = w->OpenGraphWindow(&Leaf());
     ASSERT_NE(gw, nullptr);
@@ -270,6 +272,25 @@ TEST_F(MeasureWindow, KeptBesideTheSimulationWhoseBytesStayTheSame)
     EXPECT_EQ(Series(), kept);
     ShowLeaf();
     EXPECT_EQ(Leaf().NoUserDataPts, 30);
+}
+
+// Measurements are not undone with the sets, so an edit undone after an
+// import leaves the simulation changed until it is saved.
+TEST_F(MeasureWindow, UnsavedMeasurementsKeepTheSimulationChangedThroughUndo)
+{
+    ShowLeaf();
+    platform.QueueSave(Sims("edited.cxp"));
+    w->SaveAs();
+    ASSERT_FALSE(w->windowTitle().endsWith(QLatin1Char('*')));
+    ImportExample(1);
+    EXPECT_TRUE(w->windowTitle().endsWith(QLatin1Char('*')));
+    w->PushSetsChange(1, QStringLiteral("LAI"), [this] { w->PcDay(1).SetLAI(4.5f); });
+    w->UndoStack(1).undo();
+    EXPECT_EQ(Series().size(), 1u);
+    EXPECT_TRUE(w->windowTitle().endsWith(QLatin1Char('*')));
+    platform.QueueSave(Sims("edited.cxp"));
+    w->Save();
+    EXPECT_FALSE(w->windowTitle().endsWith(QLatin1Char('*')));
 }
 
 TEST_F(MeasureWindow, DamagedCompanionOpensTheSimulationWithAWarning)

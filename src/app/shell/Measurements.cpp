@@ -375,18 +375,17 @@ void TMeasurements::WriteParameters(int set, const QStringList& names, const std
     // The values go into the set's model object and from there into its
     // controls, the authority for every later drawing; the values are those
     // the controls show, so the next drawing keeps them.
+    // One step of the Edit menu's undo history.
     const int model = m_w.CurrentModel();
-    for (int k = 0; k < names.size() && std::size_t(k) < values.size(); ++k) {
-        if (model == 1)
-            SetParameter(m_w.PcDay(set), names[k], values[std::size_t(k)]);
-        else
-            SetParameter(m_w.CX_Energy(set), names[k], values[std::size_t(k)]);
-    }
-    {
-        TFormSetGuard guard(m_w.FormSetFlag(), false);
-        m_w.Workspace(model)->SwopAll(true);
-    }
-    m_w.SetChanged(true);
+    m_w.PushSetsChange(model, QStringLiteral("Fit %1 (%2)").arg(names.join(QStringLiteral(", ")), m_w.SetLabel(model, set)),
+                       [this, model, set, names, values] {
+                           for (int k = 0; k < names.size() && std::size_t(k) < values.size(); ++k) {
+                               if (model == 1)
+                                   SetParameter(m_w.PcDay(set), names[k], values[std::size_t(k)]);
+                               else
+                                   SetParameter(m_w.CX_Energy(set), names[k], values[std::size_t(k)]);
+                           }
+                       });
     Redraw();
 }
 

@@ -233,6 +233,9 @@ private:
                          QString* suffix) const;
     std::array<QUndoStack*, 3> m_undo{};
     std::array<TSetsSnapshot, 3> m_current, m_saved;
+    // The measurements as the companion was last saved or read: they are
+    // not undone with the sets, but unsaved ones keep the simulation changed.
+    std::array<std::vector<TMeasurementSeries>, 3> m_savedMeasurements;
     std::array<QHash<QString, QString>, 3> m_shown;
     bool m_restoring = false;
     bool m_keepUndo = false;

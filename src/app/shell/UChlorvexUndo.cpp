@@ -346,6 +346,7 @@ void TFrmChlorvex::ResetUndo(int model)
     m_undo[std::size_t(model)]->clear();
     m_current[std::size_t(model)] = Snapshot(model);
     m_saved[std::size_t(model)] = m_current[std::size_t(model)];
+    m_savedMeasurements[std::size_t(model)] = m_doc.Companion(model).measurements;
     m_shown[std::size_t(model)] = ShownTexts(model);
     UpdateSetLabels();
     UpdateDifferences();
@@ -359,6 +360,7 @@ void TFrmChlorvex::MarkSaved(int model)
     // committed is part of it.
     CommitEdit(model);
     m_saved[std::size_t(model)] = m_current[std::size_t(model)];
+    m_savedMeasurements[std::size_t(model)] = m_doc.Companion(model).measurements;
     m_undo[std::size_t(model)]->setClean();
 }
 
@@ -366,7 +368,9 @@ void TFrmChlorvex::FollowSavedState(int model)
 {
     // Unsaved changes are what differs from the file as saved or read:
     // undoing back to it clears the mark.
-    m_doc.SetDirty(model, !m_current[std::size_t(model)].SameFile(m_saved[std::size_t(model)]));
+    const std::size_t m = std::size_t(model);
+    m_doc.SetDirty(model, !m_current[m].SameFile(m_saved[m])
+                              || m_doc.Companion(model).measurements != m_savedMeasurements[m]);
     UpdateCaption();
 }
 
