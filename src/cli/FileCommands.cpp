@@ -124,6 +124,17 @@ bool Write(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostrea
 
 } // namespace
 
+bool WriteFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& out, std::ostream& err)
+{
+    return Write(path, s1, s2, out, err);
+}
+
+bool WriteFileSets(const std::string& path, cx::TCX_Energy& s1, cx::TCX_Energy& s2, std::ostream& out,
+                   std::ostream& err)
+{
+    return Write(path, s1, s2, out, err);
+}
+
 bool ReadFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& err)
 {
     return ReadSets(path, s1, s2, err);

@@ -35,6 +35,11 @@ int OptimizeFile(const std::string& path, const std::vector<int>& sets, const st
 // after writing the system's message to err.
 bool ReadFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& err);
 bool ReadFileSets(const std::string& path, cx::TCX_Energy& s1, cx::TCX_Energy& s2, std::ostream& err);
+// Both sets written to path atomically ("-": to out); false after writing
+// "Error saving file: ..." to err.
+bool WriteFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& out, std::ostream& err);
+bool WriteFileSets(const std::string& path, cx::TCX_Energy& s1, cx::TCX_Energy& s2, std::ostream& out,
+                   std::ostream& err);
 // False after naming the set and the field of a value outside the limits of
 // its control.
 bool SetInRange(const std::string& path, const cx::TPcDay& set, int number, std::ostream& err);

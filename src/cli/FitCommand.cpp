@@ -52,28 +52,6 @@ int LeadingCommentLines(const QString& text)
     return n;
 }
 
-template <typename T>
-bool WriteSets(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostream& err)
-{
-    if (path == "-") {
-        const auto bytes = cx::SimFileBytes(s1, s2);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            err << "Error saving file: standard output\n";
-            return false;
-        }
-        return true;
-    }
-    try {
-        cx::WriteSimSets(cx::TNativePath{QByteArray::fromStdString(path)}, s1, s2);
-        return true;
-    } catch (const std::exception& e) {
-        err << "Error saving file: " << path << " (" << e.what() << ")\n";
-        return false;
-    }
-}
-
 } // namespace
 
 int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
@@ -214,10 +192,10 @@ int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
         bool written = false;
         if (model == cx::kModelPhys) {
             cx::ApplyEstimates(res, phys[set - 1]);
-            written = WriteSets(r.output, phys[0], phys[1], out, err);
+            written = WriteFileSets(r.output, phys[0], phys[1], out, err);
         } else {
             cx::ApplyEstimates(res, energy[set - 1]);
-            written = WriteSets(r.output, energy[0], energy[1], out, err);
+            written = WriteFileSets(r.output, energy[0], energy[1], out, err);
         }
         if (!written)
             return 2;

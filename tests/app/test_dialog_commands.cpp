@@ -1,4 +1,5 @@
 // The main window's graph options, help, documentation and about commands.
+#include "ModalScript.h"
 #include "AppFixture.h"
 
 #include "controls/ISpinEdit.h"
@@ -22,20 +23,6 @@
 
 namespace cx::test {
 namespace {
-
-// Runs script inside the next modal dialog's event loop; a script that
-// leaves the dialog open has it cancelled, so no test can hang.
-void WhenModal(std::function<void(QDialog&)> script)
-{
-    QTimer::singleShot(0, [script] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        script(*dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
 
 // A value typed into a spin edit of the dialog with the keys, and the box
 // left with Tab.

@@ -3,7 +3,7 @@
 // units, solar labels, graph rules and curves against the model itself.
 #include "test_energy_fixture.h"
 
-#include "../dialogs/ModalScript.h"
+#include "ModalScript.h"
 
 #include <algorithm>
 

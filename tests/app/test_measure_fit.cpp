@@ -2,6 +2,7 @@
 // their controls' ranges as bounds, the fit in a worker thread, Accept
 // writing the estimates as the controls show them into controls, model and
 // saved file, Revert giving the old values back, Cancel changing nothing.
+#include "ModalScript.h"
 #include "dialogs/UFitParameters.h"
 #include "dialogs/UMeasureImport.h"
 #include "figures/PhysFigures.h"
@@ -24,18 +25,6 @@
 
 namespace cx::test {
 namespace {
-
-void OnModal(std::function<void(QDialog&)> script)
-{
-    QTimer::singleShot(0, [script] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        script(*dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
 
 const QStringList kLeafFit{QStringLiteral("Pm_ref"), QStringLiteral("al_amb_15"), QStringLiteral("th")};
 
@@ -62,7 +51,7 @@ protected:
     void Paste(const QString& table)
     {
         QApplication::clipboard()->setText(table);
-        OnModal([](QDialog& d) {
+        WhenModal([](QDialog& d) {
             d.findChild<QPushButton*>(QStringLiteral("Btn_measure_paste"))->click();
             d.findChild<QDialogButtonBox*>(QStringLiteral("BB_measure"))->button(QDialogButtonBox::Ok)->click();
         });
@@ -81,7 +70,7 @@ protected:
     void Fit(const QStringList& names, std::function<void(TFrmFitParameters&)> finish)
     {
         bool ran = false;
-        OnModal([&](QDialog& d) {
+        WhenModal([&](QDialog& d) {
             auto& f = static_cast<TFrmFitParameters&>(d);
             ran = true;
             for (const QString& n : names)
@@ -110,7 +99,7 @@ TEST_F(MeasureFit, OffersTheCurvesParametersWithTheirControlsRanges)
 {
     PasteExample();
     bool ran = false;
-    OnModal([&](QDialog& d) {
+    WhenModal([&](QDialog& d) {
         ran = true;
         auto& f = static_cast<TFrmFitParameters&>(d);
         QStringList offered;

@@ -2,6 +2,7 @@
 // the preview dialog for the page in front, its points on the page's graph,
 // in the saved picture and in the graph window, Show and Remove, the
 // agreement under the graph, and the points kept beside the simulation.
+#include "ModalScript.h"
 #include "dialogs/UMeasureImport.h"
 #include "figures/PhysFigures.h"
 #include "graph/FigureOutput.h"
@@ -27,20 +28,6 @@
 #include <functional>
 
 namespace cx::test {
-
-// Runs script inside the next modal dialog's event loop; a dialog the script
-// leaves open is cancelled, so no test can hang.
-inline void WhenModal(std::function<void(QDialog&)> script)
-{
-    QTimer::singleShot(0, [script] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        script(*dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
 
 inline QString ExampleFile(const char* name)
 {

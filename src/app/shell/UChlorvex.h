@@ -138,6 +138,9 @@ public:
     void RedrawPhotosynthesisGraph();
     void RedrawEnergyGraph();
     void RedrawParameterGraph(int model);
+    // A model's graphs after its sets were replaced (a file read, an undo):
+    // the model page's graph and the parameter page's where it has one.
+    void RedrawModelAfterNewSets(int model);
     void ApplyGraphOptions();
     // The shown model's current model page and parameter page.
     void RedrawCurrentPages();

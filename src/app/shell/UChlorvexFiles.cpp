@@ -104,14 +104,7 @@ void TFrmChlorvex::LoadSimFile(const QString& path)
                 CXoptions->SetCurrentDir(opened.absolutePath(), c);
                 CXoptions->UpdateMRU(opened.absoluteFilePath());
             }
-            if (c == 1) {
-                RedrawPhotosynthesisGraph();
-                if (m_phys->SelectedParamsCode() == TPhysWorkspace::P_PcInst)
-                    RedrawParameterGraph(1);
-            } else {
-                RedrawEnergyGraph();
-                RedrawParameterGraph(2);
-            }
+            RedrawModelAfterNewSets(c);
             SwitchModel(c);
             SetChanged(false);
             ResetUndo(c);

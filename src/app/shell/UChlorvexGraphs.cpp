@@ -42,6 +42,20 @@ void TFrmChlorvex::RedrawParameterGraph(int model)
     Workspace(model)->RedrawParameterGraph();
 }
 
+void TFrmChlorvex::RedrawModelAfterNewSets(int model)
+{
+    if (model == 1) {
+        RedrawPhotosynthesisGraph();
+        // Of the photosynthesis parameter pages only the instantaneous
+        // canopy page draws from the sets.
+        if (m_phys->SelectedParamsCode() == TPhysWorkspace::P_PcInst)
+            RedrawParameterGraph(1);
+    } else {
+        RedrawEnergyGraph();
+        RedrawParameterGraph(2);
+    }
+}
+
 void TFrmChlorvex::ApplyGraphOptions()
 {
     const TCXoptions& o = *CXoptions;

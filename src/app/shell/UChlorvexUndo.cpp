@@ -521,14 +521,7 @@ void TFrmChlorvex::RestoreSnapshot(const TSetsSnapshot& s)
         Workspace(model)->AfterFileRead();
     }
     // Redrawn as after an edit.
-    if (model == 1) {
-        RedrawPhotosynthesisGraph();
-        if (m_phys->SelectedParamsCode() == TPhysWorkspace::P_PcInst)
-            RedrawParameterGraph(1);
-    } else {
-        RedrawEnergyGraph();
-        RedrawParameterGraph(2);
-    }
+    RedrawModelAfterNewSets(model);
     {
         // The objects exactly as they were, with the results the drawings
         // had left in them then (the controls already show their values).
