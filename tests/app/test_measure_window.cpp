@@ -119,6 +119,10 @@ TEST_F(MeasureWindow, ImportedPointsOnTheGraphWithTheAgreementUnderIt)
     EXPECT_EQ(g.xUser[1][0], 0.0f);
     EXPECT_FLOAT_EQ(g.yUser[1][1], float(s.points[1].y));
     EXPECT_EQ(g.UserColor[1], g.LineColor[1]);
+    // The window with the points, to be looked at when asked for.
+    if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/measurements-leaf.png")));
+    }
 
     // The agreement under the graph and in the status bar is the model at
     // each measured x against the points.
