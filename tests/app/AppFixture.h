@@ -17,12 +17,36 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace cx::test {
+
+// Selects the workspace's tree node whose page holds the control, unless
+// that page shows, as a user would before typing into it.
+inline void ShowPageOf(TWorkspace* ws, QWidget* c)
+{
+    if (c->isVisible())
+        return;
+    for (QTreeWidget* tree : {ws->ParamsTree(), ws->ModelTree()}) {
+        const bool params = tree == ws->ParamsTree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const int code = (*it)->data(0, TWorkspace::RoleCode).toInt();
+            QWidget* page = params ? ws->ParamsPage(code) : ws->ModelPage(code);
+            if (page && page->isAncestorOf(c)) {
+                if (params)
+                    ws->SelectParamsCode(code);
+                else
+                    ws->SelectModelCode(code);
+                return;
+            }
+        }
+    }
+}
 
 class AppTest : public ::testing::Test {
 protected:

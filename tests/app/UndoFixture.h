@@ -43,26 +43,7 @@ public:
     }
     TSpinEditBase* Spin(int m, const QString& name) const { return C<TSpinEditBase>(m, name); }
 
-    void ShowPageOf(int m, QWidget* c)
-    {
-        if (c->isVisible())
-            return;
-        TWorkspace* ws = Ws(m);
-        for (QTreeWidget* tree : {ws->ParamsTree(), ws->ModelTree()}) {
-            const bool params = tree == ws->ParamsTree();
-            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-                const int code = (*it)->data(0, TWorkspace::RoleCode).toInt();
-                QWidget* page = params ? ws->ParamsPage(code) : ws->ModelPage(code);
-                if (page && page->isAncestorOf(c)) {
-                    if (params)
-                        ws->SelectParamsCode(code);
-                    else
-                        ws->SelectModelCode(code);
-                    return;
-                }
-            }
-        }
-    }
+    void ShowPageOf(int m, QWidget* c) { test::ShowPageOf(Ws(m), c); }
     // Types into a box and leaves it, as a user does.
     void Type(int m, const QString& name, const QString& text)
     {

@@ -79,25 +79,7 @@ public:
         ASSERT_FALSE(s->hasFocus());
     }
     // Selects the tree node whose page holds the control, unless that page shows.
-    void ShowPageOf(QWidget* c)
-    {
-        if (c->isVisible())
-            return;
-        for (QTreeWidget* tree : {ws->ParamsTree(), ws->ModelTree()}) {
-            const bool params = tree == ws->ParamsTree();
-            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-                const int code = (*it)->data(0, TWorkspace::RoleCode).toInt();
-                QWidget* page = params ? ws->ParamsPage(code) : ws->ModelPage(code);
-                if (page && page->isAncestorOf(c)) {
-                    if (params)
-                        ws->SelectParamsCode(code);
-                    else
-                        ws->SelectModelCode(code);
-                    return;
-                }
-            }
-        }
-    }
+    void ShowPageOf(QWidget* c) { test::ShowPageOf(ws, c); }
     void Click(const QString& name) { C<QAbstractButton>(name)->click(); }
     void SetChecked(const QString& name, bool on)
     {

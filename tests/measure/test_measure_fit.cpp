@@ -3,6 +3,8 @@
 // in most seeds with noise; weights, bounds, errors and reproducibility.
 #include "measure/MeasureFit.h"
 
+#include "MeasureSets.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,32 +14,8 @@
 namespace cx {
 namespace {
 
-struct Sets {
-    TPcDay day[2];
-    TCX_Energy energy[2] = {TCX_Energy(true), TCX_Energy(true)};
-    TCXoptions options;
-    Sets()
-    {
-        for (TPcDay& d : day)
-            d.PcInst.SetLAI(4);
-    }
-    TFigureInputs In() const
-    {
-        TFigureInputs in;
-        for (int k = 0; k < 2; ++k) {
-            in.phys[k] = &day[k];
-            in.energy[k] = &energy[k];
-        }
-        in.options = &options;
-        return in;
-    }
-};
-
-TPageState State(const char* page, const char* text)
-{
-    const TFigurePage* p = FindFigurePage(QString::fromLatin1(page));
-    return *PageStateFromText(p->info, QString::fromLatin1(text));
-}
+using test::Sets;
+using test::State;
 
 struct Recovery {
     const char* name;

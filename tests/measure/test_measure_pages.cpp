@@ -8,6 +8,8 @@
 #include "model/CXphys.h"
 #include "settings/CXoptions.h"
 
+#include "MeasureSets.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,37 +17,8 @@
 namespace cx {
 namespace {
 
-struct Sets {
-    TPcDay day[2];
-    TCX_Energy energy[2] = {TCX_Energy(true), TCX_Energy(true)};
-    TCXoptions options;
-    Sets()
-    {
-        // A canopy of 4 leaf-area units, in layers, as the canopy page stores it.
-        for (TPcDay& d : day)
-            d.PcInst.SetLAI(4);
-    }
-    TFigureInputs In() const
-    {
-        TFigureInputs in;
-        in.phys[0] = &day[0];
-        in.phys[1] = &day[1];
-        in.energy[0] = &energy[0];
-        in.energy[1] = &energy[1];
-        in.options = &options;
-        return in;
-    }
-};
-
-TPageState State(const char* page, const char* text)
-{
-    const TFigurePage* p = FindFigurePage(QString::fromLatin1(page));
-    EXPECT_NE(p, nullptr) << page;
-    QString error;
-    const auto st = PageStateFromText(p->info, QString::fromLatin1(text), &error);
-    EXPECT_TRUE(st.has_value()) << error.toStdString();
-    return *st;
-}
+using test::Sets;
+using test::State;
 
 struct PageCase {
     const char* page;
