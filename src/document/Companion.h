@@ -17,6 +17,14 @@
 
 namespace cx {
 
+// The largest magnitude a measured value (x, y or its standard deviation,
+// in the page's units) may have. No plant measurement comes near it: light
+// reaches ~3000 umol/m2.s, CO2 a few thousand umol/mol, fluxes ~1500 W/m2,
+// pressures a few hundred kPa. A bound this far below the 32-bit float limit
+// keeps every sum, scale and axis step computed from the points finite, so
+// the tables and the companion reader refuse values beyond it.
+inline constexpr double kMaxMeasuredMagnitude = 1e6;
+
 // One measured point in the page's units (x already scaled), with its
 // standard deviation when the file gave one (it weights the point by 1/sd^2).
 struct TMeasuredPoint {
