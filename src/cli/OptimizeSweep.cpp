@@ -41,18 +41,20 @@ std::string RangeText(const cx::optimal::TRange& r)
     return s.str();
 }
 
-// The columns of one point, in the page's units.
+// The columns of one point: protein as a fraction, as the simulation file
+// and "optimize" give it; growth in mol C / m2.d and the gain in %, as the page.
 struct Row {
     float x, fp0, fpn, dwOpt, dwOwn;
     bool hasGain;
     float gain;
     bool found;
+    bool ownBest;
 };
 
 Row RowOf(const TOptimalPoint& p)
 {
-    return {p.x, cx::optimal::ProteinPercent(p), p.fp_n, cx::optimal::GrowthMol(p.dW_opt),
-            cx::optimal::GrowthMol(p.dW_now), p.hasGain, p.gain, p.found};
+    return {p.x, p.fp_0, p.fp_n, cx::optimal::GrowthMol(p.dW_opt), cx::optimal::GrowthMol(p.dW_now),
+            p.hasGain, p.gain, p.found, p.ownBest};
 }
 
 } // namespace
@@ -137,13 +139,14 @@ int OptimizeSweep(const SweepRequest& r, std::ostream& out, std::ostream& err)
 
     if (r.format == "csv") {
         out << "set,profile," << xColumn
-            << ",fp_0 (%),fp_n,dW/dt optimal (mol/m2.d),dW/dt own profile (mol/m2.d),gain (%),optimum\n";
+            << ",fp_0 (fraction),fp_n,dW/dt optimal (mol/m2.d),dW/dt own profile (mol/m2.d),gain (%),optimum,"
+               "own profile best\n";
         for (int s : r.sets)
             for (const TOptimalPoint& p : res.points[s - 1]) {
                 const Row w = RowOf(p);
                 out << s << ',' << profile(s) << ',' << Num(w.x) << ',' << Num(w.fp0) << ',' << Num(w.fpn) << ','
                     << Num(w.dwOpt) << ',' << Num(w.dwOwn) << ',' << (w.hasGain ? Num(w.gain) : std::string()) << ','
-                    << (w.found ? "yes" : "no") << '\n';
+                    << (w.found ? "yes" : "no") << ',' << (w.ownBest ? "yes" : "no") << '\n';
             }
         return 0;
     }
@@ -159,16 +162,17 @@ int OptimizeSweep(const SweepRequest& r, std::ostream& out, std::ostream& err)
             bool firstPoint = true;
             for (const TOptimalPoint& p : res.points[s - 1]) {
                 const Row w = RowOf(p);
-                out << (firstPoint ? "\n" : ",\n") << "      {\"x\": " << Num(w.x) << ", \"fp_0_percent\": "
+                out << (firstPoint ? "\n" : ",\n") << "      {\"x\": " << Num(w.x) << ", \"fp_0\": "
                     << Num(w.fp0) << ", \"fp_n\": " << Num(w.fpn) << ", \"dW_optimal\": " << Num(w.dwOpt)
                     << ", \"dW_own\": " << Num(w.dwOwn)
                     << ", \"gain_percent\": " << (w.hasGain ? Num(w.gain) : std::string("null"))
-                    << ", \"optimum\": " << (w.found ? "true" : "false") << "}";
+                    << ", \"optimum\": " << (w.found ? "true" : "false")
+                    << ", \"own_profile_best\": " << (w.ownBest ? "true" : "false") << "}";
                 firstPoint = false;
             }
             out << "\n    ]}";
         }
-        out << "\n  ],\n  \"units\": {\"dW\": \"mol C/m2.d\", \"fp_0\": \"% mol C/mol C\", \"gain\": \"%\"}\n}\n";
+        out << "\n  ],\n  \"units\": {\"dW\": \"mol C/m2.d\", \"fp_0\": \"fraction (mol C/mol C)\", \"gain\": \"%\"}\n}\n";
         return 0;
     }
 
@@ -180,12 +184,12 @@ int OptimizeSweep(const SweepRequest& r, std::ostream& out, std::ostream& err)
         // value never runs into its neighbour.
         const auto cell = [&out](const std::string& text, int width) { out << "  " << std::setw(width) << text; };
         cell("x", 10);
-        cell("fp_0 %", 10);
+        cell("fp_0", 10);
         cell("fp_n", 10);
         cell("dW opt", 12);
         cell("dW own", 12);
         cell("gain %", 12);
-        out << "  optimum\n";
+        out << "  optimum  own best\n";
         for (const TOptimalPoint& p : res.points[s - 1]) {
             const Row w = RowOf(p);
             cell(Num(w.x), 10);
@@ -194,9 +198,11 @@ int OptimizeSweep(const SweepRequest& r, std::ostream& out, std::ostream& err)
             cell(Num(w.dwOpt), 12);
             cell(Num(w.dwOwn), 12);
             cell(w.hasGain ? Num(w.gain) : std::string("-"), 12);
-            out << "  " << (w.found ? "yes" : "no") << "\n";
+            out << "  " << std::setw(7) << (w.found ? "yes" : "no") << "  " << (w.ownBest ? "yes" : "no") << "\n";
         }
-        out << "(dW: shoot growth rate, mol C / m2.d; gain = 100 (dW opt - dW own) / dW own)\n";
+        out << "(fp_0: protein at the top, fraction; dW: shoot growth rate, mol C / m2.d;\n"
+               " gain = 100 (dW opt - dW own) / dW own, %; own best: the set's own profile grows more\n"
+               " than every profile of the search's grid, and is shown as the optimum)\n";
         if (s != r.sets.back())
             out << "\n";
     }

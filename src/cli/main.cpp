@@ -111,13 +111,17 @@ const CommandHelp kCommandHelp[] = {
      "                 LAI 0 to 10, day length 0 to 24)\n"
      "  --points N     points of the sweep, 2 to 401 (default 51)\n"
      "  --sets 1|2|1,2 the sets swept (default both)\n"
+
      "  --json, --csv  JSON or CSV instead of a table\n"
      "\n"
-     "Each point gives the optimal protein at the top of the canopy fp_0 (%), the\n"
-     "profile curvature fp_n (1 for the exponential profile), the daily shoot growth\n"
-     "rate with the optimal and with the set's own profile (mol C/m2.d), the gain\n"
+     "Each point gives the optimal protein at the top of the canopy fp_0 (a fraction,\n"
+     "as in the file and in optimize; the page shows it in %), the profile curvature\n"
+     "fp_n (1 for the exponential profile), the daily shoot growth rate with the\n"
+     "optimal and with the set's own profile (mol C/m2.d), the gain\n"
      "100 (dW optimal - dW own) / dW own in % (none where the own profile does not\n"
-     "grow), and whether any candidate profile gave a positive result.\n"},
+     "grow), whether any candidate profile gave a positive result, and whether the\n"
+     "set's own profile grew more than every profile of the search's grid (it is then\n"
+     "the optimum shown, with no gain).\n"},
     {"pages",
      "Usage: chlorvex-cli pages [--json]\n"
      "\n"

@@ -59,6 +59,11 @@ struct TOptimalPoint {
     // profile, net photosynthesis for the exponential one) exceeded 0; when
     // none did, the search keeps the set's own profile.
     bool found = false;
+    // The set's own profile did better by the search's objective than the
+    // best candidate of the grid (it lies between the grid's points, or
+    // beyond them): the point shows the set's own profile, which is then the
+    // best profile known, and gains nothing.
+    bool ownBest = false;
     // Daily shoot growth rate, µmol C / m2 ground . d, with the optimal
     // profile and with the set's own profile.
     float dW_opt = 0;
@@ -73,6 +78,13 @@ struct TOptimalPoint {
 // The point of a set at the swept value v (PPF, temperature, CO2, LAI or
 // hours of daylight): the set copied, v applied as the daily page applies
 // it, the search run on one copy and the day computed on another.
+//
+// The search tries a grid (101 steps of fp_0 and of fp_n): a set's own
+// profile between its points can grow more than the grid's best (the
+// leaf's response to protein has a corner where it saturates, and the
+// optimal fp_0 often sits on it). So a sweep weighs the set's own profile as
+// a candidate too (TOptimalPoint::ownBest). "Optimize" itself keeps the
+// grid's search (OptimalPointAsIs).
 TOptimalPoint OptimalPoint(const TPcDay& set, TSweep s, float v);
 // The same at the set's own environment, nothing swept: what "Optimize"
 // would store for the set.

@@ -5,6 +5,7 @@
 #include "figures/PhysOptimal.h"
 
 #include "model/CXnumeric.h"
+#include "model/MathError.h"
 #include "model/CXphys_search.h"
 #include "settings/CXoptions.h"
 #include "settings/NumberText.h"
@@ -12,6 +13,7 @@
 #include "figures/PhysFigures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <thread>
 
@@ -136,9 +138,24 @@ private:
     static inline thread_local std::vector<float> t_objectives;
 };
 
+// The search's objective for a profile on a copy of the day: daily shoot
+// growth for the power profile, daily net photosynthesis for the exponential
+// one. A profile the model cannot evaluate counts as no candidate at all.
+double Objective(TPcDay d, const TPcInst_Params& prof)
+{
+    try {
+        d.PcInst.SetParams(prof);
+        const TPcDay_Vars v = d.GetVars();
+        return prof.fp_exp ? double(v.Pn_day) : double(v.dW);
+    } catch (const EMathError&) {
+        return -HUGE_VAL;
+    }
+}
+
 // The search on `at` (the set with its environment as it is to be) and the
-// day with the set's own profile on `own`.
-TOptimalPoint Optimise(TPcDay at, TPcDay own, float x)
+// day with the set's own profile on `own`. As the "Optimize" button, unless
+// `sweep`: then the set's own profile is a candidate too.
+TOptimalPoint Optimise(TPcDay at, TPcDay own, float x, bool sweep = false)
 {
     TOptimalPoint p;
     p.x = x;
@@ -148,7 +165,15 @@ TOptimalPoint Optimise(TPcDay at, TPcDay own, float x)
         at.FindBest_fp();
         p.found = trace.AnyPositive();
     }
-    const TPcInst_Params prof = at.PcInst.GetParams();
+    TPcInst_Params prof = at.PcInst.GetParams();
+    if (sweep && p.found) {
+        const TPcInst_Params ownProf = own.PcInst.GetParams();
+        if (Objective(own, ownProf) > Objective(at, prof)) {
+            prof = ownProf;
+            p.ownBest = true;
+        }
+        at.PcInst.SetParams(prof);
+    }
     p.exponential = prof.fp_exp;
     p.fp_0 = prof.fp_0;
     p.fp_n = prof.fp_exp ? 1.0f : prof.fp_n;
@@ -166,7 +191,7 @@ TOptimalPoint OptimalPoint(const TPcDay& set, TSweep s, float v)
 {
     TPcDay own = set;
     const float x = Apply(own, s, v);
-    return Optimise(own, own, x);
+    return Optimise(own, own, x, true);
 }
 
 TOptimalPoint OptimalPointAsIs(const TPcDay& set)
@@ -330,7 +355,19 @@ QString Headline(const TOptimalPoint& p)
                        : QStringLiteral(", fp,n %1").arg(FormatByMagnitude(p.fp_n, 1).trimmed());
     if (p.hasGain)
         s += QStringLiteral(", gain %1 %").arg(FormatByMagnitude(p.gain, 1).trimmed());
+    // "Optimize" keeps the grid's best, which can grow less than the set's
+    // own profile: say so rather than let a negative gain pass unexplained.
+    if (p.hasGain && p.gain < 0)
+        s += p.exponential ? QStringLiteral(" (searched for net photosynthesis, not growth)")
+                           : QStringLiteral(" (the set's own profile grows more)");
     return s;
+}
+
+// Points of a sweep whose gain is below 0: only the exponential profile's,
+// whose search maximises net photosynthesis rather than growth.
+int NegativeGains(const std::vector<TOptimalPoint>& pts)
+{
+    return int(std::count_if(pts.begin(), pts.end(), [](const TOptimalPoint& p) { return p.hasGain && p.gain < 0; }));
 }
 
 } // namespace
@@ -398,8 +435,12 @@ TFigure OptimalFigure(const TOptimalResult& r, const TPageState& st, const TCXop
     // Headline: what "Optimize" would store for each plotted set at its own
     // environment, and what it would gain.
     QStringList headline;
-    for (int set : r.sets)
-        headline << Headline(r.asIs[set - 1]);
+    for (int set : r.sets) {
+        QString h = Headline(r.asIs[set - 1]);
+        if (const int n = NegativeGains(r.points[set - 1]); n > 0)
+            h += QStringLiteral("; gain below 0 at %1 of the sweep's points").arg(n);
+        headline << h;
+    }
     f.headline = JoinSetTexts(r.sets, headline);
     return f;
 }

@@ -10,6 +10,7 @@
 #include "settings/CXoptions.h"
 #include "settings/SimFile.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,8 +89,8 @@ TEST(OptimizeSweep, CsvHoldsThePagesNumbers)
     ASSERT_EQ(run.code, 0) << run.err;
     QStringList rows = QString::fromStdString(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 1 + 2 * 51);
-    EXPECT_EQ(rows.takeFirst(), QStringLiteral("set,profile,CO2 (\u00b5mol/mol),fp_0 (%),fp_n,dW/dt optimal (mol/m2.d),"
-                                               "dW/dt own profile (mol/m2.d),gain (%),optimum"));
+    EXPECT_EQ(rows.takeFirst(), QStringLiteral("set,profile,CO2 (\u00b5mol/mol),fp_0 (fraction),fp_n,dW/dt optimal (mol/m2.d),"
+                                               "dW/dt own profile (mol/m2.d),gain (%),optimum,own profile best"));
 
     const cx::TFigure profile = Page(QStringLiteral("x=co2"));
     const cx::TFigure growth = Page(QStringLiteral("x=co2 plot=growth"));
@@ -99,14 +100,15 @@ TEST(OptimizeSweep, CsvHoldsThePagesNumbers)
         for (int i = 0; i <= 50; ++i) {
             SCOPED_TRACE("set " + std::to_string(s + 1) + " point " + std::to_string(i));
             const QStringList f = rows[s * 51 + i].split(QLatin1Char(','));
-            ASSERT_EQ(f.size(), 9);
+            ASSERT_EQ(f.size(), 10);
             EXPECT_EQ(f[0], QString::number(s + 1));
             EXPECT_EQ(f[1], s == 0 ? QStringLiteral("power") : QStringLiteral("exponential"));
             // Under ambient light every point has an optimum and growth, so
             // the page draws every point as it is.
             EXPECT_EQ(f[8], QStringLiteral("yes"));
             EXPECT_EQ(f[2], QString::fromStdString(cx::ShortestFloatText(profile.curves[s * 2].x[std::size_t(i)])));
-            EXPECT_EQ(f[3], text(profile.curves[s * 2], i));
+            // Protein as a fraction, as the file and "optimize" give it; the page in %.
+            EXPECT_FLOAT_EQ(f[3].toFloat() * 100, profile.curves[s * 2].y[std::size_t(i)]);
             EXPECT_EQ(f[4], text(profile.curves[s * 2 + 1], i));
             EXPECT_EQ(f[5], text(growth.curves[s * 2], i));
             EXPECT_EQ(f[6], text(growth.curves[s * 2 + 1], i));
@@ -142,6 +144,7 @@ TEST(OptimizeSweep, ItsOwnRangeAndPointsInJsonAndAsATable)
     // No leaves: no optimum and no growth to compare with.
     EXPECT_FALSE(pts[0].toObject().value("optimum").toBool());
     EXPECT_TRUE(pts[0].toObject().value("gain_percent").isNull());
+    EXPECT_FALSE(pts[0].toObject().value("own_profile_best").toBool());
     EXPECT_TRUE(pts[4].toObject().value("optimum").toBool());
 
     r.format = "table";
@@ -150,6 +153,47 @@ TEST(OptimizeSweep, ItsOwnRangeAndPointsInJsonAndAsATable)
     EXPECT_NE(table.out.find("Set 2 (exponential profile), Leaf area index from 0 to 8, 5 points"), std::string::npos)
         << table.out;
     EXPECT_NE(table.out.find("gain %"), std::string::npos);
+}
+
+// The example crop's sets, whose own profiles lie between the search's grid
+// points: no gain of the power profile is negative, and the points where the
+// set's own profile beats the grid say so.
+TEST(OptimizeSweep, NoNegativeGainOfThePowerProfileUnlessMarked)
+{
+    QTemporaryDir dir;
+    const QString sim = dir.filePath(QStringLiteral("crop.cxp"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CHLORVEX_EXAMPLES_DIR "/crop.cxp"), sim));
+    for (const char* by : {"lai", "ppf", "t", "daylength"}) {
+        {
+            SCOPED_TRACE(by);
+            cli::SweepRequest r;
+            r.file = sim.toStdString();
+            r.by = std::string(by);
+            r.format = "json";
+            const Outcome run = Sweep(r);
+            ASSERT_EQ(run.code, 0) << run.err;
+            const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+            int marked = 0;
+            for (const QJsonValue set : o.value("sets").toArray()) {
+                const bool power = set.toObject().value("profile").toString() == QLatin1String("power");
+                for (const QJsonValue pt : set.toObject().value("points").toArray()) {
+                    const QJsonObject p = pt.toObject();
+                    const bool own = p.value("own_profile_best").toBool();
+                    marked += own;
+                    if (p.value("gain_percent").isNull())
+                        continue;
+                    const double gain = p.value("gain_percent").toDouble();
+                    if (power)
+                        EXPECT_GE(gain, 0) << "x " << p.value("x").toDouble();
+                    if (own)
+                        EXPECT_EQ(gain, 0);
+                }
+            }
+            // Off the grid, the crop's own profile wins somewhere in the LAI sweep.
+            if (std::string(by) == "lai")
+                EXPECT_GT(marked, 0);
+        }
+    }
 }
 
 TEST(OptimizeSweep, BadInputIsRefusedNamingWhatIsValid)

@@ -103,8 +103,17 @@ TEST_F(OptimalSweep, EveryPointIsTheSearchRunOnACopyOfTheSet)
                 c.apply(own, v);
                 TPcDay work = own;
                 work.FindBest_fp();
-                const TPcInst_Params best = work.PcInst.GetParams();
                 const TOptimalPoint& p = r.points[set - 1][std::size_t(i)];
+                // Where the set's own profile grows more than the grid's best
+                // (by the search's objective), it is the point's optimum.
+                const auto objective = [](TPcDay d) {
+                    const TPcDay_Vars v = d.GetVars();
+                    return d.PcInst.GetParams().fp_exp ? v.Pn_day : v.dW;
+                };
+                EXPECT_EQ(p.ownBest, p.found && objective(own) > objective(work));
+                if (p.ownBest)
+                    work = own;
+                const TPcInst_Params best = work.PcInst.GetParams();
                 EXPECT_EQ(Bits(p.fp_0), Bits(best.fp_0));
                 EXPECT_EQ(Bits(p.fp_n), Bits(best.fp_exp ? 1.0f : best.fp_n));
                 EXPECT_EQ(Bits(p.dW_opt), Bits(work.GetVars().dW));
@@ -153,6 +162,34 @@ TEST_F(OptimalSweep, TheHeadlinePointIsWhatOptimizeStores)
     EXPECT_TRUE(f.headline.startsWith(QStringLiteral("Set 1: fp,0 29.8 %, fp,n 5.57, gain "))) << f.headline.toStdString();
     EXPECT_TRUE(f.headline.contains(QStringLiteral("Set 2: fp,0 "))) << f.headline.toStdString();
     EXPECT_TRUE(f.headline.contains(QStringLiteral("(exponential)")));
+}
+
+// A gain below 0 is only the exponential profile's (searched for net
+// photosynthesis, not growth), and the headline counts such points.
+TEST_F(OptimalSweep, ANegativeGainIsTheExponentialProfilesAndIsMarked)
+{
+    int negative = 0;
+    for (const QString& x : SweepNames()) {
+        SCOPED_TRACE(x.toStdString());
+        const TPageState st = State(("plot=gain x=" + x).toLatin1().constData());
+        const TOptimalResult r = RunOptimalSweep(OptimalJobFor(in, st), 2);
+        const TFigure f = OptimalFigure(r, st, options);
+        for (int k = 0; k < 2; ++k) {
+            int n = 0;
+            for (const TOptimalPoint& p : r.points[k]) {
+                if (p.hasGain && p.gain < 0) {
+                    EXPECT_TRUE(p.exponential) << p.x;
+                    ++n;
+                }
+            }
+            negative += n;
+            const QString mark = QStringLiteral("Set %1: ").arg(k + 1);
+            const QString text = f.headline.mid(f.headline.indexOf(mark)).section(QStringLiteral("Set "), 1, 1);
+            EXPECT_EQ(text.contains(QStringLiteral("gain below 0 at %1 of the sweep's points").arg(n)), n > 0)
+                << f.headline.toStdString();
+        }
+    }
+    EXPECT_GT(negative, 0);
 }
 
 // The page's curves against the sweep's points, for each group of curves.

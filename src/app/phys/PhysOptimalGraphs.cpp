@@ -25,8 +25,8 @@ void TPhysWorkspace::BuildOptimalOptions()
     QWidget* page = ModelPage(M_Optimal);
     auto* note = Reg(new QLabel(page), QStringLiteral("Lbl_P_Popt_note"));
     note->setText(QStringLiteral("Each set in its daily environment and leaf area index (Daily canopy phys). "
-                                 "At every point the protein profile is searched as \"Optimize\" does; "
-                                 "the sets keep their own profiles."));
+                                 "At every point the protein profile is searched as \"Optimize\" does, "
+                                 "the set's own profile counting as a candidate; the sets keep their own profiles."));
     note->setWordWrap(true);
     const int noteWidth = 340;
     note->setGeometry(12, 36, noteWidth, note->heightForWidth(noteWidth));
