@@ -77,6 +77,9 @@ TEST_F(OptimalPage, SitsUnderTheDailyPageAndDrawsTheOneThreadSweep)
     EXPECT_FALSE(ProgressShown());
     ExpectSameCurves(G(QStringLiteral("Gr_PcOpt")), Serial());
     EXPECT_TRUE(ws->Headline().startsWith(QStringLiteral("Set 1: fp,0 "))) << ws->Headline().toStdString();
+    // With CHLORVEX_SHOTS_DIR set, the page is written there to be looked at.
+    if (const QString dir = qEnvironmentVariable("CHLORVEX_SHOTS_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/optimal-profile.png"));
     // The search ran on copies: the sets keep their profiles.
     for (int set = 1; set <= 2; ++set) {
         const TPcInst_Params p = w->PcDay(set).PcInst.GetParams();
