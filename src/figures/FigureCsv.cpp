@@ -21,15 +21,38 @@ struct TLegendParts {
     QString name, unit;
 };
 
+// The unit of a quantity whose legend names none: a percentage, leaf area
+// per ground area, or a pure number (a factor, a fraction, a function of
+// CO2 without dimension), written "-".
+QString ImpliedUnit(const QString& name)
+{
+    if (name.contains(QLatin1String("percent"), Qt::CaseInsensitive))
+        return QStringLiteral("%");
+    if (name.contains(QLatin1String("leaf area index"), Qt::CaseInsensitive) || name.contains(QLatin1String("LAI")))
+        return QStringLiteral("m2/m2");
+    return QStringLiteral("-");
+}
+
 // The figures' legends read "Name, unit"; the unit follows the last comma.
+// What follows it may be a symbol instead ("CO2 function, fC(C)"): a unit
+// has no parentheses. Every column gets a unit, implied where the legend
+// gives none.
 TLegendParts SplitLegend(const QString& legend)
 {
     const qsizetype comma = legend.lastIndexOf(QStringLiteral(", "));
-    if (comma < 0)
-        return {legend.trimmed(), {}};
-    QString unit = legend.mid(comma + 2).trimmed();
+    QString name = legend.trimmed(), unit;
+    if (comma >= 0) {
+        name = legend.left(comma).trimmed();
+        unit = legend.mid(comma + 2).trimmed();
+        if (unit.contains(QLatin1Char('('))) {
+            name += QLatin1Char(' ') + unit;
+            unit.clear();
+        }
+    }
+    if (unit.isEmpty())
+        unit = ImpliedUnit(name);
     unit.replace(QStringLiteral(" / "), QStringLiteral("/"));
-    return {legend.left(comma).trimmed(), unit};
+    return {name, unit};
 }
 
 QString WithUnit(const QString& name, const QString& unit)
