@@ -475,9 +475,11 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress, c
     return res;
 }
 
-// Iterations of a typical fit: the teaching examples and measured light
-// responses converge in 5 to 20.
-constexpr int kTypicalIterations = 12;
+// Iterations of a typical fit, for the estimate: the teaching examples and
+// measured light responses converge in 5 to 15, and the solver's steps
+// that are tried and refused cost evaluations too; fits of 10,000 canopy
+// points took as long as 20 iterations of 2p + 2 evaluations each.
+constexpr int kTypicalIterations = 20;
 
 double EstimateFitSeconds(const TFigureInputs& inputs, const TPageState& state, int set, const QString& variable,
                           const std::vector<TMeasuredPoint>& points, int parameters)
