@@ -19,6 +19,7 @@
 #include "graph/GraphData.h"
 #endif
 
+#include <QFile>
 #include <QStringList>
 
 #include <cctype>
@@ -228,7 +229,7 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
         return c.code;
     // The measured points of the page kept beside the simulation; a damaged
     // companion is a warning and the curves are drawn without them.
-    const QString companionPath = cx::CompanionPath(QString::fromStdString(r.file));
+    const QString companionPath = cx::CompanionPath(QFile::decodeName(QByteArray::fromStdString(r.file)));
     const cx::TCompanionRead companion = cx::ReadCompanion(companionPath);
     if (!companion.ok)
         err << "Warning: the measurements in " << Utf8(companionPath) << " are not shown: " << Utf8(companion.error)

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <chrono>
+#include <cmath>
 #include <ostream>
 
 namespace cli {
@@ -148,13 +150,17 @@ int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
         }
 
     QString text;
-    if (!cx::ReadTableText(QString::fromStdString(r.data), text, &why)) {
+    // The table's name as the file system's bytes: a name that is not UTF-8
+    // is read under exactly its own name.
+    if (!cx::ReadTableText(QByteArray::fromStdString(r.data), text, &why)) {
         err << Utf8(why) << "\n";
         return 2;
     }
     cx::TTableOptions to;
     to.skipRows = r.skip ? *r.skip : LeadingCommentLines(text);
     const cx::TTable table = cx::SplitTable(text, to);
+    for (const QString& w : table.warnings)
+        err << "Warning: " << r.data << ": " << Utf8(w) << "\n";
     cx::TColumns cols;
     cols.xScale = r.xScale;
     cols.x = FindColumn(table, r.x);
@@ -180,7 +186,27 @@ int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
     }
 
     const cx::TFitRequest req = cx::MakeFitRequest(in, state, set, variable, pts.points, params);
-    const cx::TFitResult res = cx::FitParameters(req);
+    // A fit that takes a while says so first and then reports each
+    // iteration on standard error, so that a large table does not look like
+    // a program that hangs.
+    const double expected = cx::EstimateFitSeconds(in, state, set, variable, pts.points, int(params.size()));
+    const bool announced = expected > r.progressAfter;
+    const bool weighted = cx::AllPointsWeighted(pts.points);
+    if (announced)
+        err << "Fitting " << params.size() << (params.size() == 1 ? " parameter" : " parameters") << " to "
+            << pts.points.size() << " points takes " << Utf8(cx::DurationText(expected))
+            << "; each iteration is reported below.\n";
+    const auto start = std::chrono::steady_clock::now();
+    const cx::TFitResult res = cx::FitParameters(req, [&](int iteration, double cost) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (announced || elapsed > r.progressAfter) {
+            // Ceres's cost is half the (weighted) residual sum of squares.
+            err << "Iteration " << iteration << ": " << (weighted ? "weighted RSS " : "RSS ")
+                << Utf8(QString::number(2 * cost, 'g', 6)) << " after " << std::lround(elapsed) << " s\n";
+            err.flush();
+        }
+        return true;
+    });
     std::ostream& report = r.output == "-" ? err : out;
     if (!res.ok) {
         err << Utf8(res.message) << "\n";

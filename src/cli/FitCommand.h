@@ -35,6 +35,9 @@ struct FitCommandRequest {
     // The simulation with the estimates; "-" writes it to out and the report
     // to err. Empty: no file.
     std::string output;
+    // Seconds: a fit expected to take longer (or still running after that
+    // long) reports its iterations on err.
+    double progressAfter = 5;
 };
 
 // 0 after a fit (the report on out); 2 after saying why for input that

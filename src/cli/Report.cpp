@@ -74,7 +74,23 @@ void PrintReport(std::ostream& out, const Report& r, bool json)
             }
             out << "    }" << (i + 1 < r.sets.size() ? "," : "") << "\n";
         }
-        out << "  ]\n}\n";
+        out << "  ]";
+        // Each value's unit, by group and key as in the sets ("-": a pure
+        // number); the same for every set.
+        if (!r.sets.empty()) {
+            out << ",\n  \"units\": {";
+            const auto& groups = r.sets.front().groups;
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                out << (g ? ",\n    " : "\n    ") << JsonString(groups[g].name) << ": {";
+                const auto& vals = groups[g].values;
+                for (std::size_t k = 0; k < vals.size(); ++k)
+                    out << (k ? ", " : "") << JsonString(vals[k].key) << ": "
+                        << JsonString(vals[k].unit.empty() ? "-" : vals[k].unit);
+                out << "}";
+            }
+            out << "\n  }";
+        }
+        out << "\n}\n";
         return;
     }
 

@@ -12,7 +12,7 @@ namespace cli {
 struct Value {
     std::string key;  // the model's own name: "Get_Pmx", "Pg_day", ...
     double value = 0; // a 32-bit model value, widened without change
-    std::string unit; // for the table only
+    std::string unit; // the table's unit column, and the JSON's "units"
 };
 
 struct Group {

@@ -10,11 +10,16 @@
 #include "settings/CXversion.h"
 
 #include <QString>
+#include <QtGlobal>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,23 +170,54 @@ const CommandHelp kCommandHelp[] = {
      "the fit converged; rows that cannot be read are listed on standard error.\n"
      "\n"
      "  --data MEAS.csv      a text table: comma, tab, semicolon (decimal comma) or\n"
-     "                       blank separated, one header row naming the columns\n"
+     "                       blank separated, one header row naming the columns;\n"
+     "                       a cell in double quotes may hold separators and line\n"
+     "                       ends; columns named alike are numbered apart (\"time\",\n"
+     "                       \"time (2)\"), with a warning\n"
      "  --x, --y, --sd COLUMN\n"
      "                       columns by header name or 1-based number; x in the\n"
      "                       page's units (times --x-scale F)\n"
      "  --skip N             lines before the header (default: the leading lines\n"
      "                       that start with #)\n"
      "  --variable NAME      the page's variable y measures, when it shows several\n"
-     "  --params NAME,...    the parameters to fit; a wrong name lists the valid ones\n"
+     "  --params NAME,...    the parameters to fit (repeat to add more); a wrong\n"
+     "                       name lists the valid ones\n"
      "  -o OUT               write the simulation with the estimates in the set,\n"
      "                       whole or not at all (OUT \"-\": to standard output, the\n"
      "                       report to standard error)\n"},
 };
 
+// The command being run, when it is one of the commands: an error points at
+// its own help.
+std::string gCommand;
+
+// A mistake in the arguments: what is wrong, and where to read more (the
+// whole usage text would bury the one line that matters).
 int Usage(const std::string& msg)
 {
-    std::cerr << "chlorvex-cli: " << msg << "\n\n" << kUsage;
+    std::cerr << "chlorvex-cli: " << msg << "\n";
+    if (gCommand.empty())
+        std::cerr << "Run 'chlorvex-cli --help' for the commands and their options.\n";
+    else
+        std::cerr << "Run 'chlorvex-cli " << gCommand << " --help' for its options.\n";
     return 2;
+}
+
+// Qt's notice that XDG_RUNTIME_DIR is not set (a session without a login,
+// such as a container or a cron job) is about Qt's own scratch folder, which
+// the command line never uses: it is kept from the user. Everything else
+// passes to the handler that was there before.
+QtMessageHandler gQtHandler = nullptr;
+
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))
+        || message.startsWith(QLatin1String("QStandardPaths: runtime directory")))
+        return;
+    if (gQtHandler)
+        gQtHandler(type, context, message);
+    else
+        std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
 }
 
 struct Args {
@@ -231,11 +267,10 @@ std::optional<int> IntValue(const std::string& s, int lo, int hi)
     return v;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The command's work; main() checks afterwards that what it printed reached
+// standard output.
+int Run(const std::vector<std::string>& all)
 {
-    const std::vector<std::string> all(argv + 1, argv + argc);
     for (const auto& a : all) {
         if (a == "--help" || a == "-h") {
             if (!all.empty())
@@ -257,6 +292,13 @@ int main(int argc, char** argv)
 
     Args a;
     a.cmd = all[0];
+    for (const CommandHelp& h : kCommandHelp)
+        if (a.cmd == h.name)
+            gCommand = a.cmd;
+    static const std::set<std::string> kSingleValue = {
+        "--by", "--from", "--to", "--points", "--model", "-o", "--output", "--sets", "--page", "--dpi", "--width",
+        "--height", "--format", "--data", "--x", "--y", "--sd", "--set", "--variable", "--skip", "--x-scale"};
+    std::set<std::string> given;
     for (std::size_t i = 1; i < all.size(); ++i) {
         const std::string& s = all[i];
         auto value = [&](std::optional<std::string>& dst) {
@@ -265,6 +307,11 @@ int main(int argc, char** argv)
             dst = all[++i];
             return true;
         };
+        // An option that takes one value is given once: a second one would
+        // silently replace the first. (--option and --params add up.)
+        const std::string key = s == "--output" ? "-o" : s.rfind("--model=", 0) == 0 ? "--model" : s;
+        if (kSingleValue.count(key) && !given.insert(key).second)
+            return Usage(key + " is given twice; give it once");
         if (s == "--json")
             a.json = true;
         else if (s == "--csv")
@@ -290,8 +337,8 @@ int main(int argc, char** argv)
         } else if (s.rfind("--model=", 0) == 0)
             a.model = s.substr(8);
         else if (s == "-o" || s == "--output") {
-            if (!value(a.out))
-                return Usage(s + " needs a file name");
+            if (!value(a.out) || a.out->empty())
+                return Usage(s + " needs a file name (\"-\" for standard output)");
         } else if (s == "--sets") {
             if (!value(a.sets))
                 return Usage("--sets needs a value such as 1,2");
@@ -317,12 +364,19 @@ int main(int argc, char** argv)
                 return Usage("--format needs csv or tsv");
         } else if (s == "--data" || s == "--x" || s == "--y" || s == "--sd" || s == "--set" || s == "--params"
                    || s == "--variable" || s == "--skip" || s == "--x-scale") {
+            std::optional<std::string> v;
+            if (!value(v))
+                return Usage(s + " needs a value");
+            if (s == "--params") {
+                // Repeats add up: --params Pm_ref --params k is --params Pm_ref,k.
+                a.params = a.params ? *a.params + "," + *v : *v;
+                continue;
+            }
             std::optional<std::string>& dst = s == "--data" ? a.data : s == "--x" ? a.x : s == "--y" ? a.y
                                               : s == "--sd" ? a.sd : s == "--set" ? a.set
-                                              : s == "--params" ? a.params : s == "--variable" ? a.variable
+                                              : s == "--variable" ? a.variable
                                               : s == "--skip" ? a.skip : a.xScale;
-            if (!value(dst))
-                return Usage(s + " needs a value");
+            dst = v;
         } else if (!s.empty() && s[0] == '-')
             return Usage("unknown argument '" + s + "'");
         else
@@ -494,4 +548,30 @@ int main(int argc, char** argv)
         std::cerr << "chlorvex-cli: " << e.what() << "\n";
         return 1;
     }
+}
+
+// Standard output is a file, a pipe or a device: a full disk, a closed pipe
+// or /dev/full shows only when the buffer is written out. A command whose
+// results did not all arrive fails; one that failed has said why already.
+int CheckedOutput(int code)
+{
+    errno = 0;
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!failed || code != 0)
+        return code;
+    const int why = errno;
+    std::cerr << "chlorvex-cli: Error writing to standard output";
+    if (why != 0)
+        std::cerr << " (" << std::strerror(why) << ")";
+    std::cerr << "; the results are incomplete\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    gQtHandler = qInstallMessageHandler(FilterQtMessages);
+    return CheckedOutput(Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

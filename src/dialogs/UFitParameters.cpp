@@ -219,10 +219,15 @@ void TFrmFitParameters::StartFit()
     auto iteration = m_iteration;
     auto pending = m_pending;
     m_thread = QThread::create([request, cancel, iteration, pending] {
-        *pending = FitParameters(request, [cancel, iteration](int it, double) {
-            iteration->store(it);
-            return !cancel->load();
-        });
+        *pending = FitParameters(
+            request,
+            [cancel, iteration](int it, double) {
+                iteration->store(it);
+                return !cancel->load();
+            },
+            // Looked at inside each evaluation of the model too: an
+            // iteration over a large table takes seconds.
+            [cancel] { return cancel->load(); });
     });
     connect(m_thread, &QThread::finished, this, &TFrmFitParameters::Finished);
     // The worker's iteration shown every 0.1 s while it runs.

@@ -1,5 +1,7 @@
 #include "dialogs/UMeasureImport.h"
 
+#include "measure/MeasureFit.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -24,6 +26,10 @@ namespace {
 
 // Rows shown in the preview; the whole table is read.
 constexpr int kPreviewRows = 60;
+
+// A fit expected to take at least this many seconds is announced under the
+// preview.
+constexpr double kFitNoteSeconds = 5;
 
 QComboBox* Combo(QWidget* parent, const char* name)
 {
@@ -88,6 +94,11 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
     Tbl_measure_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tbl_measure_preview->setMinimumSize(460, 180);
 
+    Lbl_measure_note = new QLabel(this);
+    Lbl_measure_note->setObjectName(QStringLiteral("Lbl_measure_note"));
+    Lbl_measure_note->setWordWrap(true);
+    Lbl_measure_note->hide();
+
     CB_measure_x = Combo(this, "CB_measure_x");
     SE_measure_xscale = new QDoubleSpinBox(this);
     SE_measure_xscale->setObjectName(QStringLiteral("SE_measure_xscale"));
@@ -146,6 +157,7 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
     v->addWidget(title);
     v->addLayout(top);
     v->addWidget(Tbl_measure_preview, 1);
+    v->addWidget(Lbl_measure_note);
     v->addLayout(form);
     v->addWidget(new QLabel(QStringLiteral("Rows left out:"), this));
     v->addWidget(Lst_measure_rejected);
@@ -286,6 +298,26 @@ void TFrmMeasureImport::Reread()
                                           .arg(CB_measure_set->currentText())
                                     : m_reason);
     BB_measure->button(QDialogButtonBox::Ok)->setEnabled(m_reason.isEmpty());
+
+    QStringList note = m_table.warnings;
+    // A large table: how long a fit to it would take, before the user
+    // starts one (the fit can be cancelled, but knowing helps choose).
+    if (m_reason.isEmpty() && (m_page.inputs.phys[0] || m_page.inputs.energy[0])) {
+        constexpr int kParameters = 2;
+        const double seconds = EstimateFitSeconds(m_page.inputs, m_page.state, m_series.set, m_series.variable,
+                                                  m_series.points, kParameters);
+        if (seconds >= kFitNoteSeconds)
+            note << QStringLiteral("A fit of two parameters to these %1 points takes %2.")
+                        .arg(m_series.points.size())
+                        .arg(DurationText(seconds));
+    }
+    Lbl_measure_note->setText(note.join(QLatin1Char(' ')));
+    Lbl_measure_note->setVisible(!note.isEmpty());
+}
+
+QString TFrmMeasureImport::Note() const
+{
+    return Lbl_measure_note->text();
 }
 
 } // namespace cx

@@ -9,6 +9,7 @@
 // point can be read.
 
 #include "document/Companion.h"
+#include "figures/Figure.h"
 #include "measure/MeasureTable.h"
 
 #include <QDialog>
@@ -47,6 +48,10 @@ struct TMeasureImportPage {
     // The page's plotted variables the y values may measure.
     QList<TMeasureImportVariable> variables;
     int set = 1;
+    // The page's sets and state, for how long a fit to the points would
+    // take; without sets the dialog does not say.
+    TFigureInputs inputs;
+    TPageState state;
 };
 
 class TFrmMeasureImport : public QDialog {
@@ -67,6 +72,8 @@ public:
     const TMeasurementSeries& Series() const { return m_series; }
     // Why nothing can be imported; empty when OK is enabled.
     QString Reason() const { return m_reason; }
+    // The note under the preview (empty when hidden).
+    QString Note() const;
     const QList<TRejectedRow>& Rejected() const { return m_rejected; }
 
 private:
@@ -88,6 +95,9 @@ private:
     QSpinBox* SE_measure_skip = nullptr;
     QSpinBox* SE_measure_header = nullptr;
     QTableWidget* Tbl_measure_preview = nullptr;
+    // What the reader changed in the table (columns named apart) and how
+    // long a fit to these points would take; hidden when there is nothing.
+    QLabel* Lbl_measure_note = nullptr;
     QComboBox* CB_measure_x = nullptr;
     QDoubleSpinBox* SE_measure_xscale = nullptr;
     QComboBox* CB_measure_y = nullptr;

@@ -89,9 +89,11 @@ TPageInfo BalancePage(bool daily)
     // count of the transpiration curves, the least y range of the
     // transpiration and energy plots, the title's display of the
     // transpiration and temperature plots.
-    p.options << Option("points", {}, QStringLiteral("50"), "Transpiration: the last point's index, as the graph keeps it")
-              << Option("yrange", {}, QStringLiteral("0.1"), "Transpiration and energy: the least y range, as the graph keeps it")
-              << Option("title", kOnOff, QStringLiteral("on"), "Transpiration and temperature: show the title, as the graph keeps it");
+    p.options << Option("points", {}, QStringLiteral("50"),
+                        "Transpiration: the steps along x (the curve has one point more)")
+              << Option("yrange", {}, QStringLiteral("0.1"),
+                        "Transpiration and energy: the least span of the y axis, in the plot's units")
+              << Option("title", kOnOff, QStringLiteral("on"), "Transpiration and temperature: draw the title above the graph");
     return p;
 }
 

@@ -19,17 +19,55 @@ namespace {
 
 struct TLegendParts {
     QString name, unit;
+    // The legend names several quantities of different units ("fp,0, % and
+    // fp,n"): each curve's column takes its own.
+    bool mixed = false;
 };
 
+// The unit of a quantity whose legend names none: a percentage, leaf area
+// per ground area, or a pure number (a factor, a fraction, a function of
+// CO2 without dimension), written "-".
+QString ImpliedUnit(const QString& name)
+{
+    if (name.contains(QLatin1String("percent"), Qt::CaseInsensitive))
+        return QStringLiteral("%");
+    if (name.contains(QLatin1String("leaf area index"), Qt::CaseInsensitive) || name.contains(QLatin1String("LAI")))
+        return QStringLiteral("m2/m2");
+    return QStringLiteral("-");
+}
+
 // The figures' legends read "Name, unit"; the unit follows the last comma.
+// What follows it may be a symbol instead ("CO2 function, fC(C)",
+// "curvature, fp,n"): a unit has no parentheses and no comma. Every column
+// gets a unit, implied where the legend gives none.
 TLegendParts SplitLegend(const QString& legend)
 {
+    TLegendParts p{legend.trimmed(), {}};
     const qsizetype comma = legend.lastIndexOf(QStringLiteral(", "));
-    if (comma < 0)
-        return {legend.trimmed(), {}};
-    QString unit = legend.mid(comma + 2).trimmed();
-    unit.replace(QStringLiteral(" / "), QStringLiteral("/"));
-    return {legend.left(comma).trimmed(), unit};
+    if (comma >= 0) {
+        const QString after = legend.mid(comma + 2).trimmed();
+        if (after.contains(QLatin1String(" and "))) {
+            p.name = legend.left(comma).trimmed();
+            p.mixed = true;
+        } else if (after.contains(QLatin1Char('(')) || after.contains(QLatin1Char(','))) {
+            // "Name, symbol": the symbol is part of the name.
+            const qsizetype first = legend.indexOf(QStringLiteral(", "));
+            p.name = legend.left(first).trimmed() + QLatin1Char(' ') + legend.mid(first + 2).trimmed();
+        } else {
+            p.name = legend.left(comma).trimmed();
+            p.unit = after;
+        }
+    }
+    if (p.unit.isEmpty())
+        p.unit = ImpliedUnit(p.name);
+    p.unit.replace(QStringLiteral(" / "), QStringLiteral("/"));
+    return p;
+}
+
+// A curve key that ends in its own unit ("fp,0 (%)").
+bool KeyHasUnit(const QString& key)
+{
+    return key.endsWith(QLatin1Char(')')) && key.contains(QStringLiteral(" ("));
 }
 
 QString WithUnit(const QString& name, const QString& unit)
@@ -71,7 +109,10 @@ QString CurveName(const TFigure& f, const TFigureCurve& c)
 
 QString CurveColumnName(const TFigure& f, const TFigureCurve& c)
 {
-    return WithUnit(CurveName(f, c), SplitLegend(f.yLegend).unit);
+    if (KeyHasUnit(c.key.trimmed()))
+        return CurveName(f, c);
+    const TLegendParts y = SplitLegend(f.yLegend);
+    return WithUnit(CurveName(f, c), y.mixed ? QStringLiteral("-") : y.unit);
 }
 
 std::string XText(const TFigure& f, float x)

@@ -6,7 +6,9 @@
 // The header takes its names and units from the figure's own texts: an axis
 // legend "PPF, µmol / m2.s" names the column "PPF (µmol/m2.s)", and a curve's
 // column is "Set 1 Pgross (µmol/m2.s)" (its set's name, its key text, or the y
-// legend's name when the curve has no key, and the y legend's unit). When
+// legend's name when the curve has no key, and the y legend's unit). A
+// legend without a unit gets the one its quantity implies: "(%)" for a
+// percentage, "(m2/m2)" for a leaf area index, "(-)" for a pure number. When
 // every curve has the same x values the x column comes once, first;
 // otherwise each curve has its own x column before its y column.
 //
@@ -26,7 +28,7 @@ namespace cx {
 std::string ShortestFloatText(float v);
 
 // "Name, unit" as "Name (unit)", with the spaces around "/" in the unit
-// dropped; a legend without a unit as it stands.
+// dropped; a legend without a unit with the unit its quantity implies.
 QString LegendColumnName(const QString& legend);
 
 // The figure's columns' header texts, in column order.

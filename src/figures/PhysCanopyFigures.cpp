@@ -250,14 +250,14 @@ TFigure ProteinProfileFigure(const TFigureInputs& in, const TPageState& st)
 
 TFigurePage CanopyPage()
 {
-    return {{physpage::Canopy, 1, QStringLiteral("Inst canopy gross phys"),
+    return {{physpage::Canopy, 1, QStringLiteral("Instantaneous canopy gross photosynthesis"),
              {Choice("x", kCanopyX, "Plot vs PPF, temperature, CO2 or leaf area index")}},
             CanopyFigure};
 }
 
 TFigurePage DailyCarbonPage()
 {
-    return {{physpage::DailyCarbon, 1, QStringLiteral("Daily canopy phys"),
+    return {{physpage::DailyCarbon, 1, QStringLiteral("Daily canopy photosynthesis"),
              {Choice("x", kDailyX, "Plot vs PPF, mean temperature, CO2, LAI or protein at the top of the canopy"),
               Choice("group", kDailyGroup, "Carbon fluxes or a derived variable"),
               Check("dw", true, "Shoot growth rate"),

@@ -307,9 +307,9 @@ TFigurePage LightInterceptionPage()
 
 TFigurePage LeafPage()
 {
-    return {{physpage::Leaf, 1, QStringLiteral("Leaf phys"),
+    return {{physpage::Leaf, 1, QStringLiteral("Leaf photosynthesis"),
              {Choice("x", kLeafX, "Plot vs PPF, temperature, CO2 or protein content"),
-              Check("gross", true, "Gross phys"), Check("net", false, "Net phys"),
+              Check("gross", true, "Gross photosynthesis"), Check("net", false, "Net photosynthesis"),
               Check("respiration", false, "Respiration")}},
             LeafFigure};
 }
@@ -323,14 +323,14 @@ TFigurePage LeafCO2FunctionPage()
 
 TFigurePage LeafPmPage()
 {
-    return {{physpage::LeafPm, 1, QStringLiteral("Light saturated phys"),
+    return {{physpage::LeafPm, 1, QStringLiteral("Light-saturated photosynthesis"),
              {Choice("x", kPmX, "Plot Pm vs temperature, CO2 or protein content")}},
             LeafPmFigure};
 }
 
 TFigurePage LeafPEPage()
 {
-    return {{physpage::LeafPE, 1, QStringLiteral("Phys efficiency"),
+    return {{physpage::LeafPE, 1, QStringLiteral("Photosynthetic efficiency"),
              {Choice("plot", kPEPlot, "Plot PE vs temperature, PE vs CO2 or Topt vs CO2")}},
             LeafPEFigure};
 }

@@ -12,6 +12,7 @@
 #include <Eigen/Dense>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -42,15 +43,51 @@ double Stored(const QString& name, double v)
     return double(float(v / scale)) * scale;
 }
 
+// Points evaluated between two looks at the cancel request: small enough
+// that even the slowest page (a daily energy balance per point) answers a
+// Cancel within a fraction of a second, large enough that the look costs
+// nothing.
+constexpr std::size_t kPointsPerBlock = 64;
+
+// The model at each of xs, with the parameters at values, in blocks with a
+// look at the cancel request before each; false when cancelled. Throws what
+// the model throws.
+bool EvaluateInBlocks(const TFitRequest& req, const TFigureInputs& inputs, const std::vector<double>& xs,
+                      const std::vector<double>& values, const TFitCancelled* cancelled, std::vector<double>& out)
+{
+    out.clear();
+    out.reserve(xs.size());
+    for (std::size_t from = 0; from < xs.size(); from += kPointsPerBlock) {
+        if (cancelled && *cancelled && (*cancelled)())
+            return false;
+        const std::vector<double> block(xs.begin() + std::ptrdiff_t(from),
+                                        xs.begin() + std::ptrdiff_t(std::min(xs.size(), from + kPointsPerBlock)));
+        const std::vector<double> y = EvaluateWith(inputs, req.state, req.set, req.variable, block, req.parameters, values);
+        out.insert(out.end(), y.begin(), y.end());
+    }
+    return true;
+}
+
+// The residuals at the parameter values Ceres asks for. Points that share
+// an x (a light step measured on several leaves) are computed once: each
+// point's model value depends on its x alone, so the values are exactly
+// those of one evaluation per point.
 struct TResiduals {
     const TFitRequest* request;
     TFigureInputs inputs;
+    // The distinct x values, and for each point the index of its x there.
     std::vector<double> xs;
+    std::vector<std::size_t> xIndex;
     std::vector<double> lower, upper;
     bool weighted = false;
+    const TFitCancelled* cancelled = nullptr;
+    // Set once a cancel request was seen: every evaluation fails from then.
+    mutable bool stopped = false;
 
     bool operator()(double const* const* params, double* residuals) const
     {
+        if (stopped)
+            return false;
         const std::size_t p = lower.size();
         std::vector<double> v(p);
         for (std::size_t j = 0; j < p; ++j)
@@ -59,13 +96,16 @@ struct TResiduals {
             v[j] = std::clamp(params[0][j], lower[j], upper[j]);
         std::vector<double> m;
         try {
-            m = EvaluateWith(inputs, request->state, request->set, request->variable, xs, request->parameters, v);
+            if (!EvaluateInBlocks(*request, inputs, xs, v, cancelled, m)) {
+                stopped = true;
+                return false;
+            }
         } catch (const std::exception&) {
             return false;
         }
-        for (std::size_t i = 0; i < xs.size(); ++i) {
+        for (std::size_t i = 0; i < xIndex.size(); ++i) {
             const TMeasuredPoint& pt = request->points[i];
-            double r = pt.y - m[i];
+            double r = pt.y - m[xIndex[i]];
             if (weighted)
                 r /= *pt.sd;
             if (!std::isfinite(r))
@@ -75,6 +115,19 @@ struct TResiduals {
         return true;
     }
 };
+
+// The distinct values of x in increasing order, and each point's index among them.
+void DistinctX(const std::vector<TMeasuredPoint>& points, std::vector<double>& xs, std::vector<std::size_t>& index)
+{
+    xs.clear();
+    for (const TMeasuredPoint& pt : points)
+        xs.push_back(pt.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    index.clear();
+    for (const TMeasuredPoint& pt : points)
+        index.push_back(std::size_t(std::lower_bound(xs.begin(), xs.end(), pt.x) - xs.begin()));
+}
 
 class TProgressCallback : public ceres::IterationCallback {
 public:
@@ -148,7 +201,7 @@ TFitRequest MakeFitRequest(const TFigureInputs& inputs, const TPageState& state,
     return r;
 }
 
-TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress)
+TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress, const TFitCancelled& cancelled)
 {
     TFitResult res;
     res.page = req.state.page;
@@ -233,25 +286,43 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress)
         return fail(QStringLiteral("Some points have a standard deviation and some do not: give one for every point "
                                    "or for none."));
 
-    std::vector<double> xs;
     for (const TMeasuredPoint& pt : req.points) {
-        xs.push_back(pt.x);
         res.x.push_back(pt.x);
         res.y.push_back(pt.y);
     }
+    std::vector<double> xs;
+    std::vector<std::size_t> xIndex;
+    DistinctX(req.points, xs, xIndex);
+    const TFitCancelled* poll = cancelled ? &cancelled : nullptr;
+    auto cancelledFit = [&] {
+        res.cancelled = true;
+        return fail(QStringLiteral("The fit was cancelled; nothing was changed."));
+    };
+    // The model at every point with the parameters at values; false when
+    // cancelled.
+    auto modelAt = [&](const std::vector<double>& values, std::vector<double>& y) {
+        std::vector<double> distinct;
+        if (!EvaluateInBlocks(req, inputs, xs, values, poll, distinct))
+            return false;
+        y.clear();
+        for (std::size_t i : xIndex)
+            y.push_back(distinct[i]);
+        return true;
+    };
     try {
-        std::vector<double> init;
+        std::vector<double> init, y;
         for (const TFitParameterResult& pr : res.parameters)
             init.push_back(pr.initial);
-        res.initialStats = ComputeStats(req.points, EvaluateWith(inputs, req.state, req.set, req.variable, xs,
-                                                                 req.parameters, init));
+        if (!modelAt(init, y))
+            return cancelledFit();
+        res.initialStats = ComputeStats(req.points, y);
     } catch (const std::exception& e) {
         return fail(QStringLiteral("The model cannot be computed at the starting values: %1").arg(QString::fromUtf8(e.what())));
     }
 
     // One parameter block holding all p parameters.
     std::vector<double> theta = start;
-    auto* functor = new TResiduals{&req, inputs, xs, lower, upper, res.weighted};
+    auto* functor = new TResiduals{&req, inputs, xs, xIndex, lower, upper, res.weighted, poll};
     ceres::NumericDiffOptions nd;
     nd.relative_step_size = kRelativeStep;
     auto* cost = new ceres::DynamicNumericDiffCostFunction<TResiduals, ceres::CENTRAL>(functor, ceres::TAKE_OWNERSHIP, nd);
@@ -289,10 +360,8 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress)
     ceres::Solver::Summary summary;
     ceres::Solve(opt, &problem, &summary);
     res.iterations = summary.num_successful_steps + summary.num_unsuccessful_steps;
-    if (callback.cancelled) {
-        res.cancelled = true;
-        return fail(QStringLiteral("The fit was cancelled; nothing was changed."));
-    }
+    if (callback.cancelled || functor->stopped)
+        return cancelledFit();
     if (summary.termination_type == ceres::FAILURE || !summary.IsSolutionUsable())
         return fail(QStringLiteral("The fit failed: %1").arg(QString::fromStdString(summary.message)));
     res.converged = summary.termination_type == ceres::CONVERGENCE;
@@ -304,7 +373,8 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress)
         est[std::size_t(j)] = std::clamp(Stored(req.parameters[j], theta[std::size_t(j)]), lower[std::size_t(j)],
                                          upper[std::size_t(j)]);
     try {
-        res.fitted = EvaluateWith(inputs, req.state, req.set, req.variable, xs, req.parameters, est);
+        if (!modelAt(est, res.fitted))
+            return cancelledFit();
     } catch (const std::exception& e) {
         return fail(QStringLiteral("The model cannot be computed at the estimates: %1").arg(QString::fromUtf8(e.what())));
     }
@@ -367,6 +437,10 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress)
             }
         }
     }
+    // The covariance asks the model at the solution again, as Cancel may
+    // have interrupted.
+    if (functor->stopped)
+        return cancelledFit();
     QStringList notes;
     if (covOk) {
         const double s2 = res.weightedRss / double(res.dof);
@@ -399,6 +473,64 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress)
     res.message = notes.isEmpty() ? QStringLiteral("Converged after %1 iterations.").arg(res.iterations)
                                   : notes.join(QLatin1Char(' '));
     return res;
+}
+
+// Iterations of a typical fit, for the estimate: the teaching examples and
+// measured light responses converge in 5 to 15, and the solver's steps
+// that are tried and refused cost evaluations too; fits of 10,000 canopy
+// points took as long as 20 iterations of 2p + 2 evaluations each.
+constexpr int kTypicalIterations = 20;
+
+double EstimateFitSeconds(const TFigureInputs& inputs, const TPageState& state, int set, const QString& variable,
+                          const std::vector<TMeasuredPoint>& points, int parameters)
+{
+    std::vector<double> xs;
+    std::vector<std::size_t> index;
+    DistinctX(points, xs, index);
+    if (xs.empty() || parameters < 1)
+        return 0;
+    // Up to 16 x values spread over the range, timed together until the
+    // clock has measured at least 20 ms (or 50 rounds).
+    const std::size_t k = std::min<std::size_t>(16, xs.size());
+    std::vector<double> sample;
+    for (std::size_t i = 0; i < k; ++i)
+        sample.push_back(xs[k > 1 ? i * (xs.size() - 1) / (k - 1) : 0]);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    double elapsed = 0;
+    int rounds = 0;
+    try {
+        do {
+            EvaluateAt(inputs, state, set, variable, sample);
+            ++rounds;
+            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        } while (elapsed < 0.02 && rounds < 50);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    const double perPoint = elapsed / (double(rounds) * double(k));
+    const double p = parameters;
+    // Each iteration: the Jacobian by central differences (2p) and the
+    // residuals at the step tried (2); then the starting and final values
+    // and the Jacobian twice more for the standard errors.
+    const double evaluations = (2 * p + 2) * kTypicalIterations + 2 * (2 * p + 1) + 2;
+    return perPoint * double(xs.size()) * evaluations;
+}
+
+QString DurationText(double seconds)
+{
+    if (!(seconds >= 1))
+        return QStringLiteral("under a second");
+    if (seconds < 20)
+        return QStringLiteral("about %1 s").arg(std::lround(seconds));
+    if (seconds < 90)
+        return QStringLiteral("about %1 s").arg(5 * std::lround(seconds / 5));
+    const double minutes = seconds / 60;
+    if (minutes < 90)
+        return QStringLiteral("about %1 minutes").arg(std::lround(minutes));
+    const double hours = minutes / 60;
+    return hours < 1.95 ? QStringLiteral("about 1.5 hours")
+                        : QStringLiteral("about %1 hours").arg(std::lround(hours));
 }
 
 namespace {

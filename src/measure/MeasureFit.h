@@ -96,8 +96,26 @@ struct TFitResult {
 // Called after every iteration with the iteration number and the cost
 // (half the weighted RSS); returning false cancels the fit.
 using TFitProgress = std::function<bool(int iteration, double cost)>;
+// Asked between blocks of points of every evaluation of the model, so that
+// a fit to a large table stops within a fraction of a second of a Cancel
+// (an iteration evaluates the model at every point 2p + 2 times); true
+// cancels the fit. Called on the fitting thread.
+using TFitCancelled = std::function<bool()>;
 
-TFitResult FitParameters(const TFitRequest& request, const TFitProgress& progress = {});
+TFitResult FitParameters(const TFitRequest& request, const TFitProgress& progress = {},
+                         const TFitCancelled& cancelled = {});
+
+// How long a fit of `parameters` parameters to these points is expected to
+// take on this computer, in seconds: the model is timed at a few of the
+// points' x values, and a fit taken to evaluate it at every distinct x
+// about (2p + 2) times per iteration over a typical number of iterations,
+// with the standard errors after. An estimate for a message ("about 2
+// minutes"), not a bound. 0 when the model cannot be evaluated.
+double EstimateFitSeconds(const TFigureInputs& inputs, const TPageState& state, int set, const QString& variable,
+                          const std::vector<TMeasuredPoint>& points, int parameters);
+
+// The estimate in words: "about 40 s", "about 3 minutes", "about 2 hours".
+QString DurationText(double seconds);
 
 // The finite-difference step of a parameter at value v: relative 1e-3 (1e-3
 // itself at 0).

@@ -2,8 +2,11 @@
 
 #include "settings/AtomicFile.h"
 
-#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
+
+#include <sys/stat.h>
 
 #include <charconv>
 #include <cmath>
@@ -20,81 +23,252 @@ bool IsBlankLine(const QString& line)
     return true;
 }
 
-// Splits one line at sep ('\t', ',' or ';'), or at runs of blanks when sep
-// is ' '. Double quotes enclose a cell that may hold the separator; a doubled
-// quote inside them is one quote.
-QStringList SplitLine(const QString& line, QChar sep)
-{
+// Where the quoted cells of a text end. In a quoted cell a doubled quote is
+// one quote and a single quote closes the cell, so a run of k quotes inside
+// one leaves it open when k is even and closes it when k is odd. A cell
+// opened at p therefore closes if the run right after p is odd or any whole
+// run after it is: the last odd run of the text decides, found once, so
+// that an opening quote with no closing one (a stray inch mark) is taken as
+// a character without reading the rest of the text again for each.
+class TQuoteRuns {
+public:
+    explicit TQuoteRuns(const QString& text)
+        : m_text(text)
+    {
+        for (qsizetype i = 0; i < text.size();) {
+            if (text[i] != QLatin1Char('"')) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < text.size() && text[j] == QLatin1Char('"'))
+                ++j;
+            if ((j - i) % 2 == 1)
+                m_lastOddRun = i;
+            i = j;
+        }
+    }
+
+    // Whether a cell opened by the quote at p is closed somewhere after it.
+    bool Closes(qsizetype p) const
+    {
+        qsizetype e = p + 1;
+        while (e < m_text.size() && m_text[e] == QLatin1Char('"'))
+            ++e;
+        return (e - p - 1) % 2 == 1 || m_lastOddRun >= e;
+    }
+
+private:
+    const QString& m_text;
+    qsizetype m_lastOddRun = -1;
+};
+
+struct TRecord {
     QStringList cells;
-    QString cell;
-    bool quoted = false;
-    bool any = false;
+    int line = 0; // 1-based line of the text the record starts on
+};
+
+// Splits text into records and cells as RFC 4180 reads comma-separated
+// values, with sep ('\t', ',' or ';') in place of the comma, or runs of
+// blanks when sep is ' '. A double quote opening a cell (after blanks at
+// most) encloses text that may hold the separator and line ends; a doubled
+// quote inside is one quote. Records of blanks only are left out. Line ends
+// are "\n" (the caller turns CR LF and CR into it); firstLine is the line
+// number of text's first line.
+QList<TRecord> SplitRecords(const QString& text, int firstLine, QChar sep)
+{
+    const TQuoteRuns runs(text);
     const bool blanks = sep == QLatin1Char(' ');
     auto isSep = [&](QChar c) { return blanks ? (c == QLatin1Char(' ') || c == QLatin1Char('\t')) : c == sep; };
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
+    QList<TRecord> out;
+    TRecord rec;
+    rec.line = firstLine;
+    QString cell;
+    bool quoted = false; // inside a quoted cell
+    bool any = false;    // the cell has begun (blank-separated cells only begin with text)
+    bool content = false; // the record holds more than blanks
+    int line = firstLine;
+    auto endCell = [&] {
+        if (!blanks || any || !cell.isEmpty())
+            rec.cells << cell.trimmed();
+        cell.clear();
+        any = false;
+    };
+    auto endRecord = [&] {
+        if (content) {
+            endCell();
+            out << rec;
+        }
+        rec = TRecord();
+        cell.clear();
+        any = false;
+        content = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (quoted) {
             if (c == QLatin1Char('"')) {
-                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
                     cell += c;
                     ++i;
                 } else {
                     quoted = false;
                 }
             } else {
+                if (c == QLatin1Char('\n'))
+                    ++line;
                 cell += c;
             }
             continue;
         }
-        if (c == QLatin1Char('"') && cell.trimmed().isEmpty()) {
+        if (c == QLatin1Char('\n')) {
+            endRecord();
+            rec.line = ++line;
+            continue;
+        }
+        if (c == QLatin1Char('"') && cell.trimmed().isEmpty() && runs.Closes(i)) {
             quoted = true;
             cell.clear();
             any = true;
+            content = true;
             continue;
         }
         if (isSep(c)) {
-            if (blanks) {
-                if (any || !cell.isEmpty())
-                    cells << cell.trimmed();
-                cell.clear();
-                any = false;
-                continue;
-            }
-            cells << cell.trimmed();
-            cell.clear();
-            any = false;
+            endCell();
+            content = content || !c.isSpace();
             continue;
         }
         cell += c;
         any = true;
+        content = content || !c.isSpace();
     }
-    if (!blanks || any || !cell.isEmpty())
-        cells << cell.trimmed();
-    return cells;
+    endRecord();
+    return out;
 }
 
-QChar DetectSeparator(const QList<QString>& lines)
+// The separator of the records from the header on, the first in the order
+// tab, semicolon, comma that stands outside quotes in at least half of
+// them; blanks when none does. Which quote opens a cell depends on the
+// separator, so here any quote at the start of a line or after a blank, a
+// tab, a semicolon or a comma opens one: a note such as "a, b; c" in a
+// comma-separated table does not make it look separated by semicolons.
+QChar DetectSeparator(const QString& text, int headerRow)
 {
-    // The first separator found on most of the lines wins, in the order tab,
-    // semicolon, comma; blanks otherwise.
-    const QChar candidates[] = {QLatin1Char('\t'), QLatin1Char(';'), QLatin1Char(',')};
-    const qsizetype n = std::min<qsizetype>(lines.size(), 200);
+    const TQuoteRuns runs(text);
+    const qsizetype first = std::max(0, headerRow);
+    const qsizetype limit = first + 200;
+    enum : unsigned { kTab = 1, kSemicolon = 2, kComma = 4 };
+    qsizetype records = 0;
+    qsizetype with[3] = {0, 0, 0};
+    unsigned seen = 0;
+    bool quoted = false, content = false;
+    QChar prev; // the last character outside quotes on this record, 0 at its start
+    auto endRecord = [&] {
+        if (content) {
+            if (records >= first)
+                for (int k = 0; k < 3; ++k)
+                    if (seen & (1u << k))
+                        ++with[k];
+            ++records;
+        }
+        seen = 0;
+        content = false;
+        prev = QChar();
+    };
+    for (qsizetype i = 0; i < text.size() && records < limit; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    ++i;
+                } else {
+                    quoted = false;
+                    prev = c;
+                }
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\n')) {
+            endRecord();
+            continue;
+        }
+        if (c == QLatin1Char('"')
+            && (prev.isNull() || prev == QLatin1Char(' ') || prev == QLatin1Char('\t') || prev == QLatin1Char(';')
+                || prev == QLatin1Char(','))
+            && runs.Closes(i)) {
+            quoted = true;
+            content = true;
+            continue;
+        }
+        if (c == QLatin1Char('\t'))
+            seen |= kTab;
+        else if (c == QLatin1Char(';'))
+            seen |= kSemicolon;
+        else if (c == QLatin1Char(','))
+            seen |= kComma;
+        content = content || !c.isSpace();
+        prev = c;
+    }
+    if (records < limit)
+        endRecord();
+    const qsizetype n = records - std::min(records, first);
     if (n == 0)
         return QLatin1Char(',');
-    for (QChar sep : candidates) {
-        qsizetype with = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            if (lines[i].contains(sep))
-                ++with;
-        if (with > 0 && 2 * with >= n)
-            return sep;
-    }
+    const QChar candidates[] = {QLatin1Char('\t'), QLatin1Char(';'), QLatin1Char(',')};
+    for (int k = 0; k < 3; ++k)
+        if (with[k] > 0 && 2 * with[k] >= n)
+            return candidates[k];
     return QLatin1Char(' ');
 }
 
 QString Quoted(const QString& s)
 {
     return QStringLiteral("\u201C%1\u201D").arg(s);
+}
+
+// "a", "a and b", "a, b and c".
+QString Listed(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.value(0);
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+        + items.last();
+}
+
+// Columns named alike keep the first name once; the others get " (2)",
+// " (3)", ... (a number no other column's name has), with a warning for
+// each name so numbered.
+void NameColumnsApart(QStringList& columns, QStringList& warnings)
+{
+    QSet<QString> taken(columns.begin(), columns.end());
+    QHash<QString, QList<int>> byName;
+    QStringList order;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (!byName.contains(columns[c]))
+            order << columns[c];
+        byName[columns[c]] << c;
+    }
+    for (const QString& name : order) {
+        const QList<int>& same = byName[name];
+        if (same.size() < 2)
+            continue;
+        QStringList numbers, names{Quoted(name)};
+        numbers << QString::number(same[0] + 1);
+        int k = 2;
+        for (qsizetype i = 1; i < same.size(); ++i) {
+            QString renamed;
+            do
+                renamed = QStringLiteral("%1 (%2)").arg(name).arg(k++);
+            while (taken.contains(renamed));
+            taken.insert(renamed);
+            columns[same[i]] = renamed;
+            numbers << QString::number(same[i] + 1);
+            names << Quoted(renamed);
+        }
+        warnings << QStringLiteral("Columns %1 are %2 named %3: they are called %4 here.")
+                        .arg(Listed(numbers), same.size() == 2 ? QStringLiteral("both") : QStringLiteral("all"),
+                             Quoted(name), Listed(names));
+    }
 }
 
 } // namespace
@@ -140,34 +314,30 @@ TTable SplitTable(const QString& text, const TTableOptions& options)
     norm.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (norm.startsWith(QChar(0xFEFF)))
         norm.remove(0, 1);
-    const QStringList all = norm.split(QLatin1Char('\n'));
 
-    // Rows: the non-blank lines after the skipped ones, with their line numbers.
-    QList<QString> rows;
-    QList<int> rowLines;
-    for (qsizetype i = std::max(0, options.skipRows); i < all.size(); ++i) {
-        if (IsBlankLine(all[i]))
-            continue;
-        rows << all[i];
-        rowLines << int(i + 1);
+    // The skipped lines are metadata, read as lines: a quote in them opens
+    // nothing.
+    qsizetype from = 0;
+    int skipped = 0;
+    for (; skipped < options.skipRows && from < norm.size(); ++skipped) {
+        const qsizetype nl = norm.indexOf(QLatin1Char('\n'), from);
+        from = nl < 0 ? norm.size() : nl + 1;
     }
+    const QString body = norm.mid(from);
     const int header = options.headerRow;
-    const qsizetype firstData = header >= 0 ? header + 1 : 0;
-    QList<QString> sample;
-    for (qsizetype i = std::max<qsizetype>(0, header); i < rows.size(); ++i)
-        sample << rows[i];
-    t.separator = DetectSeparator(sample);
+    t.separator = DetectSeparator(body, header);
     t.commaDecimal = t.separator == QLatin1Char(';');
+    const QList<TRecord> rows = SplitRecords(body, skipped + 1, t.separator);
 
+    const qsizetype firstData = header >= 0 ? header + 1 : 0;
     qsizetype width = 0;
     for (qsizetype i = firstData; i < rows.size(); ++i) {
-        QStringList cells = SplitLine(rows[i], t.separator);
-        width = std::max(width, cells.size());
-        t.cells << cells;
-        t.lines << rowLines[i];
+        width = std::max(width, rows[i].cells.size());
+        t.cells << rows[i].cells;
+        t.lines << rows[i].line;
     }
     if (header >= 0 && header < rows.size()) {
-        t.columns = SplitLine(rows[header], t.separator);
+        t.columns = rows[header].cells;
         width = std::max(width, t.columns.size());
     }
     for (qsizetype c = 0; c < width; ++c) {
@@ -176,6 +346,7 @@ TTable SplitTable(const QString& text, const TTableOptions& options)
         if (t.columns[c].isEmpty())
             t.columns[c] = QStringLiteral("Column %1").arg(c + 1);
     }
+    NameColumnsApart(t.columns, t.warnings);
     return t;
 }
 
@@ -195,21 +366,27 @@ QString SeparatorName(const TTable& table)
 
 bool ReadTableText(const QString& path, QString& text, QString* error)
 {
+    return ReadTableText(NativePath(path), text, error);
+}
+
+bool ReadTableText(const QByteArray& path, QString& text, QString* error)
+{
     auto fail = [&](const QString& m) {
         if (error)
             *error = m;
         return false;
     };
-    const QString name = Quoted(QFileInfo(path).fileName());
-    const QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() > kMaxTableBytes)
+    const QString shown = PathText(path);
+    const QString name = Quoted(shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1));
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxTableBytes)
         return fail(QStringLiteral("%1 is too large for a table of measurements (%2 MB; at most %3 MB).")
                         .arg(name)
-                        .arg(double(info.size()) / (1024.0 * 1024.0), 0, 'f', 1)
+                        .arg(double(st.st_size) / (1024.0 * 1024.0), 0, 'f', 1)
                         .arg(kMaxTableBytes / (1024 * 1024)));
     QByteArray data;
     QString why;
-    switch (ReadRegularFile(NativePath(path), kMaxTableBytes, &data, &why)) {
+    switch (ReadRegularFile(path, kMaxTableBytes, &data, &why)) {
     case TFileRead::Ok:
         break;
     case TFileRead::TooLarge:

@@ -5,6 +5,9 @@
 // decimal mark is a comma, as such files are written where the comma is the
 // decimal mark) or runs of blanks. Instrument exports start with lines of
 // metadata: they are skipped by count, and one row may name the columns.
+// Cells in double quotes are read as RFC 4180 reads comma-separated values:
+// the separator and line ends inside them belong to the cell (a note over
+// several lines stays one cell of one row), and "" inside is one quote.
 //
 // A cell that is not a number, not finite, or a standard deviation that is
 // not positive leaves its row out with the line number and the reason; no
@@ -12,6 +15,7 @@
 
 #include "document/Companion.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -38,16 +42,20 @@ struct TTable {
     // The data rows' cells, trimmed (a row may have fewer or more cells than
     // there are columns).
     QList<QStringList> cells;
-    // The 1-based line of the text each data row came from.
+    // The 1-based line of the text each data row starts on.
     QList<int> lines;
     // '\t', ',', ';' or ' ' (runs of blanks).
     QChar separator = QLatin1Char(',');
     // Numbers written with a decimal comma (tables separated by ';').
     bool commaDecimal = false;
+    // What the reader changed that the user should know, one sentence each:
+    // columns named alike are numbered apart ("time", "time (2)"), so that
+    // each can be chosen by its name.
+    QStringList warnings;
 };
 
-// Splits text into a table, detecting the separator from the lines after
-// the skipped ones.
+// Splits text into a table, detecting the separator from the rows after the
+// skipped lines, outside quoted cells.
 TTable SplitTable(const QString& text, const TTableOptions& options);
 
 // The separator's name for a preview: "tab", "comma", "semicolon (decimal
@@ -59,6 +67,9 @@ QString SeparatorName(const TTable& table);
 // (decided from its size, without reading it) and one holding binary data.
 // Text that is not UTF-8 is read as Latin-1.
 bool ReadTableText(const QString& path, QString& text, QString* error);
+// The same for a path as the file system's bytes (a command-line argument as
+// given), so that a name that is not UTF-8 is read under its own name.
+bool ReadTableText(const QByteArray& nativePath, QString& text, QString* error);
 
 struct TColumns {
     int x = -1, y = -1, sd = -1;

@@ -12,9 +12,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -173,6 +175,135 @@ TEST(CliFit, BadInputIsRefusedWithTheValidNames)
     EXPECT_NE(err.str().find("line 3 left out"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("line 4 left out"), std::string::npos);
     EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object()[QStringLiteral("n")].toInt(), 4);
+}
+
+// The leaf example's rows (PPF, A_gross, sd), without its header.
+QList<QByteArray> LeafRows()
+{
+    QFile f(QString::fromStdString(Example("leaf-light-response.csv")));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> rows;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.isEmpty() && line[0] != '#' && !line.startsWith("PPF"))
+            rows << line;
+    return rows;
+}
+
+QJsonObject Json(const std::ostringstream& out)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
+}
+
+// Tables as people write them: notes in quotes (over lines, holding
+// separators), columns named alike; each is read as written, and what the
+// reader changed is said.
+TEST(CliFit, TablesAsWrittenByHand)
+{
+    const QList<QByteArray> rows = LeafRows();
+    ASSERT_GE(rows.size(), 20);
+    // Each row with a note cell after it; a note on row 3 of several lines,
+    // one of them a row of numbers that would pull Pm_ref to its bound.
+    QByteArray notes = "PPF,A_gross,sd,note\n";
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        notes += rows[i] + (i == 3 ? ",\"light steps were\n2500,90,0.4\nthen back\"\n" : ",\n");
+    QByteArray separators = "PPF,A_gross,sd,note\n";
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        separators += rows[i] + (i % 2 ? ",\"a, b; c\"\n" : ",\"d; e; f\"\n");
+    // Two PPF columns: the first in mmol / m2.s, the second as the page wants it.
+    QByteArray twice = "PPF,A_gross,sd,PPF\n";
+    for (const QByteArray& r : rows) {
+        const QList<QByteArray> c = r.split(',');
+        twice += QByteArray::number(c[0].toDouble() / 1000) + ',' + c[1] + ',' + c[2] + ',' + c[0] + '\n';
+    }
+    struct Case {
+        const char* name;
+        QByteArray table;
+        const char* x;
+        const char* err; // "" when nothing is said
+    } cases[] = {
+        {"a note holding a row of numbers", notes, "PPF", ""},
+        {"notes holding separators", separators, "PPF", ""},
+        {"two columns named alike", twice, "PPF (2)",
+         "Warning: %1: Columns 1 and 4 are both named \u201CPPF\u201D: they are called \u201CPPF\u201D and "
+         "\u201CPPF (2)\u201D here.\n"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir.filePath(QStringLiteral("table.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.table);
+        f.close();
+        cli::FitCommandRequest r = Request(kExamples[0]);
+        r.data = f.fileName().toStdString();
+        r.x = c.x;
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::FitCommand(r, out, err), 0) << err.str();
+        EXPECT_EQ(QString::fromStdString(err.str()), QString::fromUtf8(c.err).arg(f.fileName()));
+        const QJsonObject o = Json(out);
+        EXPECT_EQ(o[QStringLiteral("n")].toInt(), rows.size());
+        // Pm_ref near its true 32, not at a bound.
+        const QJsonObject pm = o[QStringLiteral("parameters")].toArray()[0].toObject();
+        EXPECT_FALSE(pm[QStringLiteral("atBound")].toBool());
+        EXPECT_NEAR(pm[QStringLiteral("estimate")].toDouble(), 32, 3);
+    }
+}
+
+// A table whose name is not UTF-8 is read under its own bytes, and its name
+// in messages is its own.
+TEST(CliFit, TableNamesAreTheFileSystemsBytes)
+{
+    QTemporaryDir dir;
+    const std::string latin1 = dir.path().toStdString() + "/mesure\xe9.csv";
+    {
+        QFile in(QString::fromStdString(Example("leaf-light-response.csv")));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        // Written through the bytes, as QFile cannot name it.
+        const QByteArray data = in.readAll();
+        FILE* f = std::fopen(latin1.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(data.constData(), 1, std::size_t(data.size()), f);
+        std::fclose(f);
+    }
+    cli::FitCommandRequest r = Request(kExamples[0]);
+    r.data = latin1;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::FitCommand(r, out, err), 0) << err.str();
+    EXPECT_EQ(Json(out)[QStringLiteral("n")].toInt(), LeafRows().size());
+    std::remove(latin1.c_str()); // QTemporaryDir cannot name it to remove it
+}
+
+// A fit expected to take longer than progressAfter seconds says how long
+// first and then reports its iterations on the error stream; a quick one
+// says nothing. (The threshold is 5 s; 0 here stands for a large table.)
+TEST(CliFit, ALongFitReportsItsProgress)
+{
+    for (const double after : {0.0, 1e9}) {
+        SCOPED_TRACE(after);
+        cli::FitCommandRequest r = Request(kExamples[0]);
+        r.progressAfter = after;
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::FitCommand(r, out, err), 0) << err.str();
+        const QString said = QString::fromStdString(err.str());
+        if (after > 0) {
+            EXPECT_EQ(said, QString());
+            continue;
+        }
+        const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Fitting 3 parameters to \\d+ points takes (about|under) .+; "
+                                                      "each iteration is reported below\\.$"))
+                        .match(lines[0])
+                        .hasMatch())
+            << lines[0].toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Iteration 0: weighted RSS [0-9.e+-]+ after \\d+ s$"))
+                        .match(lines[1])
+                        .hasMatch())
+            << lines[1].toStdString();
+        for (qsizetype i = 2; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(QStringLiteral("Iteration %1: ").arg(i - 1))) << lines[i].toStdString();
+        EXPECT_GE(lines.size(), 4) << "the example takes several iterations";
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // A deterministic mutation run over the file readers: simulation files (the
-// check before reading, both set readers, "show" and "eval"), and the options
-// store (its parser and the options read from it).
+// check before reading, both set readers, "show" and "eval"), the options
+// store (its parser and the options read from it), and tables of
+// measurements (the text reader, the split, the points and a short fit on a
+// small table; see FuzzTables.h).
 //
 //     fuzz_readers [--runs N] [--seed S] [--max-ms MS] [--keep DIR] CORPUS_DIR
 //
@@ -18,6 +20,8 @@
 #include "cli/FileCommands.h"
 #include "cli/ShowFile.h"
 #include "settings/SimFile.h"
+
+#include "FuzzTables.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -93,7 +97,8 @@ private:
                                         std::numeric_limits<float>::max()};
         static const char* const kTexts[] = {"\n", "\r\n", "[", "]", "=", ":", "int:", "real:", "text:", "\\x",
                                              "\\u", "nan", "inf", "1e30", "GrLineWd1", "MaxLAI", "[Software/Orsek/Chlorvex]\n",
-                                             "\xff\xfe", "\xef\xbb\xbf", "\0"};
+                                             "\xff\xfe", "\xef\xbb\xbf", "\0", "\"", "\"\"", ",", ";", "\t",
+                                             "1e308", "-0"};
         switch (Below(10)) {
         case 0: // flip a bit
             if (!b.empty())
@@ -184,6 +189,7 @@ void RunReaders(const QString& path, const std::string& pathStd)
         cx::TCXoptions o;
         o.Open(store, QStringLiteral("Software/Orsek/Chlorvex"));
     }
+    fuzz::RunTableReaders(path);
 }
 
 } // namespace

@@ -223,6 +223,53 @@ TEST(MeasureFit, CancelStopsAndChangesNothing)
     EXPECT_TRUE(r.message.contains(QLatin1String("cancelled")));
 }
 
+// A Cancel is seen inside an evaluation of the model, between blocks of
+// points, not only once an iteration (2p + 2 evaluations) is over: on a
+// large table one iteration takes seconds. From then on nothing more is
+// evaluated and nothing is changed.
+TEST(MeasureFit, CancelIsSeenBetweenBlocksOfPoints)
+{
+    Sets s;
+    const Recovery& c = kRecovery[0];
+    Recovery large = c;
+    large.n = 3000; // distinct x values: 47 blocks per evaluation
+    const std::vector<TMeasuredPoint> points = Synthetic(s, large, 0.4, 2, false);
+    struct Row {
+        const char* name;
+        int cancelAt; // the call of the cancel question answered yes
+    } rows[] = {
+        {"in the evaluation at the starting values", 3},
+        {"in the solver's first evaluation", 47 + 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int asked = 0, iterations = 0;
+        const TFitResult r = FitParameters(
+            MakeFitRequest(s.In(), State(c.page, c.state), 1, QStringLiteral("gross"), points, c.params),
+            [&](int, double) {
+                ++iterations;
+                return true;
+            },
+            [&] { return ++asked >= row.cancelAt; });
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_EQ(asked, row.cancelAt);
+        EXPECT_EQ(iterations, 0);
+    }
+}
+
+TEST(MeasureFit, DurationsInWords)
+{
+    const std::pair<double, const char*> rows[] = {
+        {0, "under a second"},        {0.4, "under a second"},     {1, "about 1 s"},
+        {12.4, "about 12 s"},         {47, "about 45 s"},          {89, "about 90 s"},
+        {150, "about 3 minutes"},     {80 * 60, "about 80 minutes"}, {100 * 60, "about 1.5 hours"},
+        {5 * 3600 + 600, "about 5 hours"},
+    };
+    for (const auto& [seconds, words] : rows)
+        EXPECT_EQ(DurationText(seconds), QString::fromUtf8(words)) << seconds;
+}
+
 TEST(MeasureFit, AppliedEstimatesDrawWhatTheFitReported)
 {
     Sets s;

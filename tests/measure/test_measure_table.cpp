@@ -50,6 +50,97 @@ TEST(MeasureTable, SeparatorsHeadersAndSkippedLines)
     }
 }
 
+// Quoted cells as RFC 4180 reads them: a separator or a line end inside
+// quotes belongs to the cell, so a note never becomes a row of numbers nor
+// changes the separator found.
+TEST(MeasureTable, QuotedCellsHoldSeparatorsAndLineEnds)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        TTableOptions options;
+        char separator;
+        QStringList columns;
+        std::vector<double> xs; // column 0 of the rows
+        QList<int> lines;       // the line each row starts on
+        int noteRow;            // the row whose last cell is checked, -1: none
+        const char* note;
+    };
+    const Case cases[] = {
+        {"line end in a note", "PPF,A,note\n100,5,\"light steps were\n2500,90,0.4\"\n500,15,\n", {}, ',',
+         {"PPF", "A", "note"}, {100, 500}, {2, 4}, 0, "light steps were\n2500,90,0.4"},
+        {"CR LF in a note", "PPF,A,note\r\n100,5,\"a\r\nb\"\r\n500,15,c\r\n", {}, ',', {"PPF", "A", "note"},
+         {100, 500}, {2, 4}, 0, "a\nb"},
+        {"separators in a note", "PPF,A,note\n100,5,\"a, b; c\"\n500,15,\"d; e\"\n", {}, ',',
+         {"PPF", "A", "note"}, {100, 500}, {2, 3}, 1, "d; e"},
+        {"commas in a note of a semicolon table", "x;y;note\n1,5;2;\"a, b\"\n3;4;\"c, d, e\"\n", {}, ';',
+         {"x", "y", "note"}, {1.5, 3}, {2, 3}, 1, "c, d, e"},
+        {"tab in a note", "x\ty\tnote\n1\t2\t\"a\tb\"\n", {}, '\t', {"x", "y", "note"}, {1}, {2}, 0, "a\tb"},
+        {"doubled quotes", "x,note\n1,\"he said \"\"hi\"\"\"\n", {}, ',', {"x", "note"}, {1}, {2}, 0,
+         "he said \"hi\""},
+        {"quote inside a cell", "x,size\n1,5\" screen\n2,3\n", {}, ',', {"x", "size"}, {1, 2}, {2, 3}, 0,
+         "5\" screen"},
+        {"a quote never closed", "x,note\n1,\"12 inch\n2,ok\n", {}, ',', {"x", "note"}, {1, 2}, {2, 3}, 0,
+         "\"12 inch"},
+        {"quotes in skipped lines open nothing", "# \"started\n# at noon\nx,y\n1,2\n", {2, 0}, ',', {"x", "y"},
+         {1}, {4}, -1, ""},
+        {"quoted header over lines", "\"PPF\n(umol/m2.s)\",A\n7,8\n", {}, ',', {"PPF\n(umol/m2.s)", "A"}, {7}, {3},
+         -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTable t = SplitTable(QString::fromUtf8(c.text), c.options);
+        EXPECT_EQ(t.separator, QLatin1Char(c.separator));
+        EXPECT_EQ(t.columns, c.columns);
+        EXPECT_EQ(t.lines, c.lines);
+        ASSERT_EQ(t.cells.size(), qsizetype(c.xs.size()));
+        for (std::size_t i = 0; i < c.xs.size(); ++i) {
+            double v = 0;
+            ASSERT_TRUE(ParseTableNumber(t.cells[qsizetype(i)][0], t.commaDecimal, v));
+            EXPECT_EQ(v, c.xs[i]);
+        }
+        if (c.noteRow >= 0) {
+            EXPECT_EQ(t.cells[c.noteRow].last(), QString::fromUtf8(c.note));
+        }
+    }
+}
+
+// Columns named alike are numbered apart, so that each can be chosen by
+// name, and the table says so.
+TEST(MeasureTable, ColumnsNamedAlikeAreNumberedApart)
+{
+    struct Case {
+        const char* name;
+        const char* header;
+        QStringList columns;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"two alike", "time,PPF,time", {"time", "PPF", "time (2)"},
+         {"Columns 1 and 3 are both named \u201Ctime\u201D: they are called \u201Ctime\u201D and \u201Ctime (2)\u201D "
+          "here."}},
+        {"three alike", "A,A,A", {"A", "A (2)", "A (3)"},
+         {"Columns 1, 2 and 3 are all named \u201CA\u201D: they are called \u201CA\u201D, \u201CA (2)\u201D and "
+          "\u201CA (3)\u201D here."}},
+        {"a number already taken", "A,A (2),A", {"A", "A (2)", "A (3)"},
+         {"Columns 1 and 3 are both named \u201CA\u201D: they are called \u201CA\u201D and \u201CA (3)\u201D here."}},
+        {"a name given to an unnamed column", "x,,Column 2", {"x", "Column 2", "Column 2 (2)"},
+         {"Columns 2 and 3 are both named \u201CColumn 2\u201D: they are called \u201CColumn 2\u201D and "
+          "\u201CColumn 2 (2)\u201D here."}},
+        {"two pairs", "T,T,sd,sd", {"T", "T (2)", "sd", "sd (2)"},
+         {"Columns 1 and 2 are both named \u201CT\u201D: they are called \u201CT\u201D and \u201CT (2)\u201D here.",
+          "Columns 3 and 4 are both named \u201Csd\u201D: they are called \u201Csd\u201D and \u201Csd (2)\u201D "
+          "here."}},
+        {"case tells apart", "time,Time", {"time", "Time"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTable t = SplitTable(QString::fromUtf8(c.header) + QStringLiteral("\n1\n"), {});
+        EXPECT_EQ(t.columns, c.columns);
+        EXPECT_EQ(t.warnings, c.warnings);
+    }
+}
+
 TEST(MeasureTable, LineNumbersCountSkippedAndBlankLines)
 {
     const TTable t = SplitTable(QStringLiteral("meta\nx,y\n\n1,2\n\n3,4\n"), {1, 0});

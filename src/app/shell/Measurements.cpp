@@ -305,6 +305,8 @@ void TMeasurements::Import()
             if (v.shown == shown)
                 page.variables << TMeasureImportVariable{v.name, v.caption, v.unit};
     page.set = state.sets.value(0, 1);
+    page.inputs = Inputs();
+    page.state = state;
     IPlatform& platform = m_w.Platform();
     auto choose = [this, &platform]() -> QString {
         TFileDialogRequest r;
