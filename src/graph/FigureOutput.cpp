@@ -3,6 +3,7 @@
 #include "settings/CXoptions.h"
 #include "graph/FigureGraph.h"
 #include "graph/PainterCanvas.h"
+#include "graph/PictureLimits.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -11,6 +12,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace cx {
 
@@ -75,10 +77,15 @@ QByteArray GraphSvg(TGraphData& g, QSize size)
 
 QByteArray GraphPng(TGraphData& g, QSize size, double dpi)
 {
+    const QSize pixels = PicturePixelSize(size, dpi);
+    if (!PictureSizeAllowed(pixels))
+        throw std::length_error(PictureTooLargeText(pixels).toStdString());
     const QPicture pic = CopyPicture(g, size);
     const double scale = dpi / 96.0;
-    QImage img(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)),
-               QImage::Format_ARGB32_Premultiplied);
+    QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        throw std::runtime_error("Not enough memory for a picture of " + std::to_string(pixels.width()) + " x " +
+                                 std::to_string(pixels.height()) + " pixels");
     img.fill(Qt::white);
     {
         QPainter p(&img);
