@@ -172,6 +172,28 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
         c.set = set1 && set2 ? (c.dashed ? 2 : 1) : (set2 ? 2 : 1);
         f.curves << c;
     }
+    // The measured points the graph shows, so that its data carry them.
+    if (g.MeasuredUserData && g.ShowUserData) {
+        for (int s = 1; s <= std::min(g.NoUserDataSets, MaxCurves); ++s) {
+            TFigureMeasured m;
+            m.set = g.UserSet[s] == 2 ? 2 : 1;
+            m.variable = g.UserVariable.value(s - 1);
+            m.colour = g.UserColor[s];
+            m.symbol = g.DataSymbol.value(s - 1);
+            bool anySd = false;
+            for (int p = 0; p < std::min(g.NoUserDataPts, MaxPointIndex + 1); ++p) {
+                if (std::isnan(g.xUser[s][p]) || std::isnan(g.yUser[s][p]))
+                    continue;
+                m.x.push_back(g.xUser[s][p]);
+                m.y.push_back(g.yUser[s][p]);
+                m.sd.push_back(g.sdUser[s][p]);
+                anySd = anySd || !std::isnan(g.sdUser[s][p]);
+            }
+            if (!anySd)
+                m.sd.clear();
+            f.measured << m;
+        }
+    }
     return f;
 }
 
