@@ -17,6 +17,7 @@
 #include "graph/FigureGraph.h"
 #include "graph/FigureMeasured.h"
 #include "graph/GraphData.h"
+#include "graph/PictureLimits.h"
 #endif
 
 #include <QFile>
@@ -224,6 +225,23 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
             err << "--width and --height take 50 to 10000 logical pixels\n";
             return 2;
         }
+    // The clipboard copy of a page's graph: the graph's size on the page
+    // scaled by the copy's factors, unless the command asks for a size.
+    const cx::TCXoptions defaults;
+    QSize size = cx::GraphTargetSize(defaults, QSize(390, 340), 2);
+    if (r.width)
+        size.setWidth(*r.width);
+    if (r.height)
+        size.setHeight(*r.height);
+    if (*format == cx::TFigureFormat::Png) {
+        // Each side within its range can still make a bitmap of many
+        // gigabytes; the bound is on the pixels.
+        const QSize pixels = cx::PicturePixelSize(size, r.dpi.value_or(96));
+        if (!cx::PictureSizeAllowed(pixels)) {
+            err << Utf8(cx::PictureTooLargeText(pixels)) << "\n";
+            return 2;
+        }
+    }
     Computed c = ComputeForFile(r, err);
     if (c.code != 0)
         return c.code;
@@ -238,14 +256,6 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
         cx::AddMeasuredPoints(c.figure, c.state, companion.companion.measurements, c.shownVariables);
 
     EnsureDrawingApplication();
-    const cx::TCXoptions defaults;
-    // The clipboard copy of a page's graph: the graph's size on the page
-    // scaled by the copy's factors, unless the command asks for a size.
-    QSize size = cx::GraphTargetSize(defaults, QSize(390, 340), 2);
-    if (r.width)
-        size.setWidth(*r.width);
-    if (r.height)
-        size.setHeight(*r.height);
     cx::TGraphData g = cx::FigureFileGraph(c.figure, defaults);
     QByteArray bytes;
     switch (*format) {

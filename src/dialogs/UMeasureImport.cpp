@@ -39,14 +39,107 @@ QComboBox* Combo(QWidget* parent, const char* name)
     return c;
 }
 
-// The column a name suggests: the first whose header contains one of the words.
-int GuessColumn(const QStringList& columns, const QStringList& words, int fallback)
+// The words of a name, in lower case: "CO2_S" is co2 and s, "Leaf gross
+// photosynthesis" is leaf, gross and photosynthesis.
+QStringList Words(const QString& text)
+{
+    QStringList words;
+    QString w;
+    for (const QChar ch : text.toLower()) {
+        if (ch.isLetterOrNumber()) {
+            w += ch;
+        } else if (!w.isEmpty()) {
+            words << w;
+            w.clear();
+        }
+    }
+    if (!w.isEmpty())
+        words << w;
+    return words;
+}
+
+// The words a quantity goes by in the columns of instrument exports and
+// spreadsheets, beside its own ("Tleaf" for a temperature, "PARi" for PPF).
+QStringList WithShortNames(const QString& word)
+{
+    static const QList<QStringList> kSame = {
+        {QStringLiteral("ppf"), QStringLiteral("ppfd"), QStringLiteral("par"), QStringLiteral("pari"),
+         QStringLiteral("parin"), QStringLiteral("qin"), QStringLiteral("light")},
+        {QStringLiteral("temperature"), QStringLiteral("temp"), QStringLiteral("t"), QStringLiteral("tair"),
+         QStringLiteral("tleaf"), QStringLiteral("tcanopy")},
+        {QStringLiteral("co2"), QStringLiteral("ca"), QStringLiteral("co2s"), QStringLiteral("co2r")},
+    };
+    for (const QStringList& same : kSame)
+        if (same.contains(word))
+            return same;
+    return {word};
+}
+
+// Words too common to tell quantities apart.
+bool Significant(const QString& w)
+{
+    static const QStringList kCommon = {QStringLiteral("of"), QStringLiteral("the"), QStringLiteral("and"),
+                                        QStringLiteral("by"), QStringLiteral("at"), QStringLiteral("part"),
+                                        QStringLiteral("leaf"), QStringLiteral("canopy"), QStringLiteral("day"),
+                                        QStringLiteral("night"), QStringLiteral("daily")};
+    return !w.isEmpty() && !kCommon.contains(w);
+}
+
+// A column's word for a quantity's word: the same, or the word after a
+// symbol's letter or two ("Pnet", "Agross", "Pcgross").
+bool WordFor(const QString& columnWord, const QString& word)
+{
+    if (columnWord == word)
+        return true;
+    const qsizetype extra = columnWord.size() - word.size();
+    return word.size() >= 3 && (extra == 1 || extra == 2) && columnWord.endsWith(word);
+}
+
+// Whether a column's name names something called by these words: one of its
+// words is one of them or a short name of one.
+bool ColumnNames(const QString& column, const QStringList& words)
+{
+    const QStringList cw = Words(column);
+    for (const QString& w : words) {
+        if (!Significant(w))
+            continue;
+        for (const QString& s : WithShortNames(w))
+            for (const QString& c : cw)
+                if (WordFor(c, s))
+                    return true;
+    }
+    return false;
+}
+
+// The first column named by the words, other than the one left out; -1
+// when none is (a proposal that is only a guess would import nonsense).
+int NamedColumn(const QStringList& columns, const QStringList& words, int leftOut = -1)
 {
     for (int k = 0; k < columns.size(); ++k)
-        for (const QString& w : words)
-            if (!w.isEmpty() && columns[k].contains(w, Qt::CaseInsensitive))
-                return k;
-    return fallback;
+        if (k != leftOut && ColumnNames(columns[k], words))
+            return k;
+    return -1;
+}
+
+bool TableHasNumbers(const TTable& t)
+{
+    double v;
+    for (const QStringList& row : t.cells)
+        for (const QString& cell : row)
+            if (ParseTableNumber(cell, t.commaDecimal, v))
+                return true;
+    return false;
+}
+
+// How many data rows hold a number in column c.
+int NumbersIn(const TTable& t, int c)
+{
+    int n = 0;
+    double v;
+    for (const QStringList& row : t.cells)
+        if (c >= 0 && c < row.size() && ParseTableNumber(row[c], t.commaDecimal, v))
+            ++n;
+    return n;
 }
 
 } // namespace
@@ -107,6 +200,9 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
     SE_measure_xscale->setValue(1);
     SE_measure_xscale->setToolTip(QStringLiteral("Multiplies the x column into the page's units"));
     CB_measure_y = Combo(this, "CB_measure_y");
+    // Shown while no column is chosen (none proposed).
+    CB_measure_x->setPlaceholderText(QStringLiteral("(choose a column)"));
+    CB_measure_y->setPlaceholderText(QStringLiteral("(choose a column)"));
     CB_measure_variable = Combo(this, "CB_measure_variable");
     for (const TMeasureImportVariable& v : m_page.variables)
         CB_measure_variable->addItem(v.unit.isEmpty() ? v.caption : v.caption + QStringLiteral(", ") + v.unit, v.name);
@@ -232,9 +328,22 @@ void TFrmMeasureImport::Resplit()
     CB_measure_x->addItems(m_table.columns);
     CB_measure_y->addItems(m_table.columns);
     CB_measure_sd->addItems(m_table.columns);
-    const QString xWord = m_page.xQuantity.section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 0, 0);
-    CB_measure_x->setCurrentIndex(x >= 0 && x < cols ? x : GuessColumn(m_table.columns, {xWord}, cols > 0 ? 0 : -1));
-    CB_measure_y->setCurrentIndex(y >= 0 && y < cols ? y : (cols > 1 ? 1 : cols - 1));
+    // Columns are proposed only where their names say what they hold: x by
+    // the page's x quantity (its name, before the unit), y by one of the
+    // page's variables, whose choice follows. Nothing is proposed otherwise.
+    const qsizetype comma = m_page.xQuantity.lastIndexOf(QStringLiteral(", "));
+    const QStringList xWords = Words(comma < 0 ? m_page.xQuantity : m_page.xQuantity.left(comma));
+    const int xChoice = x >= 0 && x < cols ? x : NamedColumn(m_table.columns, xWords);
+    CB_measure_x->setCurrentIndex(xChoice);
+    int yChoice = y >= 0 && y < cols ? y : -1;
+    if (yChoice < 0) {
+        for (int v = 0; v < m_page.variables.size() && yChoice < 0; ++v) {
+            yChoice = NamedColumn(m_table.columns, Words(m_page.variables[v].name), xChoice);
+            if (yChoice >= 0)
+                CB_measure_variable->setCurrentIndex(v);
+        }
+    }
+    CB_measure_y->setCurrentIndex(yChoice);
     // A column named as a standard deviation is taken as one.
     int sdGuess = 0;
     for (int k = 0; k < cols && sdGuess == 0; ++k)
@@ -280,6 +389,21 @@ void TFrmMeasureImport::Reread()
         m_reason = QStringLiteral("Open a file or paste a table with an x and a y column.");
     else if (!haveTable)
         m_reason = QStringLiteral("The table has no rows of data after the skipped and header rows.");
+    else if (!TableHasNumbers(m_table))
+        m_reason = QStringLiteral("No row of the table has a number in both the x and the y column.");
+    else if (c.x < 0)
+        m_reason = QStringLiteral("Choose the column that holds %1: no column's name says so.")
+                       .arg(m_page.xQuantity.isEmpty() ? QStringLiteral("x") : m_page.xQuantity);
+    else if (c.y < 0)
+        m_reason = QStringLiteral("Choose the column that holds the measured values: no column's name says so.");
+    else if (NumbersIn(m_table, c.x) == 0)
+        m_reason = QStringLiteral("The x column \"%1\" holds no numbers in the rows read; choose another column "
+                                  "or change the rows to skip.")
+                       .arg(CB_measure_x->currentText());
+    else if (NumbersIn(m_table, c.y) == 0)
+        m_reason = QStringLiteral("The y column \"%1\" holds no numbers in the rows read; choose another column "
+                                  "or change the rows to skip.")
+                       .arg(CB_measure_y->currentText());
     else if (!read.error.isEmpty())
         m_reason = read.error;
     else if (c.x == c.y)

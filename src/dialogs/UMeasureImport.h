@@ -6,7 +6,11 @@
 // measures, an optional standard-deviation column (weights) and the set the
 // points belong to. Rows that cannot be read are listed with their line
 // numbers and left out; OK stays disabled, with the reason shown, while no
-// point can be read.
+// point can be read, and while the x or the y column is not chosen or holds
+// no number in the rows read. The dialog proposes an x column only when its
+// name names the page's x quantity (PPF, PAR, Tleaf, ...) and a y column only
+// when its name names one of the page's variables (taking that variable);
+// otherwise the user chooses.
 
 #include "document/Companion.h"
 #include "figures/Figure.h"

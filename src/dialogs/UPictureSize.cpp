@@ -1,12 +1,14 @@
 #include "dialogs/UPictureSize.h"
 
+#include "graph/PictureLimits.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace cx {
 
@@ -34,13 +36,21 @@ TFrmPictureSize::TFrmPictureSize(QSize size, int dpi, QWidget* owner)
     form->addRow(QStringLiteral("Width (pixels at 96 dpi):"), ISE_png_width);
     form->addRow(QStringLiteral("Height (pixels at 96 dpi):"), ISE_png_height);
     form->addRow(QStringLiteral("Picture:"), Lbl_png_pixels);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("BB_png"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Lbl_png_too_large = new QLabel(this);
+    Lbl_png_too_large->setObjectName(QStringLiteral("Lbl_png_too_large"));
+    Lbl_png_too_large->setWordWrap(true);
+    Lbl_png_too_large->setStyleSheet(QStringLiteral("color: #b00000"));
+    BB_png = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    BB_png->setObjectName(QStringLiteral("BB_png"));
+    connect(BB_png, &QDialogButtonBox::accepted, this, [this] {
+        if (SizeAllowed())
+            accept();
+    });
+    connect(BB_png, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(Lbl_png_too_large);
+    layout->addWidget(BB_png);
     ShowPixels();
 }
 
@@ -51,14 +61,19 @@ int TFrmPictureSize::Dpi() const { return ISE_png_dpi->value(); }
 QSize TFrmPictureSize::PixelSize() const
 {
     // As the picture is made: the logical size scaled by dpi / 96, rounded up.
-    const double scale = Dpi() / 96.0;
-    return QSize(int(std::ceil(PictureSize().width() * scale)), int(std::ceil(PictureSize().height() * scale)));
+    return PicturePixelSize(PictureSize(), Dpi());
 }
+
+bool TFrmPictureSize::SizeAllowed() const { return PictureSizeAllowed(PixelSize()); }
 
 void TFrmPictureSize::ShowPixels()
 {
     const QSize p = PixelSize();
     Lbl_png_pixels->setText(QStringLiteral("%1 × %2 pixels").arg(p.width()).arg(p.height()));
+    const bool allowed = SizeAllowed();
+    Lbl_png_too_large->setText(allowed ? QString() : PictureTooLargeText(p));
+    Lbl_png_too_large->setVisible(!allowed);
+    BB_png->button(QDialogButtonBox::Ok)->setEnabled(allowed);
 }
 
 } // namespace cx

@@ -133,6 +133,13 @@ TFigure ComputeFigure(const TFigureInputs& inputs, const TPageState& state)
     return f;
 }
 
+QString MeasuredSeriesName(const std::array<QString, 2>& setNames, const TFigureMeasured& m)
+{
+    const QString what = m.variable.trimmed();
+    return QStringLiteral("Measured ") + (what.isEmpty() ? QString() : what + QLatin1Char(' ')) + QLatin1Char('(') +
+           SetLabelOf(setNames, m.set) + QLatin1Char(')');
+}
+
 QString JoinSetTexts(const QList<int>& sets, const QStringList& texts)
 {
     return JoinSetTexts(sets, texts, {});

@@ -51,6 +51,9 @@ struct TFigureCurve {
 // set's curve of that variable.
 struct TFigureMeasured {
     std::vector<float> x, y;
+    // The standard deviation of each y, NaN where none was measured (empty:
+    // none at all); written to the data files, not drawn.
+    std::vector<float> sd;
     int set = 1;
     TColorRef colour = 0;
     // A marker the graph draws: "circle", "circle-open", "square",
@@ -154,6 +157,10 @@ struct TFigureInputs {
 
 // A set's name, or "Set N" for a set without one.
 QString SetLabelOf(const std::array<QString, 2>& names, int set);
+
+// The name a series of measured points goes by in the data files:
+// "Measured gross (Set 1)".
+QString MeasuredSeriesName(const std::array<QString, 2>& setNames, const TFigureMeasured& m);
 
 using TFigureCompute = std::function<TFigure(const TFigureInputs&, const TPageState&)>;
 

@@ -187,6 +187,22 @@ QByteArray FigureCsv(const TFigure& f)
         out += QByteArray::fromStdString(line);
         out += '\n';
     }
+    // The measured points after the curves: an empty line, then per series
+    // its name, a header and a row per point.
+    for (const TFigureMeasured& m : f.measured) {
+        out += '\n';
+        out += Field(MeasuredSeriesName(f.setNames, m)) + '\n';
+        out += "x,y,SD,set\n";
+        const std::size_t n = std::min(m.x.size(), m.y.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string line = XText(f, m.x[i]) + ',' + ShortestFloatText(m.y[i]) + ',';
+            if (i < m.sd.size() && !std::isnan(m.sd[i]))
+                line += ShortestFloatText(m.sd[i]);
+            line += ',' + std::to_string(m.set == 2 ? 2 : 1);
+            out += QByteArray::fromStdString(line);
+            out += '\n';
+        }
+    }
     return out;
 }
 

@@ -12,6 +12,11 @@
 // every curve has the same x values the x column comes once, first;
 // otherwise each curve has its own x column before its y column.
 //
+// The measured points of the figure follow the curves' rows: for each series
+// an empty line, a line with the series' name ("Measured gross (Set 1)"),
+// the header "x,y,SD,set" and one row per point (SD empty where none was
+// measured). A figure without measured points has the curves' rows only.
+//
 // Values are written in the shortest text that reads back to the same 32-bit
 // float. On a date axis the x values are day numbers (day 0 is 30 December
 // 1899) and are written as ISO dates, 2001-01-01.

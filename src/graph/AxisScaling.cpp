@@ -3,6 +3,7 @@
 #include "model/CXnumeric.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace cx {
@@ -98,8 +99,13 @@ void ScaleAxis(float& Mn, float& Mx, float& Incr, bool& ShowAll, float RangeMn, 
     if (d > 120.00012L)
         apply(50);
 
-    // Back to data units; dividing by the exact power of ten rounds once.
-    auto unshift = [&](float v) { return b >= 0 ? float(LD(v) / shift) : float(LD(v) * std::pow(10.0L, LD(-b))); };
+    // Back to data units; dividing by the exact power of ten rounds once. A
+    // nice limit beyond the float range (data near 3.4e38 rounded outwards)
+    // stays at the largest float rather than becoming infinite.
+    auto unshift = [&](float v) {
+        const LD u = b >= 0 ? LD(v) / shift : LD(v) * std::pow(10.0L, LD(-b));
+        return float(std::clamp(u, LD(-FLT_MAX), LD(FLT_MAX)));
+    };
     Mn = unshift(Mn);
     Mx = unshift(Mx);
     Incr = unshift(Incr);
@@ -232,14 +238,59 @@ QString FormatAxisNumber(double v, int prec)
     return s;
 }
 
+namespace {
+
+// A pixel far outside any picture stands for every farther one, so that a
+// value far beyond the axes still converts to an int.
+int PixelOf(double p)
+{
+    constexpr double far = 1e7;
+    if (std::isnan(p))
+        return 0;
+    return int(std::nearbyint(std::clamp(p, -far, far)));
+}
+
+} // namespace
+
 int XToPixel(double v, float xMn, float xMx, const TPixRect& r)
 {
-    return int(std::nearbyint(((v - xMn) * r.Right + r.Left * (double(xMx) - v)) / (double(xMx) - xMn)));
+    return PixelOf(((v - xMn) * r.Right + r.Left * (double(xMx) - v)) / (double(xMx) - xMn));
 }
 
 int YToPixel(double v, float yMn, float yMx, const TPixRect& r)
 {
-    return int(std::nearbyint(((double(yMx) - v) * r.Bottom + r.Top * (v - yMn)) / (double(yMx) - yMn)));
+    return PixelOf(((double(yMx) - v) * r.Bottom + r.Top * (v - yMn)) / (double(yMx) - yMn));
+}
+
+TAxisTicks LinearAxisTicks(float Mn, float Mx, float Incr)
+{
+    TAxisTicks t;
+    t.Last = Mn;
+    const double mn = Mn, mx = Mx, incr = Incr;
+    if (!std::isfinite(mn) || !std::isfinite(mx) || !(incr > 0) || !std::isfinite(incr))
+        return t;
+    for (int i = 0; i <= kMaxAxisTicks; ++i) {
+        const float v = float(mn + i * incr);
+        t.Last = v;
+        if (!(double(v) < mx - incr / 2) || i == kMaxAxisTicks)
+            break;
+        t.Inner.push_back(v);
+    }
+    return t;
+}
+
+void BoundAxis(float& Mn, float& Mx, float& Incr, int& Prec)
+{
+    auto finite = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -FLT_MAX, FLT_MAX); };
+    Mn = finite(Mn);
+    Mx = finite(Mx);
+    const double span = double(Mx) - Mn;
+    if (!(span > 0))
+        return;
+    if (Incr > 0 && std::isfinite(Incr) && span / Incr <= kMaxAxisTicks)
+        return;
+    Incr = float(NiceStep(span));
+    Prec = std::min(StepDecimals(Incr), 6);
 }
 
 double NiceStep(double span)
@@ -341,6 +392,10 @@ void ScaleGraph(TGraphData& g)
         ApplyFixedLimits(g.xMn, g.xMx, g.xIncr, g.xPrec, g.ShowAllNumbers_x, g.FixedXMn, g.FixedXMx, g.FixedXIncr);
     if (fixY)
         ApplyFixedLimits(g.yMn, g.yMx, g.yIncr, g.yPrec, g.ShowAllNumbers_y, g.FixedYMn, g.FixedYMx, g.FixedYIncr);
+
+    if (!g.DateGraph && !g.MonthGraph)
+        BoundAxis(g.xMn, g.xMx, g.xIncr, g.xPrec);
+    BoundAxis(g.yMn, g.yMx, g.yIncr, g.yPrec);
 
     g.xOrigin = g.XZeroOrigin && !fixX ? 0.0f : g.xMn;
     g.yOrigin = g.YZeroOrigin && !fixY ? 0.0f : g.yMn;

@@ -6,6 +6,7 @@
 #include "graph/GraphData.h"
 
 #include <QString>
+#include <vector>
 
 namespace cx {
 
@@ -54,6 +55,27 @@ int YToPixel(double v, float yMn, float yMx, const TPixRect& r);
 // and the decimals its labels need.
 double NiceStep(double span);
 int StepDecimals(double step);
+
+// The most ticks one linear axis carries. Limits near the float range or a
+// tiny typed step would otherwise ask for more ticks than there are pixels
+// (or a float sum that no longer grows): the step is widened to a 1-2-5 step
+// for the span before that, and the tick walk stops there in any case.
+inline constexpr int kMaxAxisTicks = 1000;
+
+// The ticks of a linear axis from Mn by Incr: the values below the last tick
+// (each computed from its index, Mn + i * Incr in double, so the walk always
+// advances) and the last tick's value, which stands at Mx. At most
+// kMaxAxisTicks values; only Mn when the step or limits are not usable.
+struct TAxisTicks {
+    std::vector<float> Inner;
+    float Last = 0;
+};
+TAxisTicks LinearAxisTicks(float Mn, float Mx, float Incr);
+
+// Keeps an axis drawable: limits inside the finite float range, and a step
+// that is positive, finite and gives at most kMaxAxisTicks ticks over the
+// span (otherwise a 1-2-5 step for the span with its decimals).
+void BoundAxis(float& Mn, float& Mx, float& Incr, int& Prec);
 
 // The numeric steps before a drawing: data range, x and y scaling, origins and
 // axis positions, written into the graph's scaled and working fields

@@ -54,7 +54,7 @@ void ApplyFigure(TGraphData& g, const TFigure& f)
     g.NoUserDataSets = std::max(1, sets);
     g.NoUserDataPts = pts;
     g.CalcRss = false;
-    QStringList symbols;
+    QStringList symbols, variables;
     for (int s = 0; s < sets; ++s) {
         const TFigureMeasured& m = f.measured[s];
         const int n = std::min<int>(int(std::min(m.x.size(), m.y.size())), pts);
@@ -64,9 +64,15 @@ void ApplyFigure(TGraphData& g, const TFigure& f)
         std::fill(yu, yu + MaxPointIndex + 1, std::numeric_limits<float>::quiet_NaN());
         std::copy_n(m.x.begin(), n, xu);
         std::copy_n(m.y.begin(), n, yu);
+        float* sd = g.sdUser[s + 1];
+        std::fill(sd, sd + MaxPointIndex + 1, std::numeric_limits<float>::quiet_NaN());
+        std::copy_n(m.sd.begin(), std::min<int>(n, int(m.sd.size())), sd);
         g.UserColor[s + 1] = m.colour;
+        g.UserSet[s + 1] = m.set;
         symbols << m.symbol;
+        variables << m.variable;
     }
+    g.UserVariable = variables;
     if (sets > 0)
         g.DataSymbol = TGraphData::PaddedList(symbols);
     g.ShowYear = f.showYear;

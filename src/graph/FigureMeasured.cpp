@@ -1,5 +1,7 @@
 #include "graph/FigureMeasured.h"
 
+#include <limits>
+
 namespace cx {
 
 bool SeriesMatches(const TMeasurementSeries& series, const TPageState& state)
@@ -51,10 +53,15 @@ void AddMeasuredPoints(TFigure& f, const TPageState& state, const std::vector<TM
         m.symbol = s.set == 1 ? QStringLiteral("circle") : QStringLiteral("circle-open");
         m.x.reserve(s.points.size());
         m.y.reserve(s.points.size());
+        bool anySd = false;
         for (const TMeasuredPoint& p : s.points) {
             m.x.push_back(float(p.x));
             m.y.push_back(float(p.y));
+            m.sd.push_back(p.sd ? float(*p.sd) : std::numeric_limits<float>::quiet_NaN());
+            anySd = anySd || p.sd.has_value();
         }
+        if (!anySd)
+            m.sd.clear();
         f.measured << m;
     }
 }

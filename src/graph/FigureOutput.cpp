@@ -3,6 +3,7 @@
 #include "settings/CXoptions.h"
 #include "graph/FigureGraph.h"
 #include "graph/PainterCanvas.h"
+#include "graph/PictureLimits.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -11,6 +12,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace cx {
 
@@ -75,10 +77,15 @@ QByteArray GraphSvg(TGraphData& g, QSize size)
 
 QByteArray GraphPng(TGraphData& g, QSize size, double dpi)
 {
+    const QSize pixels = PicturePixelSize(size, dpi);
+    if (!PictureSizeAllowed(pixels))
+        throw std::length_error(PictureTooLargeText(pixels).toStdString());
     const QPicture pic = CopyPicture(g, size);
     const double scale = dpi / 96.0;
-    QImage img(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)),
-               QImage::Format_ARGB32_Premultiplied);
+    QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        throw std::runtime_error("Not enough memory for a picture of " + std::to_string(pixels.width()) + " x " +
+                                 std::to_string(pixels.height()) + " pixels");
     img.fill(Qt::white);
     {
         QPainter p(&img);
@@ -164,6 +171,28 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
         c.key = cn - 1 < g.KeyText.size() ? g.KeyText[cn - 1] : QString();
         c.set = set1 && set2 ? (c.dashed ? 2 : 1) : (set2 ? 2 : 1);
         f.curves << c;
+    }
+    // The measured points the graph shows, so that its data carry them.
+    if (g.MeasuredUserData && g.ShowUserData) {
+        for (int s = 1; s <= std::min(g.NoUserDataSets, MaxCurves); ++s) {
+            TFigureMeasured m;
+            m.set = g.UserSet[s] == 2 ? 2 : 1;
+            m.variable = g.UserVariable.value(s - 1);
+            m.colour = g.UserColor[s];
+            m.symbol = g.DataSymbol.value(s - 1);
+            bool anySd = false;
+            for (int p = 0; p < std::min(g.NoUserDataPts, MaxPointIndex + 1); ++p) {
+                if (std::isnan(g.xUser[s][p]) || std::isnan(g.yUser[s][p]))
+                    continue;
+                m.x.push_back(g.xUser[s][p]);
+                m.y.push_back(g.yUser[s][p]);
+                m.sd.push_back(g.sdUser[s][p]);
+                anySd = anySd || !std::isnan(g.sdUser[s][p]);
+            }
+            if (!anySd)
+                m.sd.clear();
+            f.measured << m;
+        }
     }
     return f;
 }

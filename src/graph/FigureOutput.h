@@ -54,7 +54,8 @@ TGraphCopy RenderGraphCopy(TGraphData& g, QSize size, qreal devicePixelRatio,
 // view box are the logical pixels. The PNG has size * dpi / 96 pixels (the
 // fonts keep their size in points) and states dpi as its resolution. The PDF
 // is one page of the graph's size at 96 pixels per inch (to the nearest
-// point), in vectors.
+// point), in vectors. A PNG of more than kMaxPicturePixels pixels
+// (graph/PictureLimits.h) is refused with a std::length_error saying so.
 QByteArray GraphSvg(TGraphData& g, QSize size);
 QByteArray GraphPng(TGraphData& g, QSize size, double dpi = 96);
 QByteArray GraphPdf(TGraphData& g, QSize size);

@@ -220,6 +220,15 @@ bool DrawMarker(TGraphCanvas& c, const QString& symbol, int x, int y, int r, TCo
     return true;
 }
 
+// Whether a point lies within the axes (edges included). Under limits the
+// user typed or zoomed to, points beyond them would otherwise be drawn in
+// the margins, over the numbers and the key, as the curves are not.
+bool InsideAxes(const TGraphData& g, float x, float y)
+{
+    return x >= std::min(g.xMn, g.xMx) && x <= std::max(g.xMn, g.xMx) && y >= std::min(g.yMn, g.yMx) &&
+           y <= std::max(g.yMn, g.yMx);
+}
+
 } // namespace
 
 void DrawUserData(TGraphData& g, TGraphCanvas& c)
@@ -236,6 +245,8 @@ void DrawUserData(TGraphData& g, TGraphCanvas& c)
                 const float xu = g.xUser[s][p], yu = g.yUser[s][p];
                 if (std::isnan(xu) || std::isnan(yu))
                     continue; // past the end of a shorter series
+                if (!InsideAxes(g, xu, yu))
+                    continue;
                 DrawMarker(c, sym.isEmpty() ? QStringLiteral("circle") : sym, PX(g, xu), PY(g, yu), r,
                            g.UserColor[s]);
             }
@@ -259,7 +270,8 @@ void DrawUserData(TGraphData& g, TGraphCanvas& c)
             const float xu = g.xUser[s][p], yu = g.yUser[s][p];
             if (std::fabs(yu) <= 1e-4f)
                 continue; // a missing measurement
-            c.TextOut(PX(g, xu) - w / 2, PY(g, yu) - h / 2, sym);
+            if (InsideAxes(g, xu, yu))
+                c.TextOut(PX(g, xu) - w / 2, PY(g, yu) - h / 2, sym);
             if (g.CalcRss) {
                 const double dx = double(g.x_of_y(s, yu)) - xu;
                 const double dy = double(g.y_of_x(s, xu)) - yu;

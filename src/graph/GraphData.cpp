@@ -3,7 +3,9 @@
 #include "model/CXnumeric.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 namespace cx {
@@ -89,6 +91,9 @@ void TGraphData::SetDefaults()
     NoUserDataSets = 1;
     MeasuredUserData = false;
     UserColor.fill(clBlack);
+    sdUser.Fill(std::numeric_limits<float>::quiet_NaN());
+    UserSet.fill(1);
+    UserVariable.clear();
 }
 
 void TGraphData::SetDefaultColors()
@@ -240,6 +245,24 @@ QString TGraphData::DataText() const
             if (cn > 1)
                 t += QLatin1Char('\t');
             t += FormatDataValue(x[cn][i], sep) + QLatin1Char('\t') + FormatDataValue(y[cn][i], sep);
+        }
+    }
+    if (!MeasuredUserData || !ShowUserData)
+        return t;
+    for (int s = 1; s <= std::min(NoUserDataSets, MaxCurves); ++s) {
+        const int set = UserSet[s] == 2 ? 2 : 1;
+        const QString& what = UserVariable.value(s - 1);
+        const QString setLabel = SetLegendText(set);
+        t += QStringLiteral("\r\n\r\nMeasured ") + (what.isEmpty() ? QString() : what + QLatin1Char(' ')) +
+             QLatin1Char('(') + setLabel + QLatin1Char(')');
+        t += QStringLiteral("\r\nx\ty\tSD\tset");
+        for (int p = 0; p < NoUserDataPts; ++p) {
+            const float xu = xUser[s][p], yu = yUser[s][p], sd = sdUser[s][p];
+            if (std::isnan(xu) || std::isnan(yu))
+                continue; // past the end of a shorter series
+            t += QStringLiteral("\r\n") + FormatDataValue(xu, sep) + QLatin1Char('\t') + FormatDataValue(yu, sep) +
+                 QLatin1Char('\t') + (std::isnan(sd) ? QString() : FormatDataValue(sd, sep)) + QLatin1Char('\t') +
+                 QString::number(set);
         }
     }
     return t;

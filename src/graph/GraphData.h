@@ -76,6 +76,12 @@ struct TGraphData {
     // set s takes the colour of curve s.
     bool MeasuredUserData = false;
     std::array<TColor, MaxCurves + 1> UserColor{};
+    // Of each measured user set: the standard deviations of its y values
+    // (NaN: none), its parameter set (1 or 2) and the variable it measures,
+    // for the data the graph writes beside its curves.
+    TDataArray sdUser;
+    std::array<int, MaxCurves + 1> UserSet{};
+    QStringList UserVariable;
     // Both axes along the plot's lower and left edges whatever the data's
     // sign, the x numbers below the plot; the labelled ticks include 0 when
     // 0 lies in the range.
@@ -148,7 +154,9 @@ struct TGraphData {
     int CountCurvesInKey() const;
 
     // The curve points as tab-separated text for a spreadsheet (header x1,
-    // y1, x2, ...; one CRLF-separated line per point index).
+    // y1, x2, ...; one CRLF-separated line per point index). Measured user
+    // data follow the curves, after an empty line, one block per series:
+    // its name, a header x, y, SD, set and a line per point.
     QString DataText() const;
 };
 

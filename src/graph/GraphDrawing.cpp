@@ -89,12 +89,10 @@ std::vector<TYTick> YTicks(const TGraphData& g, TGraphCanvas& c)
         }
         ticks.push_back(t);
     };
-    float v = g.yMn;
     bool show = FirstTickLabelled(g, g.yMn, g.yMx, g.yIncr, g.ShowAllNumbers_y);
-    while (double(v) < double(g.yMx) - double(g.yIncr) / 2) {
+    for (float v : LinearAxisTicks(g.yMn, g.yMx, g.yIncr).Inner) {
         add(v, PY(g, v), show);
         show = g.ShowAllNumbers_y || !show;
-        v = float(double(v) + g.yIncr);
     }
     add(g.yMx, PY(g, g.yMx), show);
     return ticks;
@@ -292,9 +290,9 @@ void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
         g.BarTh = g.NoPts - 3 > 0 ? double(PX(g, g.xMx) - PX(g, g.xMn)) / g.NoPts - g.GapTh : 5;
     }
 
-    float v = g.xMn;
+    const TAxisTicks ticks = LinearAxisTicks(g.xMn, g.xMx, g.xIncr);
     bool show = FirstTickLabelled(g, g.xMn, g.xMx, g.xIncr, g.ShowAllNumbers_x);
-    while (double(v) < double(g.xMx) - double(g.xIncr) / 2) {
+    for (float v : ticks.Inner) {
         const int X = PX(g, v);
         Tick(c, X, y0, X, y0 + g.xTickLen);
         if (g.MonthGraph)
@@ -302,8 +300,8 @@ void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
         else if (show)
             XNumber(c, X, NY, FormatAxisNumber(v, g.xPrec), yTicks);
         show = g.ShowAllNumbers_x || !show;
-        v = float(double(v) + g.xIncr);
     }
+    const float v = ticks.Last;
     const int XE = PX(g, g.xMx);
     Tick(c, XE, y0, XE, y0 + g.xTickLen);
     if (g.MonthGraph)

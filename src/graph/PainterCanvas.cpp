@@ -1,6 +1,7 @@
 #include "graph/PainterCanvas.h"
 
 #include "graph/GraphDrawing.h"
+#include "graph/PictureLimits.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <cmath>
+#include <stdexcept>
 
 namespace cx {
 
@@ -223,7 +225,10 @@ QByteArray PictureToSvg(const QPicture& pic, int W, int H, const QString& title)
 QImage PictureToImage(const QPicture& pic, int W, int H, qreal devicePixelRatio)
 {
     const qreal r = devicePixelRatio > 1.0 ? devicePixelRatio : 1.0;
-    QImage img(int(std::ceil(W * r)), int(std::ceil(H * r)), QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels = PicturePixelSize(QSize(W, H), 96.0 * r);
+    if (!PictureSizeAllowed(pixels))
+        throw std::length_error(PictureTooLargeText(pixels).toStdString());
+    QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(r);
     img.fill(Qt::white);
     QPainter p(&img);

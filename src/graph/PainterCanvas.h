@@ -74,7 +74,8 @@ QPicture RenderEmptyPicture(const TGraphData& g, int W, int H);
 QByteArray PictureToSvg(const QPicture& pic, int W, int H, const QString& title = QString());
 // The picture on white at W x H logical pixels; with a device pixel ratio
 // above 1 the image has that many times the pixels (a 2x screen copies a
-// 390 x 340 graph as 780 x 680) and carries the ratio.
+// 390 x 340 graph as 780 x 680) and carries the ratio. More pixels than
+// kMaxPicturePixels (graph/PictureLimits.h) throw std::length_error.
 QImage PictureToImage(const QPicture& pic, int W, int H, qreal devicePixelRatio = 1.0);
 QByteArray ImageToPng(const QImage& img);
 

@@ -90,6 +90,9 @@ TEST(MeasureImport, RowsThatDoNotParseAreListedWithTheirLinesAndLeftOut)
                              "300,inf,0.4\n400,abc,0.4\n500,,0.4\n600,0,0.4\n700,9,0\n"),
               QStringLiteral("clipboard"));
     d.findChild<QSpinBox*>(QStringLiteral("SE_measure_skip"))->setValue(2);
+    // "A" does not name the page's variable: the user chooses it.
+    auto* y = d.findChild<QComboBox*>(QStringLiteral("CB_measure_y"));
+    y->setCurrentIndex(y->findText(QStringLiteral("A")));
     ASSERT_TRUE(OkEnabled(d)) << d.Reason().toStdString();
     // The column named "sd" is taken as the standard deviations; without
     // it, a measured 0 is a point, never a gap.

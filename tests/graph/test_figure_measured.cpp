@@ -3,6 +3,8 @@
 #include "graph/AxisScaling.h"
 #include "graph/FigureGraph.h"
 #include "graph/FigureMeasured.h"
+#include "graph/FigureOutput.h"
+#include "figures/FigureCsv.h"
 #include "graph/GraphDrawing.h"
 #include "graph/RecordingCanvas.h"
 
@@ -105,6 +107,80 @@ TEST(FigureMeasured, EveryPointDrawnAMeasuredZeroTooInTheSetsColour)
     }
     EXPECT_NEAR(cx / double(m[2].points.size()), XToPixel(2, g.xMn, g.xMx, g.GraphRect), 1);
     EXPECT_NEAR(cy / double(m[2].points.size()), YToPixel(0, g.yMn, g.yMx, g.GraphRect), 1);
+}
+
+TEST(FigureMeasured, UnderUserLimitsOnlyThePointsInsideTheAxesAreDrawn)
+{
+    // Limits x 2..6, y 0..8 (a zoom): points left of, right of, above and
+    // below them stay out of the margins; points inside and on the edges
+    // are drawn.
+    TPageState st;
+    st.page = QStringLiteral("leaf-test");
+    TFigure f = LineFigure();
+    AddMeasuredPoints(f, st,
+                      {Series(1, {}, {{0, 1}, {9, 5}, {4, 20}, {4, -3}, {3, 2}, {2, 0}, {6, 8}})});
+    TGraphData g;
+    ApplyFigure(g, f);
+    g.FixedXLimits = g.FixedYLimits = true;
+    g.FixedXMn = 2;
+    g.FixedXMx = 6;
+    g.FixedYMn = 0;
+    g.FixedYMx = 8;
+    TRecordingCanvas c;
+    RenderGraph(g, c, 390, 340, 0);
+    const auto m = Markers(c);
+    ASSERT_EQ(m.size(), 3u);
+    for (const TCanvasOp& op : m) {
+        int cx = 0, cy = 0;
+        for (const TPixPoint& p : op.points) {
+            cx += p.X;
+            cy += p.Y;
+        }
+        cx /= int(op.points.size());
+        cy /= int(op.points.size());
+        EXPECT_GE(cx, g.GraphRect.Left - 1);
+        EXPECT_LE(cx, g.GraphRect.Right + 1);
+        EXPECT_GE(cy, g.GraphRect.Top - 1);
+        EXPECT_LE(cy, g.GraphRect.Bottom + 1);
+    }
+}
+
+TEST(FigureMeasured, TheGraphsDataCarryTheMeasuredPointsAfterTheCurves)
+{
+    TPageState st;
+    st.page = QStringLiteral("leaf-test");
+    st.sets = {1, 2};
+    TFigure plain = LineFigure();
+    plain.xLegend = QStringLiteral("PPF, umol/m2.s");
+    plain.setNames = {QStringLiteral("Wheat"), QString()};
+    TMeasurementSeries withSd = Series(1, {}, {{2, 0.5}, {4, 2.25}});
+    withSd.points[1].sd = 0.125;
+    TFigure measured = plain;
+    AddMeasuredPoints(measured, st, {withSd, Series(2, {}, {{3, 1}})});
+
+    // The window's graph, and its data as "Save data as..." writes them.
+    TGraphData g, gPlain;
+    ApplyFigure(g, measured);
+    ApplyFigure(gPlain, plain);
+    const QByteArray csvPlain = FigureCsv(GraphFigure(gPlain, true, true));
+    const QByteArray csv = FigureCsv(GraphFigure(g, true, true));
+    // The curves' rows as before, then one block per series.
+    EXPECT_EQ(csvPlain, FigureCsv(plain));
+    ASSERT_TRUE(csv.startsWith(csvPlain));
+    EXPECT_EQ(csv.mid(csvPlain.size()), QByteArray("\nMeasured net photosynthesis (Wheat)\n"
+                                                  "x,y,SD,set\n2,0.5,,1\n4,2.25,0.125,1\n"
+                                                  "\nMeasured net photosynthesis (Set 2)\n"
+                                                  "x,y,SD,set\n3,1,,2\n"));
+
+    // The tab-separated copy the same way; without points as before.
+    const QString tsvPlain = gPlain.DataText();
+    const QString tsv = g.DataText();
+    ASSERT_TRUE(tsv.startsWith(tsvPlain));
+    EXPECT_EQ(tsv.mid(tsvPlain.size()), QStringLiteral("\r\n\r\nMeasured net photosynthesis (Wheat)\r\n"
+                                                       "x\ty\tSD\tset\r\n2\t0.5\t\t1\r\n4\t2.25\t0.125\t1"
+                                                       "\r\n\r\nMeasured net photosynthesis (Set 2)\r\n"
+                                                       "x\ty\tSD\tset\r\n3\t1\t\t2"));
+    EXPECT_FALSE(tsvPlain.contains(QStringLiteral("Measured")));
 }
 
 TEST(FigureMeasured, AFigureWithoutPointsClearsThemFromTheGraph)

@@ -4,6 +4,7 @@
 #include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
 #include "graph/PainterCanvas.h"
+#include "graph/PictureLimits.h"
 #include "ColourCount.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 
 using namespace cx;
 
@@ -171,6 +173,23 @@ TEST(GraphPng, DoubleResolutionHasThePixelsOfA2xClipboardCopy)
     ASSERT_TRUE(file.loadFromData(GraphPng(g, QSize(390, 340), 192), "PNG"));
     ASSERT_TRUE(clip.loadFromData(RenderGraphCopy(g, QSize(390, 340), 2.0).Png, "PNG"));
     EXPECT_EQ(file.convertToFormat(QImage::Format_RGB32), clip.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(GraphPng, MoreThanOneHundredMegapixelsAreRefusedBeforeAnyBitmap)
+{
+    // 10000 x 10000 logical pixels at 600 dpi would take 15.6 GB.
+    TGraphData g = FigureGraphData(TwoSets(), TCXoptions(), 2);
+    EXPECT_EQ(PicturePixelSize(QSize(10000, 10000), 600), QSize(62500, 62500));
+    try {
+        GraphPng(g, QSize(10000, 10000), 600);
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::length_error& e) {
+        EXPECT_NE(std::string(e.what()).find("62500 × 62500 pixels"), std::string::npos) << e.what();
+    }
+    // The clipboard's bitmap is bounded the same way.
+    EXPECT_THROW(PictureToImage(QPicture(), 20000, 20000, 1.0), std::length_error);
+    EXPECT_TRUE(PictureSizeAllowed(QSize(10000, 10000)));
+    EXPECT_FALSE(PictureSizeAllowed(QSize(10000, 10001)));
 }
 
 TEST(GraphPdf, OnePageOfTheGraphsSizeThatRendersTheCurves)

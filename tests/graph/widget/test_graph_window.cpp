@@ -2,10 +2,14 @@
 // wheel, pan, typed axis limits kept until reset, and the crosshair read-out.
 #include "graph/widget/GraphWindow.h"
 #include "graph/widget/KVGraph2.h"
+#include "graph/PainterCanvas.h"
+#include "../ColourCount.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +18,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace cx {
@@ -162,6 +167,43 @@ TEST_F(GraphWindowTest, TypedAxisLimitsAreKeptAcrossRedrawsUntilReset)
     expectTyped();
     win->ResetZoom();
     EXPECT_FLOAT_EQ(win->ShownLimits().xMx, auto0.xMx);
+}
+
+TEST_F(GraphWindowTest, MeasuredPointsOutsideTheZoomedAxesStayOutOfTheMargins)
+{
+    // Measured points across the whole x range in a colour of their own.
+    const TColor green = 0x00FF00;
+    src.MeasuredUserData = src.ShowUserData = true;
+    src.NoUserDataSets = 1;
+    src.NoUserDataPts = 11;
+    src.UserColor[1] = green;
+    src.DataSymbol = TGraphData::PaddedList({QStringLiteral("circle")});
+    for (int p = 0; p < 11; ++p) {
+        src.xUser[1][p] = float(auto0.xMn + (auto0.xMx - auto0.xMn) * p / 10.0);
+        src.yUser[1][p] = float(auto0.yMn + (auto0.yMx - auto0.yMn) * (0.1 + 0.08 * p));
+    }
+    src.DrawGraph(0);
+    // A zoom on the middle of both axes leaves points left and right of it.
+    TAxisLimits z;
+    z.xMn = float(auto0.xMn + 0.35 * (auto0.xMx - auto0.xMn));
+    z.xMx = float(auto0.xMn + 0.65 * (auto0.xMx - auto0.xMn));
+    z.yMn = float(auto0.yMn + 0.2 * (auto0.yMx - auto0.yMn));
+    z.yMx = float(auto0.yMn + 0.8 * (auto0.yMx - auto0.yMn));
+    win->SetAxisLimits(z);
+
+    const QImage img = PictureToImage(G()->Image(), G()->width(), G()->height());
+    const TPixRect& r = G()->GraphRect;
+    QImage inside = img.copy(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)));
+    QImage outside = img;
+    QPainter(&outside).fillRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)), Qt::white);
+    EXPECT_GT(test::CountColour(inside, green), 0);
+    EXPECT_EQ(test::CountColour(outside, green), 0);
+
+    const QString dir = qEnvironmentVariable("CHLORVEX_SHOTS");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        win->grab().save(dir + "/graph_window_zoomed_points.png");
+    }
 }
 
 TEST_F(GraphWindowTest, CrosshairReadsEachCurveAtTheMouseX)
