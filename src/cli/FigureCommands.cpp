@@ -247,11 +247,10 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
         return c.code;
     // The measured points of the page kept beside the simulation; a damaged
     // companion is a warning and the curves are drawn without them.
-    const QString companionPath = cx::CompanionPath(QFile::decodeName(QByteArray::fromStdString(r.file)));
-    const cx::TCompanionRead companion = cx::ReadCompanion(companionPath);
+    const cx::TCompanionRead companion = CompanionBeside(r.file);
     if (!companion.ok)
-        err << "Warning: the measurements in " << Utf8(companionPath) << " are not shown: " << Utf8(companion.error)
-            << "\n";
+        err << "Warning: the measurements in " << companion.path.toStdString() << " are not shown: "
+            << Utf8(companion.error) << "\n";
     else
         cx::AddMeasuredPoints(c.figure, c.state, companion.companion.measurements, c.shownVariables);
 

@@ -7,6 +7,8 @@
 #include "model/CXstream.h"
 #include "model/CXvalidate.h"
 #include "cli/Report.h"
+#include "document/Companion.h"
+#include "settings/AtomicFile.h"
 #include "settings/SimFile.h"
 
 #include <QByteArray>
@@ -14,6 +16,7 @@
 
 #include <iostream>
 #include <ostream>
+#include <type_traits>
 
 namespace cli {
 
@@ -100,8 +103,34 @@ bool InRange(const std::string& path, const T& set, int number, std::ostream& er
     return true;
 }
 
+bool g_replaceCompanion = false;
+
+// Before anything is written: a name the companion would be written over,
+// and a companion beside the output that could not be read (it is kept
+// unless the user says otherwise).
+bool MayWrite(const QByteArray& outPath, std::ostream& err)
+{
+    if (cx::IsCompanionName(cx::PathText(outPath))) {
+        err << "Error saving file: " << outPath.toStdString()
+            << " (.cxm is the ending of the file that keeps a simulation's set names and measurements; "
+               "choose a name ending in .cxp or .cxe)\n";
+        return false;
+    }
+    bool newer = false;
+    const QString unreadable = cx::UnreadableCompanion(outPath, &newer);
+    if (!unreadable.isEmpty() && !g_replaceCompanion) {
+        err << "Error saving file: " << outPath.toStdString() << " (the set names and measurements beside it, "
+            << cx::CompanionPath(outPath).toStdString() << ", could not be read: " << unreadable.toStdString()
+            << (newer ? "; it was written by a newer version of Chlorvex" : "")
+            << "). Nothing was written; --replace-companion replaces that file.\n";
+        return false;
+    }
+    return true;
+}
+
 template <typename T>
-bool Write(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostream& err)
+bool Write(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostream& err,
+           const std::string& companionFrom)
 {
     if (path == "-") {
         const auto bytes = cx::SimFileBytes(s1, s2);
@@ -113,26 +142,56 @@ bool Write(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostrea
         }
         return true;
     }
+    const QByteArray native = QByteArray::fromStdString(path);
+    if (!MayWrite(native, err))
+        return false;
+    // The set names and measurements travel with the sets they describe
+    // (the source's companion, read before anything is written); a new
+    // simulation has none, and a companion beside the output described the
+    // simulation being replaced.
+    const int model = std::is_same_v<T, cx::TPcDay> ? cx::kModelPhys : cx::kModelEnergy;
+    cx::TCompanion companion;
+    cx::TLegacyCompanion legacy;
+    if (!companionFrom.empty()) {
+        const cx::TCompanionRead c = CompanionBeside(companionFrom, &legacy);
+        if (c.ok)
+            companion = c.companion;
+        else
+            err << "Warning: the set names and measurements in " << c.path.toStdString() << " could not be read ("
+                << c.error.toStdString() << "); " << path << " is written without them\n";
+    }
     try {
         cx::WriteSimSets(Native(path), s1, s2);
-        return true;
     } catch (const cx::EWriteError& e) {
         err << "Error saving file: " << path << " (" << e.what() << ")\n";
         return false;
     }
+    QString why;
+    if (!cx::WriteCompanionFor(native, model, companion, g_replaceCompanion, &legacy, &why)) {
+        err << "Error saving the set names and measurements: " << cx::CompanionPath(native).toStdString() << " ("
+            << why.toStdString() << "); the simulation " << path << " is saved\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
-bool WriteFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& out, std::ostream& err)
+void SetReplaceCompanion(bool replace)
 {
-    return Write(path, s1, s2, out, err);
+    g_replaceCompanion = replace;
+}
+
+bool WriteFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& out, std::ostream& err,
+                   const std::string& companionFrom)
+{
+    return Write(path, s1, s2, out, err, companionFrom);
 }
 
 bool WriteFileSets(const std::string& path, cx::TCX_Energy& s1, cx::TCX_Energy& s2, std::ostream& out,
-                   std::ostream& err)
+                   std::ostream& err, const std::string& companionFrom)
 {
-    return Write(path, s1, s2, out, err);
+    return Write(path, s1, s2, out, err, companionFrom);
 }
 
 bool ReadFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& err)
@@ -177,7 +236,7 @@ int EvalFile(const std::string& path, bool json, std::ostream& out, std::ostream
     }
     r.sets[0].number = 1;
     r.sets[1].number = 2;
-    const auto names = SetNamesBeside(path);
+    const auto names = SetNamesBeside(path, &err);
     r.sets[0].name = names[0];
     r.sets[1].name = names[1];
     PrintReport(out, r, json);
@@ -188,10 +247,10 @@ int NewFile(const std::string& model, bool gmoles, const std::string& outPath, s
 {
     if (model == "photosynthesis") {
         cx::TPcDay s1, s2;
-        return Write(outPath, s1, s2, out, err) ? 0 : 2;
+        return Write(outPath, s1, s2, out, err, {}) ? 0 : 2;
     }
     cx::TCX_Energy s1(gmoles), s2(gmoles);
-    return Write(outPath, s1, s2, out, err) ? 0 : 2;
+    return Write(outPath, s1, s2, out, err, {}) ? 0 : 2;
 }
 
 int NewFile(const std::string& model, bool gmoles, const std::string& outPath, std::ostream& err)
@@ -221,7 +280,7 @@ int OptimizeFile(const std::string& path, const std::vector<int>& sets, const st
         r.sets.back().number = i;
         r.sets.back().name = SetNamesBeside(path)[std::size_t(i - 1)];
     }
-    if (!outPath.empty() && !Write(outPath, s[0], s[1], out, err))
+    if (!outPath.empty() && !Write(outPath, s[0], s[1], out, err, path))
         return 2;
     // With the file on standard output the report goes to the error stream.
     PrintReport(outPath == "-" ? err : out, r, json);

@@ -36,10 +36,17 @@ int OptimizeFile(const std::string& path, const std::vector<int>& sets, const st
 bool ReadFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& err);
 bool ReadFileSets(const std::string& path, cx::TCX_Energy& s1, cx::TCX_Energy& s2, std::ostream& err);
 // Both sets written to path atomically ("-": to out); false after writing
-// "Error saving file: ..." to err.
-bool WriteFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& out, std::ostream& err);
+// "Error saving file: ..." to err. The companion beside path then holds the
+// set names and measurements of the simulation companionFrom (none when
+// empty). A path ending in .cxm is refused, and so is a path whose companion
+// cannot be read, unless SetReplaceCompanion(true); nothing is written then.
+bool WriteFileSets(const std::string& path, cx::TPcDay& s1, cx::TPcDay& s2, std::ostream& out, std::ostream& err,
+                   const std::string& companionFrom = {});
 bool WriteFileSets(const std::string& path, cx::TCX_Energy& s1, cx::TCX_Energy& s2, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, const std::string& companionFrom = {});
+// --replace-companion: a companion beside an output file that cannot be read
+// is replaced instead of stopping the write.
+void SetReplaceCompanion(bool replace);
 // False after naming the set and the field of a value outside the limits of
 // its control.
 bool SetInRange(const std::string& path, const cx::TPcDay& set, int number, std::ostream& err);

@@ -218,10 +218,10 @@ int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
         bool written = false;
         if (model == cx::kModelPhys) {
             cx::ApplyEstimates(res, phys[set - 1]);
-            written = WriteFileSets(r.output, phys[0], phys[1], out, err);
+            written = WriteFileSets(r.output, phys[0], phys[1], out, err, r.file);
         } else {
             cx::ApplyEstimates(res, energy[set - 1]);
-            written = WriteFileSets(r.output, energy[0], energy[1], out, err);
+            written = WriteFileSets(r.output, energy[0], energy[1], out, err, r.file);
         }
         if (!written)
             return 2;

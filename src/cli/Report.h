@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace cx {
+struct TCompanionRead;
+struct TLegacyCompanion;
+}
+
 namespace cli {
 
 struct Value {
@@ -39,7 +44,12 @@ std::string JsonString(const std::string& s);
 void PrintReport(std::ostream& out, const Report& r, bool json);
 
 // The names of set 1 and 2 kept in the companion file beside a simulation
-// (UTF-8; empty for an unnamed set, and for a missing or damaged companion).
-std::array<std::string, 2> SetNamesBeside(const std::string& simulationPath);
+// (UTF-8; empty for an unnamed set, and for a missing or damaged companion,
+// which is named in a warning on warnings when given).
+std::array<std::string, 2> SetNamesBeside(const std::string& simulationPath, std::ostream* warnings = nullptr);
+// The companion beside a simulation file, for the model the file holds
+// (nothing found when the file is not a simulation).
+// legacy receives what was split from an earlier version's shared companion.
+cx::TCompanionRead CompanionBeside(const std::string& simulationPath, cx::TLegacyCompanion* legacy = nullptr);
 
 } // namespace cli

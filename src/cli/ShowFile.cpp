@@ -4,6 +4,7 @@
 #include "model/CXstream.h"
 #include "cli/FileCommands.h"
 #include "cli/Report.h"
+#include "document/Companion.h"
 #include "settings/SimFile.h"
 
 #include <QFile>
@@ -248,11 +249,28 @@ int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostr
             << " not a finite number" << (json ? " (shown as null)" : "") << "\n";
 
     const char* model = code == cx::kModelPhys ? "photosynthesis" : "energy";
-    const std::array<std::string, 2> names = SetNamesBeside(path);
+    // The set names and measurements kept beside the file: named, so that
+    // whoever copies the simulation knows there is a second file to take.
+    const cx::TCompanionRead companion = CompanionBeside(path);
+    std::array<std::string, 2> names;
+    if (!companion.ok)
+        err << "Warning: the set names and measurements in " << companion.path.toStdString()
+            << " could not be read (" << companion.error.toStdString() << "); they are left out\n";
+    else
+        names = {companion.companion.setNames[0].toStdString(), companion.companion.setNames[1].toStdString()};
+    std::size_t points = 0;
+    for (const cx::TMeasurementSeries& m : companion.companion.measurements)
+        points += m.points.size();
+    const std::string companionFile = companion.found ? companion.path.toStdString() : std::string();
     if (json) {
         out << "{\n  \"file\": " << JsonStr(path) << ",\n  \"model\": " << code << ",\n  \"model_name\": \"" << model
             << "\",\n  \"version\": [" << version[0] << ", " << version[1] << ", " << version[2] << ", "
-            << version[3] << "],\n  \"sets\": [\n";
+            << version[3] << "],\n";
+        if (!companionFile.empty())
+            out << "  \"companion\": {\"file\": " << JsonStr(companionFile) << ", \"readable\": "
+                << (companion.ok ? "true" : "false") << ", \"series\": " << companion.companion.measurements.size()
+                << ", \"points\": " << points << "},\n";
+        out << "  \"sets\": [\n";
         for (int i = 0; i < 2; ++i) {
             out << "    {\n      \"set\": " << i + 1 << ",\n";
             if (!names[std::size_t(i)].empty())
@@ -271,6 +289,15 @@ int ShowSimFile(const std::string& path, bool json, std::ostream& out, std::ostr
     }
     out << "File     " << path << "\nModel    " << code << " (" << model << ")\nVersion  " << version[0] << "."
         << version[1] << "." << version[2] << "." << version[3] << "\n";
+    if (!companionFile.empty()) {
+        out << "Companion " << companionFile;
+        if (companion.ok)
+            out << " (" << (2 - int(names[0].empty()) - int(names[1].empty())) << " named sets, "
+                << companion.companion.measurements.size() << " measurement series, " << points << " points)";
+        else
+            out << " (cannot be read)";
+        out << "\n         copy it with the simulation: the names and measurements live there\n";
+    }
     for (int i = 0; i < 2; ++i) {
         out << "\nSet " << i + 1;
         if (!names[std::size_t(i)].empty())

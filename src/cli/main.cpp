@@ -67,8 +67,17 @@ const char* kUsage =
     "               the figure's size in logical pixels (1/96 inch)\n"
     "  --format F   data: csv (default) or tsv\n"
     "  --mm-per-s   energy defaults with conductances in mm/s instead of mol/m2.s\n"
+    "  --replace-companion\n"
+    "               new, optimize, fit: replace the set names and measurements file\n"
+    "               beside OUT (OUT.cxm) when it cannot be read; without it nothing\n"
+    "               is written\n"
     "  --help       show this text\n"
     "  --version    show the program's version\n"
+    "\n"
+    "Set names and measurements live beside a simulation in its companion file,\n"
+    "the simulation's name with .cxm added (crop.cxp.cxm): copy it with the\n"
+    "simulation, or they stay behind. -o OUT writes the input's companion beside\n"
+    "OUT (new: none); OUT may not end in .cxm.\n"
     "\n"
     "COMMAND --help shows the command's own help.\n";
 
@@ -87,7 +96,9 @@ const CommandHelp kCommandHelp[] = {
     {"show",
      "Usage: chlorvex-cli show FILE [--json]\n"
      "\n"
-     "Prints the header and every stored record of both sets of FILE, as stored.\n"},
+     "Prints the header and every stored record of both sets of FILE, as stored.\n"
+     "The companion file beside FILE (FILE.cxm, the set names and measurements) is\n"
+     "named with what it holds, and a companion that cannot be read is a warning.\n"},
     {"new",
      "Usage: chlorvex-cli new photosynthesis|energy [--mm-per-s] -o OUT\n"
      "\n"
@@ -331,6 +342,8 @@ int Run(const std::vector<std::string>& all)
         }
         else if (s == "--mm-per-s")
             a.mmPerS = true;
+        else if (s == "--replace-companion")
+            cli::SetReplaceCompanion(true);
         else if (s == "--model") {
             if (!value(a.model))
                 return Usage("--model needs a value");

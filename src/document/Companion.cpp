@@ -1,74 +1,29 @@
 #include "document/Companion.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
+#include "settings/AtomicFile.h"
+#include "settings/SimFile.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cx {
 
 namespace {
 
-const QString kFormat = QStringLiteral("chlorvex-companion");
-constexpr int kVersion = 1;
-// Far above any real table of measurements; a larger file is not ours.
-constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
+QString NewerVersionText() { return QStringLiteral("written by a newer version of Chlorvex"); }
 
-QJsonArray PointToJson(const TMeasuredPoint& p)
+bool fail2(QString* error, const QByteArray& path)
 {
-    QJsonArray a{p.x, p.y};
-    if (p.sd)
-        a.append(*p.sd);
-    return a;
-}
-
-bool FiniteNumber(const QJsonValue& v, double& out)
-{
-    if (!v.isDouble())
-        return false;
-    out = v.toDouble();
-    return std::isfinite(out);
-}
-
-bool SeriesFromJson(const QJsonObject& o, TMeasurementSeries& s, QString& error)
-{
-    s.page = o.value(QStringLiteral("page")).toString();
-    s.xOptions = o.value(QStringLiteral("xOptions")).toString();
-    s.variable = o.value(QStringLiteral("variable")).toString();
-    s.set = o.value(QStringLiteral("set")).toInt(0);
-    s.source = o.value(QStringLiteral("source")).toString();
-    s.xColumn = o.value(QStringLiteral("xColumn")).toString();
-    s.yColumn = o.value(QStringLiteral("yColumn")).toString();
-    s.sdColumn = o.value(QStringLiteral("sdColumn")).toString();
-    s.xScale = o.value(QStringLiteral("xScale")).toDouble(1);
-    if (s.page.isEmpty() || (s.set != 1 && s.set != 2)) {
-        error = QStringLiteral("a measurement series without its page or set");
-        return false;
-    }
-    if (!std::isfinite(s.xScale) || s.xScale == 0) {
-        error = QStringLiteral("a measurement series with an unusable x scale");
-        return false;
-    }
-    const QJsonArray pts = o.value(QStringLiteral("points")).toArray();
-    s.points.reserve(static_cast<std::size_t>(pts.size()));
-    for (const QJsonValue& v : pts) {
-        const QJsonArray a = v.toArray();
-        TMeasuredPoint p;
-        double sd = 0;
-        if ((a.size() != 2 && a.size() != 3) || !FiniteNumber(a.at(0), p.x) || !FiniteNumber(a.at(1), p.y)
-            || (a.size() == 3 && (!FiniteNumber(a.at(2), sd) || sd <= 0))) {
-            error = QStringLiteral("a measured point that is not two or three finite numbers");
-            return false;
-        }
-        if (a.size() == 3)
-            p.sd = sd;
-        s.points.push_back(p);
-    }
-    return true;
+    if (error)
+        *error = QStringLiteral("cannot remove %1 (%2)").arg(PathText(path), QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
 }
 
 } // namespace
@@ -86,122 +41,245 @@ QString TCompanion::SetLabel(int set) const
 
 QString CompanionPath(const QString& simulationPath)
 {
-    const QString suffix = QFileInfo(simulationPath).suffix();
-    if (suffix.isEmpty())
-        return simulationPath + QStringLiteral(".cxm");
-    return simulationPath.left(simulationPath.size() - suffix.size()) + QStringLiteral("cxm");
+    return PathText(CompanionPath(NativePath(simulationPath)));
 }
 
-QByteArray CompanionToJson(const TCompanion& c)
+QByteArray CompanionPath(const QByteArray& nativeSimulationPath)
 {
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), kFormat);
-    root.insert(QStringLiteral("version"), kVersion);
-    QJsonArray sets;
-    for (int i = 0; i < 2; ++i)
-        sets.append(QJsonObject{{QStringLiteral("set"), i + 1}, {QStringLiteral("name"), c.setNames[i]}});
-    root.insert(QStringLiteral("sets"), sets);
-    QJsonArray meas;
-    for (const TMeasurementSeries& s : c.measurements) {
-        QJsonObject o;
-        o.insert(QStringLiteral("page"), s.page);
-        o.insert(QStringLiteral("xOptions"), s.xOptions);
-        o.insert(QStringLiteral("variable"), s.variable);
-        o.insert(QStringLiteral("set"), s.set);
-        o.insert(QStringLiteral("source"), s.source);
-        o.insert(QStringLiteral("xColumn"), s.xColumn);
-        o.insert(QStringLiteral("yColumn"), s.yColumn);
-        o.insert(QStringLiteral("sdColumn"), s.sdColumn);
-        o.insert(QStringLiteral("xScale"), s.xScale);
-        QJsonArray pts;
-        for (const TMeasuredPoint& p : s.points)
-            pts.append(PointToJson(p));
-        o.insert(QStringLiteral("points"), pts);
-        meas.append(o);
-    }
-    root.insert(QStringLiteral("measurements"), meas);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return nativeSimulationPath + QByteArrayLiteral(".cxm");
 }
 
-bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
+QByteArray LegacyCompanionPath(const QByteArray& sim)
 {
-    QString why;
-    auto fail = [&](const QString& reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-    QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
-    if (pe.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("not valid JSON (%1 at byte %2)").arg(pe.errorString()).arg(pe.offset));
-    const QJsonObject root = doc.object();
-    if (!doc.isObject() || root.value(QStringLiteral("format")).toString() != kFormat)
-        return fail(QStringLiteral("not a Chlorvex companion file"));
-    if (root.value(QStringLiteral("version")).toInt(0) > kVersion)
-        return fail(QStringLiteral("written by a newer version of Chlorvex"));
-    TCompanion c;
-    for (const QJsonValue& v : root.value(QStringLiteral("sets")).toArray()) {
-        const QJsonObject o = v.toObject();
-        const int set = o.value(QStringLiteral("set")).toInt(0);
-        if (set == 1 || set == 2)
-            c.setNames[static_cast<std::size_t>(set - 1)] = o.value(QStringLiteral("name")).toString();
-    }
-    for (const QJsonValue& v : root.value(QStringLiteral("measurements")).toArray()) {
-        TMeasurementSeries s;
-        if (!SeriesFromJson(v.toObject(), s, why))
-            return fail(why);
-        c.measurements.push_back(std::move(s));
-    }
-    out = std::move(c);
-    return true;
+    const qsizetype slash = sim.lastIndexOf('/');
+    const qsizetype dot = sim.lastIndexOf('.');
+    // No extension (or only a leading dot of a hidden name): the old name
+    // was the new one.
+    if (dot <= slash + 1)
+        return {};
+    return sim.left(dot) + QByteArrayLiteral(".cxm");
+}
+
+bool IsCompanionName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("cxm"), Qt::CaseInsensitive) == 0;
+}
+
+int MeasurementModel(const QString& page)
+{
+    // The photosynthesis model's graph pages (the figures' physpage
+    // identifiers); every other page is the energy model's.
+    static const QStringList phys{
+        QStringLiteral("light-interception"), QStringLiteral("leaf"),           QStringLiteral("leaf-co2-function"),
+        QStringLiteral("leaf-pm"),            QStringLiteral("leaf-pe"),        QStringLiteral("canopy"),
+        QStringLiteral("daily-carbon"),       QStringLiteral("protein-profile"), QStringLiteral("optimal-profile")};
+    return phys.contains(page) ? 1 : 2;
+}
+
+QString TCompanionRead::PathText() const
+{
+    return cx::PathText(path);
 }
 
 TCompanionRead ReadCompanion(const QString& path)
 {
+    return ReadCompanion(NativePath(path));
+}
+
+TCompanionRead ReadCompanion(const QByteArray& nativePath)
+{
     TCompanionRead r;
-    const QFileInfo fi(path);
-    if (!fi.exists())
+    r.path = nativePath;
+    QByteArray bytes;
+    QString why;
+    switch (ReadRegularFile(nativePath, kMaxCompanionBytes, &bytes, &why)) {
+    case TFileRead::Missing:
         return r;
+    case TFileRead::Ok:
+        break;
+    case TFileRead::TooLarge:
+        why = QStringLiteral("larger than any companion file (more than %1 bytes)").arg(kMaxCompanionBytes);
+        [[fallthrough]];
+    default:
+        r.found = true;
+        r.ok = false;
+        r.error = why;
+        return r;
+    }
     r.found = true;
-    r.ok = false;
-    if (!fi.isFile()) {
-        r.error = QStringLiteral("not a regular file");
-        return r;
-    }
-    if (fi.size() > kMaxBytes) {
-        r.error = QStringLiteral("larger than any companion file (%1 bytes)").arg(fi.size());
-        return r;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
-        return r;
-    }
-    const QByteArray bytes = f.readAll();
     r.ok = CompanionFromJson(bytes, r.companion, &r.error);
+    r.newer = !r.ok && r.error == NewerVersionText();
     return r;
 }
 
-bool WriteCompanion(const QString& path, const TCompanion& companion, QString* error)
+namespace {
+
+// The last modification time of a regular file in nanoseconds; -1 when there is none.
+qint64 ModifiedNs(const QByteArray& path)
 {
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Which model's simulation the set names of a shared companion came with,
+// when its measurements do not tell: the simulation of that name saved last
+// before the companion was (a save writes the simulation, then its
+// companion; a simulation written later was saved without touching it).
+int NamesModel(const QByteArray& legacy, const QByteArray& sim, int model)
+{
+    const int other = 3 - model;
+    const QByteArray otherSim = legacy.left(legacy.size() - 4) + '.' + NativePath(SimFileExtension(other));
+    const qint64 own = ModifiedNs(sim), theirs = ModifiedNs(otherSim), written = ModifiedNs(legacy);
+    if (theirs < 0)
+        return model;
+    if (own < 0)
+        return other;
+    // A save writes the simulation first, so even coarse time stamps never
+    // put the companion before it; a simulation saved after the companion
+    // (by this version, which no longer writes the shared file) is not its.
+    const bool ownBefore = own <= written, theirsBefore = theirs <= written;
+    if (ownBefore != theirsBefore)
+        return ownBefore ? model : other;
+    if (ownBefore)
+        return own >= theirs ? model : other;
+    return own <= theirs ? model : other;
+}
+
+} // namespace
+
+TLegacyCompanion ReadLegacyCompanion(const QByteArray& sim, int model)
+{
+    model = model == 2 ? 2 : 1;
+    TLegacyCompanion l;
+    l.path = LegacyCompanionPath(sim);
+    if (l.path.isEmpty())
+        return l;
+    QByteArray bytes;
+    QString why;
+    const TFileRead fr = ReadRegularFile(l.path, kMaxCompanionBytes, &bytes, &why);
+    if (fr == TFileRead::Missing)
+        return l;
+    l.found = true;
+    TCompanion c;
+    if (fr != TFileRead::Ok || !CompanionFromJson(bytes, c, &why)) {
+        l.ok = false;
+        l.error = why;
+        return l;
+    }
+    l.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    bool seen[3] = {false, false, false};
+    for (TMeasurementSeries& s : c.measurements) {
+        const int m = MeasurementModel(s.page);
+        seen[m] = true;
+        l.parts[std::size_t(m)].measurements.push_back(std::move(s));
+    }
+    const int namesModel = seen[1] != seen[2] ? (seen[1] ? 1 : 2) : NamesModel(l.path, sim, model);
+    l.parts[std::size_t(namesModel)].setNames = c.setNames;
+    return l;
+}
+
+TCompanionRead ReadCompanionFor(const QByteArray& sim, int model, TLegacyCompanion* legacy)
+{
+    if (legacy)
+        *legacy = {};
+    TCompanionRead own = ReadCompanion(CompanionPath(sim));
+    if (own.found)
+        return own;
+    TLegacyCompanion l = ReadLegacyCompanion(sim, model);
+    if (!l.found)
+        return own;
+    TCompanionRead r;
+    r.path = l.path;
+    r.found = true;
+    if (!l.ok) {
+        // Which model it described cannot be told; it is left as it is.
+        r.ok = false;
+        r.error = l.error;
+        r.newer = l.error == NewerVersionText();
+        return r;
+    }
+    r.companion = l.parts[model == 2 ? 2 : 1];
+    r.found = !r.companion.Empty();
+    if (legacy)
+        *legacy = std::move(l);
+    return r;
+}
+
+QString UnreadableCompanion(const QByteArray& sim, bool* newer)
+{
+    const QByteArray path = CompanionPath(sim);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {}; // nothing there, or what the writer refuses anyway
+    const TCompanionRead r = ReadCompanion(path);
+    if (newer)
+        *newer = r.newer;
+    return r.ok ? QString() : r.error;
+}
+
+bool WriteCompanion(const QString& path, const TCompanion& companion, QString* error, bool replaceUnreadable)
+{
+    return WriteCompanion(NativePath(path), companion, error, replaceUnreadable);
+}
+
+bool WriteCompanion(const QByteArray& path, const TCompanion& companion, QString* error, bool replaceUnreadable)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const TCompanionRead old = ReadCompanion(path);
+    struct stat st;
+    const bool regular = ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
     if (companion.Empty()) {
-        // A file that is not a readable companion is not ours to remove
-        // (the user was told it is damaged when the simulation opened).
-        const TCompanionRead old = ReadCompanion(path);
-        if (!old.found || !old.ok || QFile::remove(path))
+        // Only a companion (or, when the user agreed, a regular file that
+        // could not be read) is removed; a link goes, never what it names.
+        if (!old.found || !regular || (!old.ok && !replaceUnreadable))
             return true;
-        if (error)
-            *error = QStringLiteral("cannot remove the old file");
-        return false;
+        if (::unlink(path.constData()) != 0)
+            return fail(QStringLiteral("cannot remove the old file (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return true;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(CompanionToJson(companion)) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    if (old.found && !old.ok && regular && !replaceUnreadable)
+        return fail(QStringLiteral("%1 could not be read (%2) and is kept").arg(PathText(path), old.error));
+    return WriteFileAtomically(path, CompanionToJson(companion), error);
+}
+
+bool WriteCompanionFor(const QByteArray& sim, int model, const TCompanion& companion, bool replaceUnreadable,
+                       const TLegacyCompanion* remembered, QString* error, bool* kept)
+{
+    model = model == 2 ? 2 : 1;
+    if (kept)
+        *kept = false;
+    const QByteArray own = CompanionPath(sim);
+    if (!replaceUnreadable && !UnreadableCompanion(sim).isEmpty()) {
+        // Kept as it is; with names or measurements to save, that is a failure.
+        if (kept)
+            *kept = !companion.Empty();
+        return WriteCompanion(own, companion, error, false);
     }
-    return true;
+    if (!WriteCompanion(own, companion, error, replaceUnreadable))
+        return false;
+    // This model's part of an earlier version's shared companion now lives
+    // in its own file (or is gone); the other model's part stays.
+    const TLegacyCompanion now = ReadLegacyCompanion(sim, model);
+    if (!now.found || !now.ok)
+        return true; // a damaged shared file cannot be split: it stays as it is
+    const TLegacyCompanion& l =
+        remembered && remembered->path == now.path && remembered->hash == now.hash ? *remembered : now;
+    const TCompanion& mine = l.parts[std::size_t(model)];
+    const TCompanion& theirs = l.parts[std::size_t(3 - model)];
+    if (mine.Empty())
+        return true;
+    if (theirs.Empty()) {
+        if (::unlink(now.path.constData()) != 0 && errno != ENOENT)
+            return fail2(error, now.path);
+        return true;
+    }
+    return WriteFileAtomically(now.path, CompanionToJson(theirs), error);
 }
 
 } // namespace cx

@@ -9,6 +9,7 @@
 // measured). A companion that cannot be read never stops the simulation from
 // opening: the reader says why, and the simulation opens without it.
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -24,6 +25,9 @@ namespace cx {
 // keeps every sum, scale and axis step computed from the points finite, so
 // the tables and the companion reader refuse values beyond it.
 inline constexpr double kMaxMeasuredMagnitude = 1e6;
+
+// A companion file larger than this is refused before it is read.
+inline constexpr qint64 kMaxCompanionBytes = 64LL * 1024 * 1024;
 
 // One measured point in the page's units (x already scaled), with its
 // standard deviation when the file gave one (it weights the point by 1/sd^2).
@@ -66,26 +70,94 @@ struct TCompanion {
     bool operator==(const TCompanion&) const = default;
 };
 
-// The companion's path for a simulation's path: the same name with the
-// extension ".cxm" in place of the simulation's.
+// The companion's path for a simulation's path: the simulation's whole file
+// name with ".cxm" added ("crop.cxp.cxm", "crop.cxe.cxm"), so that the two
+// models' simulations of one name each keep their own. Paths are handled as
+// the file system's bytes (see NativePath), so a name that is not UTF-8 finds
+// its companion too.
 QString CompanionPath(const QString& simulationPath);
+QByteArray CompanionPath(const QByteArray& nativeSimulationPath);
+// The name earlier versions gave the companion, shared by both models'
+// simulations of one name: the extension replaced by ".cxm" ("crop.cxm").
+// Empty when it is the companion's own name (a simulation without extension).
+QByteArray LegacyCompanionPath(const QByteArray& nativeSimulationPath);
+
+// A name a simulation must not have: its companion would be written over it.
+bool IsCompanionName(const QString& path);
+
+// The model (1 photosynthesis, 2 energy) whose graph page a measurement
+// series belongs to.
+int MeasurementModel(const QString& page);
 
 struct TCompanionRead {
     // False only for a companion that exists and cannot be used; error then
     // says why. A missing companion reads as an empty one.
     bool ok = true;
     bool found = false;
+    // A companion written by a newer version of the program (not ok).
+    bool newer = false;
     TCompanion companion;
     QString error;
+    // The file read (the simulation's own companion or the shared one of
+    // earlier versions), as native bytes and as text for messages.
+    QByteArray path;
+    QString PathText() const;
 };
 
-// Reads the companion at path (a file larger than 64 MB is refused).
+// Reads the companion at path. A folder, FIFO or device is refused without
+// being opened for a blocking read, and so is a file larger than
+// kMaxCompanionBytes.
 TCompanionRead ReadCompanion(const QString& path);
+TCompanionRead ReadCompanion(const QByteArray& nativePath);
 
-// Writes the companion atomically (the old file stays whole on failure).
-// An empty companion removes a file at path instead: what it held described
-// the simulation that is being replaced. False with the system's reason on failure.
-bool WriteCompanion(const QString& path, const TCompanion& companion, QString* error = nullptr);
+// A companion of earlier versions read for one model's simulation: what it
+// holds split by the model it describes. Measurements go by their page; the
+// set names go with the measurements when these are all of one model, and
+// otherwise to the simulation of that name written last before the companion
+// (the one whose save wrote it).
+struct TLegacyCompanion {
+    bool found = false;
+    bool ok = true;
+    QString error;
+    QByteArray path;
+    QByteArray hash; // SHA-256 of the bytes split
+    std::array<TCompanion, 3> parts{}; // by model number
+};
+TLegacyCompanion ReadLegacyCompanion(const QByteArray& nativeSimulationPath, int model);
+
+// The companion of the model's simulation at the path: its own file, or, when
+// there is none, the part of an earlier version's shared file that describes
+// this model (legacy then tells what was split, for the next write).
+TCompanionRead ReadCompanionFor(const QByteArray& nativeSimulationPath, int model,
+                                TLegacyCompanion* legacy = nullptr);
+
+// Why the companion beside a simulation may not be replaced without the
+// user's consent: a regular file that cannot be read as a companion (damaged,
+// or written by a newer version: *newer). Empty when there is none or it reads.
+QString UnreadableCompanion(const QByteArray& nativeSimulationPath, bool* newer = nullptr);
+
+// Writes the companion at path through the safe writer (WriteFileAtomically:
+// the old file stays whole on failure, a link is followed to a regular file,
+// a FIFO, device or folder is refused, mode and owner are kept). An empty
+// companion removes a readable companion at path instead (what it held
+// described the simulation that is being replaced); a file that is not a
+// readable companion stays unless replaceUnreadable. False with the system's
+// reason on failure.
+bool WriteCompanion(const QString& path, const TCompanion& companion, QString* error = nullptr,
+                    bool replaceUnreadable = false);
+bool WriteCompanion(const QByteArray& nativePath, const TCompanion& companion, QString* error = nullptr,
+                    bool replaceUnreadable = false);
+
+// Writes the model's companion beside the simulation at the path, then takes
+// this model's part out of an earlier version's shared companion of that
+// name: the shared file is removed when nothing in it describes the other
+// model, and otherwise keeps only the other model's part. legacy, when given,
+// is what was split when the simulation was read (used while the shared file
+// is unchanged since). A companion that cannot be read is kept unless
+// replaceUnreadable (*kept then true). False with the reason on failure.
+bool WriteCompanionFor(const QByteArray& nativeSimulationPath, int model, const TCompanion& companion,
+                       bool replaceUnreadable, const TLegacyCompanion* legacy, QString* error,
+                       bool* kept = nullptr);
 
 // The JSON text of a companion, and back (false with a reason on text that
 // is not a companion).

@@ -4,13 +4,18 @@
 #include "settings/CXfolders.h"
 #include "model/CXphys.h"
 #include "document/ExceptionText.h"
+#include "settings/AtomicFile.h"
 #include "settings/SimFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cx {
 
@@ -92,8 +97,10 @@ void TSimulationDocument::NewSimulation(int model, bool gmoles)
     }
     m_fileName[m] = kUntitled;
     m_disk[m] = {};
+    m_companionDisk[m] = {};
     m_dirty[m] = false;
     m_companion[m] = {};
+    m_legacy[m] = {};
 }
 
 // ---------------------------------------------------------------- reading
@@ -150,15 +157,17 @@ TDocumentResult TSimulationDocument::Read(const QString& path, int model, bool g
     // The companion comes with the sets; one that cannot be read is left
     // out and the simulation opens without it.
     TCompanion companion;
+    TLegacyCompanion legacy;
     if (r.ok) {
-        const QString companionPath = CompanionPath(path);
-        TCompanionRead cr = ReadCompanion(companionPath);
+        TCompanionRead cr = ReadCompanionFor(NativePath(path), model, &legacy);
         if (cr.ok) {
             companion = std::move(cr.companion);
         } else {
             r.warning = QStringLiteral("The set names and measurements kept beside the simulation could not be read; "
                                        "the simulation opens without them.");
-            r.warningInformative = companionPath + u'\n' + cr.error;
+            r.warningInformative = cr.PathText() + u'\n' + cr.error;
+            if (cr.newer)
+                r.warningInformative += QStringLiteral("\nThe file is kept: saving asks before replacing it.");
         }
     }
     auto swapSets = [&] {
@@ -196,6 +205,7 @@ TDocumentResult TSimulationDocument::Read(const QString& path, int model, bool g
         return r;
     }
     m_fileName[m] = path;
+    m_legacy[m] = std::move(legacy);
     RememberDiskState(model);
     return r;
 }
@@ -217,35 +227,79 @@ TDocumentResult TSimulationDocument::ReadUserDefault(int model, int shownModel, 
 
 TSimulationDocument::TDiskState TSimulationDocument::DiskStateOf(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    return DiskStateOf(NativePath(path));
+}
+
+TSimulationDocument::TDiskState TSimulationDocument::DiskStateOf(const QByteArray& path)
+{
+    // Only a regular file is read, and without waiting: a FIFO put in its
+    // place would wait for a writer.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat st;
     QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    qint64 size = 0;
+    QByteArray buf(64 * 1024, Qt::Uninitialized);
+    while (ok) {
+        const ssize_t n = ::read(fd, buf.data(), size_t(buf.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        h.addData(QByteArrayView(buf.constData(), n));
+        size += n;
+    }
+    ::close(fd);
+    if (!ok)
         return {};
-    return {f.size(), h.result()};
+    return {size, h.result()};
 }
 
 void TSimulationDocument::RememberDiskState(int model)
 {
-    m_disk[Index(model)] = DiskStateOf(m_fileName[Index(model)]);
+    const std::size_t m = Index(model);
+    m_disk[m] = DiskStateOf(m_fileName[m]);
+    // The companion as it is now: its state, or that there is none.
+    m_companionDisk[m] = DiskStateOf(CompanionPath(NativePath(m_fileName[m])));
+    m_companionDisk[m].known = true;
+}
+
+QString TSimulationDocument::ChangedOnDiskPath(int model) const
+{
+    const std::size_t m = Index(model);
+    const TDiskState& d = m_disk[m];
+    if (d.hash.isEmpty())
+        return {};
+    const QString& path = m_fileName[m];
+    const QFileInfo fi(path);
+    // A file that is gone has nothing to lose: Save simply writes it again.
+    if (!fi.exists())
+        return {};
+    if (fi.size() != d.size)
+        return path;
+    const TDiskState now = DiskStateOf(path);
+    // A file that cannot be read: the write will say what is wrong.
+    if (!now.hash.isEmpty() && now.hash != d.hash)
+        return path;
+    // The companion is replaced by the same save: names and points another
+    // program put there would be lost as well.
+    const TDiskState& c = m_companionDisk[m];
+    if (!c.known)
+        return {};
+    const QString companion = CompanionPath(path);
+    const TDiskState cNow = DiskStateOf(CompanionPath(NativePath(path)));
+    if (c.hash.isEmpty())
+        return cNow.hash.isEmpty() ? QString() : companion; // one appeared
+    return !cNow.hash.isEmpty() && (cNow.size != c.size || cNow.hash != c.hash) ? companion : QString();
 }
 
 bool TSimulationDocument::ChangedOnDisk(int model) const
 {
-    const TDiskState& d = m_disk[Index(model)];
-    if (d.hash.isEmpty())
-        return false;
-    const QString& path = m_fileName[Index(model)];
-    const QFileInfo fi(path);
-    // A file that is gone has nothing to lose: Save simply writes it again.
-    if (!fi.exists())
-        return false;
-    if (fi.size() != d.size)
-        return true;
-    const TDiskState now = DiskStateOf(path);
-    // A file that cannot be read: the write will say what is wrong.
-    return !now.hash.isEmpty() && now.hash != d.hash;
+    return !ChangedOnDiskPath(model).isEmpty();
 }
 
 namespace {
@@ -268,7 +322,7 @@ bool WriteSets(TSimulationDocument& doc, int model, const QString& path, QString
 
 } // namespace
 
-TDocumentResult TSimulationDocument::Write(int model, const QString& path)
+TDocumentResult TSimulationDocument::Write(int model, const QString& path, bool replaceUnreadableCompanion)
 {
     TDocumentResult r;
     QString reason;
@@ -279,23 +333,32 @@ TDocumentResult TSimulationDocument::Write(int model, const QString& path)
         return r;
     }
     const std::size_t m = Index(model);
+    WriteCompanionBeside(model, path, replaceUnreadableCompanion, r);
     m_fileName[m] = path;
-    RememberDiskState(model);
     m_dirty[m] = false;
     m_goodSave = true;
     r.ok = true;
-    WriteCompanionBeside(model, path, r);
+    RememberDiskState(model);
     return r;
 }
 
-void TSimulationDocument::WriteCompanionBeside(int model, const QString& path, TDocumentResult& r) const
+void TSimulationDocument::WriteCompanionBeside(int model, const QString& path, bool replaceUnreadable,
+                                               TDocumentResult& r)
 {
-    const QString companionPath = CompanionPath(path);
+    const std::size_t m = Index(model);
+    const QByteArray sim = NativePath(path);
     QString reason;
-    if (!WriteCompanion(companionPath, Companion(model), &reason)) {
-        r.warning = QStringLiteral("The simulation is saved, but its set names and measurements could not be saved.");
-        r.warningInformative = companionPath + u'\n' + reason;
+    bool kept = false;
+    // What was split from a shared companion of earlier versions belongs to
+    // the file it was read beside.
+    const TLegacyCompanion* legacy = m_fileName[m] == path ? &m_legacy[m] : nullptr;
+    if (!WriteCompanionFor(sim, model, Companion(model), replaceUnreadable, legacy, &reason, &kept)) {
+        r.warning = kept ? QStringLiteral("The simulation is saved, but its set names and measurements are not: the "
+                                          "file that holds them could not be read and is kept.")
+                         : QStringLiteral("The simulation is saved, but its set names and measurements could not be saved.");
+        r.warningInformative = PathText(CompanionPath(sim)) + u'\n' + reason;
     }
+    m_legacy[m] = {};
 }
 
 TDocumentResult TSimulationDocument::WriteUserDefault(int model)
@@ -314,10 +377,11 @@ TDocumentResult TSimulationDocument::WriteUserDefault(int model)
     const std::size_t m = Index(model);
     m_fileName[m] = kUntitled;
     m_disk[m] = {};
+    m_companionDisk[m] = {};
     m_dirty[m] = false;
     m_goodSave = true;
     r.ok = true;
-    WriteCompanionBeside(model, path, r);
+    WriteCompanionBeside(model, path, false, r);
     return r;
 }
 
@@ -329,7 +393,10 @@ void TSimulationDocument::RemoveUserDefault(int model)
     const QString path = folder + DefaultSimFileName(model);
     if (QFileInfo::exists(path))
         QFile::remove(path); // a file that will not go is simply not used again
-    QFile::remove(CompanionPath(path));
+    // The default's own companion, and its part of a shared one of earlier
+    // versions; the other model's default keeps its names and measurements.
+    QString ignored;
+    WriteCompanionFor(NativePath(path), model, TCompanion{}, true, nullptr, &ignored);
 }
 
 } // namespace cx

@@ -120,14 +120,20 @@ public:
     // --- Writing
     // The model's file was changed by another program since this one read or
     // wrote it (a file that is gone, or cannot be read, does not count).
+    // Its companion counts too: one changed, or made where there was none.
     bool ChangedOnDisk(int model) const;
+    // Which file changed (the simulation's or its companion); empty when none.
+    QString ChangedOnDiskPath(int model) const;
 
     // Writes the model's two sets to path, atomically: on failure the old
     // file is untouched and the simulation keeps its name and changed flag.
     // On success path becomes the model's file, the simulation is unchanged
     // and the save good; the companion goes beside it (a companion that
     // cannot be written is the result's warning, the simulation is saved).
-    TDocumentResult Write(int model, const QString& path);
+    // A companion already beside path that cannot be read (damaged, or
+    // written by a newer version) is kept unless replaceUnreadableCompanion;
+    // the result's warning then says the names and measurements are not saved.
+    TDocumentResult Write(int model, const QString& path, bool replaceUnreadableCompanion = false);
 
     // Writes the model's two sets as the user's default simulation into the
     // per-user folder (made when missing). On success the simulation is
@@ -144,18 +150,25 @@ private:
     struct TDiskState {
         qint64 size = -1;
         QByteArray hash;
+        // For a companion: its state was taken (an empty hash: there was none).
+        bool known = false;
     };
     static TDiskState DiskStateOf(const QString& path);
+    static TDiskState DiskStateOf(const QByteArray& nativePath);
     static std::size_t Index(int model) { return model == 2 ? 2 : 1; }
     void RememberDiskState(int model);
-    void WriteCompanionBeside(int model, const QString& path, TDocumentResult& r) const;
+    void WriteCompanionBeside(int model, const QString& path, bool replaceUnreadable, TDocumentResult& r);
 
     std::array<std::unique_ptr<TPcDay>, 3> m_pcDay;        // [1], [2]
     std::array<std::unique_ptr<TCX_Energy>, 3> m_cxEnergy; // [1], [2]
     std::array<QString, 3> m_fileName;                     // by model number
     std::array<bool, 3> m_dirty{};
     std::array<TCompanion, 3> m_companion{};
+    // What was split from an earlier version's shared companion when the
+    // model's file was read (nothing found: empty).
+    std::array<TLegacyCompanion, 3> m_legacy{};
     std::array<TDiskState, 3> m_disk{};
+    std::array<TDiskState, 3> m_companionDisk{};
     bool m_goodSave = true;
 };
 

@@ -298,7 +298,7 @@ TEST_F(MeasureWindow, DamagedCompanionOpensTheSimulationWithAWarning)
     w->Open();
     EXPECT_EQ(w->FileName(1), sim);
     const QStringList warnings = platform.Texts(TPrompt::Warning) + platform.Informatives(TPrompt::Warning);
-    EXPECT_TRUE(warnings.join(' ').contains(QStringLiteral("damaged.cxm"))) << warnings.join('|').toStdString();
+    EXPECT_TRUE(warnings.join(' ').contains(QStringLiteral("damaged.cxp.cxm"))) << warnings.join('|').toStdString();
     EXPECT_TRUE(Series().empty());
 }
 

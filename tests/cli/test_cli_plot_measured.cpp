@@ -58,7 +58,7 @@ TEST(CliPlotMeasured, ThePointsOfTheCompanionAreDrawn)
     damaged.close();
     std::string err;
     EXPECT_EQ(Plot(sim, dir.filePath(QStringLiteral("damaged.svg")), &err), plain);
-    EXPECT_NE(err.find("crop.cxm"), std::string::npos) << err;
+    EXPECT_NE(err.find("crop.cxp.cxm"), std::string::npos) << err;
 }
 
 } // namespace

@@ -48,11 +48,25 @@ TCompanion Sample()
     return c;
 }
 
-TEST(CompanionPath, ReplacesTheSimulationsExtension)
+TEST(CompanionPath, AddsToTheSimulationsWholeNameAndKnowsTheOldSharedName)
 {
-    EXPECT_EQ(CompanionPath("/home/ann/wheat.cxp"), "/home/ann/wheat.cxm");
-    EXPECT_EQ(CompanionPath("/home/ann/my.run.cxe"), "/home/ann/my.run.cxm");
-    EXPECT_EQ(CompanionPath("rel/noext"), "rel/noext.cxm");
+    const struct {
+        const char* sim;
+        const char* companion;
+        const char* legacy; // the name earlier versions shared between both models
+    } rows[] = {
+        {"/home/ann/wheat.cxp", "/home/ann/wheat.cxp.cxm", "/home/ann/wheat.cxm"},
+        {"/home/ann/wheat.cxe", "/home/ann/wheat.cxe.cxm", "/home/ann/wheat.cxm"},
+        {"/home/ann/my.run.cxe", "/home/ann/my.run.cxe.cxm", "/home/ann/my.run.cxm"},
+        {"rel/noext", "rel/noext.cxm", ""},
+        {"/a.b/.hidden", "/a.b/.hidden.cxm", ""},
+        {"caf\xe9.cxp", "caf\xe9.cxp.cxm", "caf\xe9.cxm"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(CompanionPath(QByteArray(r.sim)), QByteArray(r.companion)) << r.sim;
+        EXPECT_EQ(LegacyCompanionPath(QByteArray(r.sim)), QByteArray(r.legacy)) << r.sim;
+    }
+    EXPECT_EQ(CompanionPath(QStringLiteral("/home/ann/wheat.cxp")), QStringLiteral("/home/ann/wheat.cxp.cxm"));
 }
 
 TEST(CompanionJson, RoundTripsEveryFieldAndBit)
@@ -86,6 +100,80 @@ TEST(CompanionJson, RefusesWhatIsNotACompanion)
     }
 }
 
+TEST(CompanionJson, ReadsEveryFormOfJsonAndKeepsWhatItDoesNotKnowOut)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::array<QString, 2> names;
+        std::size_t series;
+        std::size_t points;
+    } rows[] = {
+        {"escapes", R"({"format":"chlorvex-companion","sets":[{"set":1,"name":"a\"b\\c\/d\n\u00e9\ud83c\udf3e"}]})",
+         {QStringLiteral("a\"b\\c/d\n\u00e9") + QString::fromUtf8("\xf0\x9f\x8c\xbe"), {}}, 0, 0},
+        {"white space and members of later versions",
+         " \t\r\n{ \"future\" : [ {\"x\": [1, null, true, false, \"s\"]} ], \"format\" : \"chlorvex-companion\" ,"
+         " \"sets\": [ {\"set\": 2.0, \"name\": \"two\", \"colour\": 3} ] } \n",
+         {QString(), QStringLiteral("two")}, 0, 0},
+        {"numbers", R"({"format":"chlorvex-companion","version":1.0,"measurements":[{"page":"leaf","set":1,)"
+                    R"("points":[[-0,1E2],[0.5e-3,-12.25e+1,1e0],[1e-320,2]]}]})",
+         {}, 1, 3},
+        {"a series without points", R"({"format":"chlorvex-companion","measurements":[{"page":"canopy","set":2}]})",
+         {}, 1, 0},
+    };
+    for (const auto& row : rows) {
+        TCompanion c;
+        QString error;
+        ASSERT_TRUE(CompanionFromJson(QByteArray(row.text), c, &error)) << row.name << ": " << error.toStdString();
+        EXPECT_EQ(c.setNames, row.names) << row.name;
+        ASSERT_EQ(c.measurements.size(), row.series) << row.name;
+        if (row.series) {
+            EXPECT_EQ(c.measurements[0].points.size(), row.points) << row.name;
+        }
+        // What is read writes and reads back the same.
+        TCompanion back;
+        ASSERT_TRUE(CompanionFromJson(CompanionToJson(c), back)) << row.name;
+        EXPECT_EQ(back, c) << row.name;
+    }
+    TCompanion c;
+    ASSERT_TRUE(CompanionFromJson(QByteArray(rows[2].text), c));
+    EXPECT_EQ(c.measurements[0].points[1], (TMeasuredPoint{0.5e-3, -122.5, 1.0}));
+}
+
+TEST(CompanionJson, RefusesBrokenJsonWithoutGoingDeep)
+{
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    const QByteArray bad[] = {
+        deep,
+        R"({"format":"chlorvex-companion"} trailing)",
+        R"({"format":"chlorvex-companion",})",
+        R"({"format":"chlorvex-companion","sets":[{"set":1,"name":"a\x"}]})",
+        R"({"format":"chlorvex-companion","sets":[{"set":1,"name":"unterminated}]})",
+        R"({"format":"chlorvex-companion","measurements":[{"page":"leaf","set":1,"points":[[1e999,2]]}]})",
+        R"({"format":"chlorvex-companion","measurements":[{"page":"leaf","set":1,"points":[[+1,2]]}]})",
+        R"({"format":"chlorvex-companion","measurements":[{"page":"leaf","set":1,"points":[[01,2]]}]})",
+        R"({"format":"chlorvex-companion","measurements":[{"page":"leaf","set":1,"points":[[1,2,3,4]]}]})",
+        R"({"format":"chlorvex-companion","measurements":[{"page":"leaf","set":1,"points":[1,2]}]})",
+        R"({"format":"chlorvex-companion","measurements":[1]})",
+        R"({"version":1})",
+    };
+    for (const QByteArray& text : bad) {
+        TCompanion c;
+        QString error;
+        EXPECT_FALSE(CompanionFromJson(text, c, &error)) << text.left(80).toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(CompanionJson, TextThatUtf8CannotCarryRoundTrips)
+{
+    TCompanion c;
+    c.setNames = {QString(QChar(0xd800)) + QStringLiteral("x\u0001"), QString(QChar(0xdc00))};
+    TCompanion back;
+    ASSERT_TRUE(CompanionFromJson(CompanionToJson(c), back));
+    EXPECT_EQ(back, c);
+}
+
 class CompanionFiles : public ::testing::Test {
 protected:
     QString Path(const QString& name) const { return m_tmp.filePath(name); }
@@ -98,14 +186,14 @@ TEST_F(CompanionFiles, SavedAndReadWithTheSimulationWhoseBytesStayTheSame)
     const QString named = Path("named.cxp");
     TSimulationDocument d;
     ASSERT_TRUE(d.Write(1, plain).ok);
-    EXPECT_FALSE(QFileInfo::exists(Path("plain.cxm"))); // nothing to keep, no companion
+    EXPECT_FALSE(QFileInfo::exists(Path("plain.cxp.cxm"))); // nothing to keep, no companion
 
     d.Companion(1) = Sample();
     const TDocumentResult w = d.Write(1, named);
     ASSERT_TRUE(w.ok);
     EXPECT_TRUE(w.warning.isEmpty());
     EXPECT_EQ(FileBytes(named), FileBytes(plain));
-    ASSERT_TRUE(QFileInfo::exists(Path("named.cxm")));
+    ASSERT_TRUE(QFileInfo::exists(Path("named.cxp.cxm")));
 
     TSimulationDocument r;
     const TDocumentResult rd = r.Read(named, 1, true);
@@ -119,7 +207,7 @@ TEST_F(CompanionFiles, SavedAndReadWithTheSimulationWhoseBytesStayTheSame)
     EXPECT_TRUE(r.Companion(1).Empty());
     d.Companion(1) = {};
     ASSERT_TRUE(d.Write(1, named).ok);
-    EXPECT_FALSE(QFileInfo::exists(Path("named.cxm")));
+    EXPECT_FALSE(QFileInfo::exists(Path("named.cxp.cxm")));
 }
 
 TEST_F(CompanionFiles, DamagedCompanionOpensTheSimulationWithAWarning)
@@ -128,7 +216,7 @@ TEST_F(CompanionFiles, DamagedCompanionOpensTheSimulationWithAWarning)
     TSimulationDocument d;
     d.PcDay(1).SetLAI(2.5f);
     ASSERT_TRUE(d.Write(1, sim).ok);
-    WriteBytes(Path("wheat.cxm"), "{\"format\":\"chlorvex-companion\",\"measurements\":[{");
+    WriteBytes(Path("wheat.cxp.cxm"), "{\"format\":\"chlorvex-companion\",\"measurements\":[{");
 
     TSimulationDocument r;
     r.Companion(1).setNames[0] = QStringLiteral("old");
@@ -136,13 +224,13 @@ TEST_F(CompanionFiles, DamagedCompanionOpensTheSimulationWithAWarning)
     ASSERT_TRUE(rd.ok);
     EXPECT_FALSE(rd.report);
     EXPECT_FALSE(rd.warning.isEmpty());
-    EXPECT_TRUE(rd.warningInformative.contains(Path("wheat.cxm")));
+    EXPECT_TRUE(rd.warningInformative.contains(Path("wheat.cxp.cxm")));
     EXPECT_EQ(r.PcDay(1).GetLAI(), 2.5f);
     EXPECT_TRUE(r.Companion(1).Empty());
 
     // Saving without names or measurements leaves the damaged file for the user.
     ASSERT_TRUE(r.Write(1, sim).ok);
-    EXPECT_TRUE(QFileInfo::exists(Path("wheat.cxm")));
+    EXPECT_TRUE(QFileInfo::exists(Path("wheat.cxp.cxm")));
 }
 
 TEST_F(CompanionFiles, FailedReadKeepsTheCompanionAndAFailedShowRestoresIt)
@@ -173,7 +261,7 @@ TEST_F(CompanionFiles, FailedReadKeepsTheCompanionAndAFailedShowRestoresIt)
 TEST_F(CompanionFiles, UnwritableCompanionIsAWarningAfterTheSimulationIsSafe)
 {
     const QString sim = Path("b.cxp");
-    ASSERT_TRUE(QDir().mkdir(Path("b.cxm"))); // a folder where the companion would go
+    ASSERT_TRUE(QDir().mkdir(Path("b.cxp.cxm"))); // a folder where the companion would go
     TSimulationDocument d;
     d.Companion(1) = Sample();
     d.SetDirty(1, true);
