@@ -239,6 +239,34 @@ TEST_F(MeasureWindow, SavedPictureAndGraphWindowShowThePoints)
     EXPECT_EQ(shown.NoUserDataPts, 30);
 }
 
+TEST_F(MeasureWindow, SavedDataHoldThePointsAfterTheCurves)
+{
+    ShowLeaf("sets=1 x=ppf gross=on net=off respiration=off");
+    auto save = [&](const QString& name) {
+        const QString path = Path(name);
+        w->SetCurrentActiveGraph(&Leaf());
+        platform.QueueSave(path);
+        auto* a = w->GraphPopupMenu()->findChild<QAction*>(QStringLiteral("mnu_graph_save_data"));
+        EXPECT_NE(a, nullptr);
+        if (a)
+            a->trigger();
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString curves = save(QStringLiteral("without.csv"));
+    ASSERT_FALSE(curves.isEmpty());
+    EXPECT_FALSE(curves.contains(QStringLiteral("Measured")));
+    ImportExample(1);
+    const QString data = save(QStringLiteral("with.csv"));
+    // The curves' rows as before, then the imported series.
+    ASSERT_TRUE(data.startsWith(curves));
+    const QStringList block = data.mid(curves.size()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(block.size(), 2 + 30);
+    EXPECT_EQ(block[0], QStringLiteral("Measured gross (Set 1)"));
+    EXPECT_EQ(block[1], QStringLiteral("x,y,SD,set"));
+    EXPECT_EQ(block[3], QStringLiteral("70,2.78993,0.4,1"));
+}
+
 TEST_F(MeasureWindow, KeptBesideTheSimulationWhoseBytesStayTheSame)
 {
     ShowLeaf();
