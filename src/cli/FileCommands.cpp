@@ -120,8 +120,9 @@ bool MayWrite(const QByteArray& outPath, std::ostream& err)
     const QString unreadable = cx::UnreadableCompanion(outPath, &newer);
     if (!unreadable.isEmpty() && !g_replaceCompanion) {
         err << "Error saving file: " << outPath.toStdString() << " (the set names and measurements beside it, "
-            << cx::CompanionPath(outPath).toStdString() << ", could not be read: " << unreadable.toStdString()
-            << (newer ? "; it was written by a newer version of Chlorvex" : "")
+            << cx::CompanionPath(outPath).toStdString()
+            << (newer ? ", were written by a newer version of Chlorvex"
+                      : ", could not be read: " + unreadable.toStdString())
             << "). Nothing was written; --replace-companion replaces that file.\n";
         return false;
     }

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
@@ -67,6 +69,16 @@ TFileDialogResult RunFileDialog(QWidget* parent, const TFileDialogRequest& reque
         dlg.setDirectory(GetDocumentsFolder());
     if (!request.proposedName.isEmpty())
         dlg.selectFile(QFileInfo(request.proposedName).fileName());
+    if (!request.note.isEmpty()) {
+        // The program's own dialog: a system dialog has no room for a note.
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+            auto* note = new QLabel(request.note, &dlg);
+            note->setObjectName(QStringLiteral("Lbl_Save_note"));
+            note->setWordWrap(true);
+            grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
 
     TFileDialogResult r;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

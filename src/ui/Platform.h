@@ -30,6 +30,8 @@ struct TFileDialogRequest {
     QString initialFolder;    // folder the dialog starts in (may be empty)
     QString proposedName;     // name in the name box (a bare name or a full path)
     bool confirmOverwrite = false;
+    // A line shown under the file list (what else the save writes); empty: none.
+    QString note;
 };
 
 // "Chlorvex.pdf|*.pdf" as a dialog's file type: description "Chlorvex.pdf

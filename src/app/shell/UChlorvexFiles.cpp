@@ -10,6 +10,7 @@
 #include "workspace/OptionsAndGraph.h"
 #include "phys/PhysWorkspace.h"
 #include "ui/Platform.h"
+#include "settings/AtomicFile.h"
 #include "settings/SimFile.h"
 
 #include <QAction>
@@ -242,10 +243,23 @@ bool TFrmChlorvex::AskSaveName(int model, QString& path)
         req.proposedName = proposed;
         req.initialFolder = CXoptions->GetCurrentDir(model);
         req.confirmOverwrite = true;
+        if (!m_doc.Companion(model).Empty())
+            req.note = QStringLiteral("The set names and measurements are saved beside the simulation, in a file "
+                                      "of the same name with .cxm added. Copy both files together: the "
+                                      "simulation file alone does not carry them.");
         const TFileDialogResult r = m_platform.SaveFileDialog(this, req);
         if (!r.accepted || r.path.isEmpty())
             return false;
         path = QFileInfo(WithDefaultExtension(r.path, req.types.value(0))).absoluteFilePath();
+        if (IsCompanionName(path)) {
+            // The set names and measurements would be written over the simulation.
+            ShowError(QStringLiteral("A simulation cannot be saved with the extension .cxm"),
+                      QStringLiteral("%1 ends in .cxm, the extension of the file that keeps a simulation's set "
+                                     "names and measurements. Choose a name ending in .%2.")
+                          .arg(path, SimFileExtension(model)));
+            proposed = path;
+            continue;
+        }
         if (QFileInfo(path).suffix().compare(SimFileExtension(other), Qt::CaseInsensitive) != 0)
             return true;
         const QString own = QLatin1Char('.') + SimFileExtension(model);
@@ -297,14 +311,18 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
             return;
         CXoptions->SetCurrentDir(QFileInfo(path).absolutePath(), m);
         nameChosen = true;
-    } else if (m_doc.ChangedOnDisk(m)) {
-        // Another program wrote the file after this one read or wrote it.
+    } else if (const QString changed = m_doc.ChangedOnDiskPath(m); !changed.isEmpty()) {
+        // Another program wrote the file, or the companion beside it with the
+        // set names and measurements, after this one read or wrote it.
         const TAnswer a = m_platform.AskYesNoCancel(
             this,
             QStringLiteral("The file %1 has been changed by another program since it was opened or last saved. "
                            "Do you want to replace it with this simulation?")
-                .arg(QFileInfo(path).fileName()),
-            path
+                .arg(QFileInfo(changed).fileName()),
+            changed
+                + (changed != path ? QStringLiteral("\nIt keeps the set names and measurements of %1.")
+                                         .arg(QFileInfo(path).fileName())
+                                   : QString())
                 + QStringLiteral("\n\nYes replaces the file, No saves the simulation under another name, "
                                  "Cancel saves nothing."));
         if (a == TAnswer::Cancel)
@@ -315,7 +333,30 @@ void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
         }
     }
 
-    const TDocumentResult r = m_doc.Write(m, path);
+    // A companion beside the file that could not be read (damaged, or from a
+    // newer version) is replaced only when the user agrees.
+    bool replaceCompanion = false;
+    bool newer = false;
+    if (const QString why = UnreadableCompanion(NativePath(path), &newer); !why.isEmpty()) {
+        const QString companion = CompanionPath(path);
+        const TAnswer a = m_platform.AskYesNoCancel(
+            this,
+            newer ? QStringLiteral("The set names and measurements beside %1 were written by a newer version of "
+                                   "Chlorvex. Do you want to replace them with this simulation's?")
+                        .arg(QFileInfo(path).fileName())
+                  : QStringLiteral("The set names and measurements beside %1 could not be read. Do you want to "
+                                   "replace them with this simulation's?")
+                        .arg(QFileInfo(path).fileName()),
+            companion + u'\n' + why
+                + QStringLiteral("\n\nYes replaces that file, No saves the simulation and keeps that file "
+                                 "(this simulation's set names and measurements are not saved), Cancel saves "
+                                 "nothing."));
+        if (a == TAnswer::Cancel)
+            return;
+        replaceCompanion = a == TAnswer::Yes;
+    }
+
+    const TDocumentResult r = m_doc.Write(m, path, replaceCompanion);
     if (!r.ok) {
         // The old file is untouched; the simulation keeps its name and stays changed.
         Report(r);
