@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class QComboBox;
@@ -47,6 +48,8 @@ struct TMeasureImportPage {
     // The page's plotted variables the y values may measure.
     QList<TMeasureImportVariable> variables;
     int set = 1;
+    // The sets as the user named them, for the choice of set.
+    std::array<QString, 2> setLabels{QStringLiteral("Set 1"), QStringLiteral("Set 2")};
 };
 
 class TFrmMeasureImport : public QDialog {
