@@ -425,6 +425,7 @@ namespace cx {
 
 void TFrmChlorvex::FigureShowing(TKVGraph2& g, TFigure& f)
 {
+    m_graphPage.insert(&g, f.pageId);
     if (m_measure)
         m_measure->FigureShowing(g, f);
 }
