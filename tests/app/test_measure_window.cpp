@@ -315,6 +315,8 @@ TEST_F(MeasureWindow, NamedSetsAreCalledByTheirNames)
         auto* c = d.findChild<QComboBox*>(QStringLiteral("CB_measure_set"));
         for (int k = 0; c && k < c->count(); ++k)
             setChoice << c->itemText(k);
+        if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
+            d.grab().save(dir + QStringLiteral("/import-named-sets.png"));
         d.reject();
     });
     Trigger("mnu_measure_import");
@@ -325,6 +327,8 @@ TEST_F(MeasureWindow, NamedSetsAreCalledByTheirNames)
 
     const QString under = w->Measurements()->StatsLabel(&Leaf())->text();
     EXPECT_TRUE(under.startsWith(QStringLiteral("Maize: n = 30, "))) << under.toStdString();
+    if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/window-named-sets.png"));
     const QString status = w->findChild<QLabel*>(QStringLiteral("Lbl_Headline"))->text();
     EXPECT_TRUE(status.contains(QStringLiteral("Maize, leaf gross photosynthesis: n = 30"))) << status.toStdString();
     EXPECT_FALSE(status.contains(QStringLiteral("Set 2"))) << status.toStdString();
