@@ -227,6 +227,10 @@ TEST_F(UndoTest, UndoKeysActFromAFocusedBox)
         ASSERT_FALSE(s->hasFocus());
     }
     ASSERT_EQ(w->UndoStack(1).count(), 3);
+    // The typed values are written as the other values are.
+    EXPECT_EQ(Spin(1, names[0])->text(), QStringLiteral("30.00"));
+    if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/leaf-typed.png"));
     auto* box = qobject_cast<TSpinEditBase*>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr) << "Tab leads to the next box";
 
