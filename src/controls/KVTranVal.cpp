@@ -71,6 +71,17 @@ void TransferSingleField(float& field, TSSpinEdit& spin, bool vals2Controls, flo
         field = static_cast<float>(double(v) / s);
 }
 
+bool ShowsField(const TSSpinEdit& spin, float field, float s)
+{
+    return spin.text() == spin.FormatValue(spin.CheckValue(static_cast<float>(double(s) * field)));
+}
+
+bool ShowsField(const TISpinEdit& spin, float field, float s)
+{
+    const float shown = static_cast<float>(double(s) * field);
+    return spin.text() == QString::number(spin.CheckValue(RoundToInt(shown)));
+}
+
 void TransferFlag(bool& field, QCheckBox& box, bool vals2Controls)
 {
     if (vals2Controls)

@@ -38,6 +38,12 @@ void TransferSingleFieldInt(float& field, TISpinEdit& spin, bool vals2Controls, 
 // clamps and formats; back, field = float(clamped / s).
 void TransferSingleField(float& field, TSSpinEdit& spin, bool vals2Controls, float s);
 
+// Whether the box shows what a transfer of field to it writes (the value
+// clamped and rounded as the box shows it): the user has not changed it
+// since. A field that the box shows rounded then keeps its own value.
+bool ShowsField(const TSSpinEdit& spin, float field, float s);
+bool ShowsField(const TISpinEdit& spin, float field, float s);
+
 // Boolean field, check box: checked = field, or back field = checked.
 void TransferFlag(bool& field, QCheckBox& box, bool vals2Controls);
 

@@ -148,6 +148,19 @@ QString TSSpinEdit::FormatValue(float v) const
     return s;
 }
 
+QString TSSpinEdit::TextKeepingValue(float v) const
+{
+    for (int d = Decimals(); d <= kMaxDecimals; ++d) {
+        QString t = QString::number(double(v), 'f', d);
+        if (t.startsWith(QLatin1Char('-')) && t.count(QLatin1Char('0')) == t.size() - 2)
+            t.remove(0, 1);
+        float back = 0.0f;
+        if (ParseFloat(t, back) == TNumberRead::Ok && back == v)
+            return t;
+    }
+    return {};
+}
+
 void TSSpinEdit::SetValue(float v)
 {
     setText(FormatValue(CheckValue(v)));
@@ -179,12 +192,20 @@ TSpinEditBase::TExitChange TSSpinEdit::CheckOnExit()
         return typed.trimmed().isEmpty() ? TExitChange::Empty : TExitChange::NotANumber;
     }
     const float c = CheckValue(v);
-    // A plain decimal within the limits stays as typed (a typed 5 is not
-    // rewritten as 5.00); an exponent, a plus sign or spaces are written
-    // out as the box writes values.
+    // A plain decimal within the limits is the value typed: it is written
+    // as a read writes it, with the box's decimals beside the other values
+    // (a typed 30 shows as 30.00), or with as many more as it needs to keep
+    // its value (0.125 in a box of two decimals stays 0.125). An exponent,
+    // a plus sign or spaces are written out as the box writes values.
     static const QRegularExpression plain(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (r == TNumberRead::Ok && c == v && plain.match(typed).hasMatch())
+    if (r == TNumberRead::Ok && c == v && plain.match(typed).hasMatch()) {
+        const QString written = TextKeepingValue(v);
+        if (written.isEmpty())
+            return TExitChange::None;
+        if (written != typed)
+            setText(written);
         return TExitChange::None;
+    }
     SetValue(c);
     if (r == TNumberRead::Overflow || c != v)
         return TExitChange::Limited;

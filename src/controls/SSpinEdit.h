@@ -50,6 +50,10 @@ public:
     // v in fixed-point notation with Decimals() decimals.
     QString FormatValue(float v) const;
 
+    // v with Decimals() decimals, or with the fewest more (up to nine) that
+    // read back as v; empty when no such text reads back as v.
+    QString TextKeepingValue(float v) const;
+
     // How text reads as a float; value is set unless it is Invalid.
     static TNumberRead ParseFloat(const QString& text, float& value);
 

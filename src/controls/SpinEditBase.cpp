@@ -61,6 +61,19 @@ bool IsEditingShortcut(const QKeyEvent* e)
     return e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace;
 }
 
+bool IsUndoKey(const QKeyEvent* e)
+{
+    return e->matches(QKeySequence::Undo);
+}
+
+bool IsRedoKey(const QKeyEvent* e)
+{
+    // The platform's redo, and the two combinations that every desktop
+    // knows, whatever the platform's own list holds.
+    const QKeyCombination k = e->keyCombination();
+    return e->matches(QKeySequence::Redo) || k == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) || k == (Qt::CTRL | Qt::Key_Y);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -321,6 +334,32 @@ void TSpinEditBase::changeEvent(QEvent* e)
     }
 }
 
+bool TSpinEditBase::OwnsUndoKey() const
+{
+    return isModified() && isUndoAvailable() && CanEditText();
+}
+
+bool TSpinEditBase::OwnsRedoKey() const
+{
+    return m_ownRedo && isRedoAvailable() && CanEditText();
+}
+
+bool TSpinEditBase::event(QEvent* e)
+{
+    // The line edit claims the undo and redo keys for its own history even
+    // when nothing was typed since the box was entered, which would keep
+    // them from the window's Edit menu. Those keys are claimed here only
+    // while there is typing of the box's own to take back or bring back.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((IsUndoKey(k) && !OwnsUndoKey()) || (IsRedoKey(k) && !IsUndoKey(k) && !OwnsRedoKey())) {
+            e->ignore();
+            return false;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
 void TSpinEditBase::keyPressEvent(QKeyEvent* e)
 {
     // The arrow keys step and then go on to the box as usual.
@@ -344,6 +383,10 @@ void TSpinEditBase::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // Typing undone in the box can be brought back by the redo key until
+    // the box is left.
+    if (IsUndoKey(e))
+        m_ownRedo = true;
     // Return in a dialog belongs to the dialog's default button.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && qobject_cast<QDialog*>(window())) {
         QLineEdit::keyPressEvent(e);
@@ -377,6 +420,12 @@ void TSpinEditBase::keyPressEvent(QKeyEvent* e)
 void TSpinEditBase::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    // What the box shows on entering is committed: the undo key takes back
+    // only what is typed from here on.
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+        setModified(false);
+        m_ownRedo = false;
+    }
     const Qt::FocusReason r = e->reason();
     // Coming back from a popup or another window is not entering the box.
     if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason)
@@ -402,6 +451,9 @@ void TSpinEditBase::focusOutEvent(QFocusEvent* e)
         m_lastNote = ExitNote(change, typed);
         emit OnAdjusted(this, m_lastNote);
     }
+    // Leaving commits the text: from now on it is the window's to undo.
+    setModified(false);
+    m_ownRedo = false;
     emit OnExit(this);
 }
 

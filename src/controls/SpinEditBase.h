@@ -120,6 +120,12 @@ public:
     virtual QString ValueText(double v) const = 0;
     // The note of the last time leaving the box changed what was typed.
     QString LastNote() const { return m_lastNote; }
+    // Whether the undo and redo keys act on the box's own typing: only while
+    // the text differs from what it was when the box was entered or last
+    // written (and, for redo, a typing undone can come back). Otherwise the
+    // keys are left to the window, whose history holds the committed edits.
+    bool OwnsUndoKey() const;
+    bool OwnsRedoKey() const;
 
 signals:
     // Each carries the box that raised it, so that one handler can serve
@@ -172,6 +178,7 @@ protected:
 
     void Beep();
 
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -196,6 +203,7 @@ private:
     QString m_quantity, m_unit, m_lastNote;
     bool m_hasDefault = false;
     double m_default = 0.0;
+    bool m_ownRedo = false;
 };
 
 } // namespace cx

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
@@ -58,7 +59,8 @@ TFrmFitParameters::TFrmFitParameters(const TFigureInputs& inputs, const TPageSta
     CB_fit_series = new QComboBox(this);
     CB_fit_series->setObjectName(QStringLiteral("CB_fit_series"));
     for (const TFitSeriesChoice& s : m_series)
-        CB_fit_series->addItem(QStringLiteral("Set %1: %2 (%3 points)").arg(s.set).arg(s.caption).arg(s.points.size()));
+        CB_fit_series->addItem(
+            QStringLiteral("%1: %2 (%3 points)").arg(SetLabelOf(m_inputs.setNames, s.set), s.caption).arg(s.points.size()));
     connect(CB_fit_series, &QComboBox::currentIndexChanged, this, &TFrmFitParameters::FillParameters);
 
     Tbl_fit_params = new QTableWidget(0, ColCount, this);
@@ -99,6 +101,11 @@ TFrmFitParameters::TFrmFitParameters(const TFigureInputs& inputs, const TPageSta
     Tbl_fit_corr = new QTableWidget(this);
     Tbl_fit_corr->setObjectName(QStringLiteral("Tbl_fit_corr"));
     Tbl_fit_corr->setMinimumSize(300, 140);
+    Lbl_fit_corr_reason = new QLabel(this);
+    Lbl_fit_corr_reason->setObjectName(QStringLiteral("Lbl_fit_corr_reason"));
+    Lbl_fit_corr_reason->setWordWrap(true);
+    Lbl_fit_corr_reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Lbl_fit_corr_reason->hide();
     Gr_fit_residuals = new TKVGraph2(this);
     Gr_fit_residuals->setObjectName(QStringLiteral("Gr_fit_residuals"));
     Gr_fit_residuals->setMinimumSize(380, 220);
@@ -127,6 +134,7 @@ TFrmFitParameters::TFrmFitParameters(const TFigureInputs& inputs, const TPageSta
     auto* left = new QVBoxLayout;
     left->addWidget(Lbl_fit_summary);
     left->addWidget(new QLabel(QStringLiteral("Correlations of the estimates:"), this));
+    left->addWidget(Lbl_fit_corr_reason);
     left->addWidget(Tbl_fit_corr, 1);
     results->addLayout(left, 1);
     results->addWidget(Gr_fit_residuals, 1);
@@ -182,6 +190,67 @@ void TFrmFitParameters::FillParameters()
     Btn_fit_accept->setEnabled(false);
     Lbl_fit_summary->setText(m_offered.isEmpty() ? QStringLiteral("No parameter of this page changes the curve.")
                                                  : QStringLiteral("Tick the parameters to fit, then Fit."));
+    ShowCorrelations();
+    // No residuals before a fit: the plot's frame with its axes.
+    QString xLegend;
+    try {
+        xLegend = MeasurablePage(m_inputs, m_state).xLegend;
+    } catch (const std::exception&) {
+    }
+    Gr_fit_residuals->ShowFigure(ResidualsFigure(xLegend));
+}
+
+TFigure TFrmFitParameters::ResidualsFigure(const QString& xLegend) const
+{
+    TFigure f;
+    f.pageId = QStringLiteral("fit-residuals");
+    f.title = QStringLiteral("Residuals");
+    f.xLegend = xLegend;
+    f.yLegend = QStringLiteral("Measured - model");
+    f.xZeroOrigin = false;
+    f.yZeroOrigin = false;
+    f.noPts = 1;
+    return f;
+}
+
+void TFrmFitParameters::ShowCorrelations()
+{
+    const TFitResult& r = m_result;
+    QStringList names;
+    for (const TFitParameterResult& p : r.parameters)
+        names << p.name;
+    const int p = r.correlation.empty() ? 0 : int(r.parameters.size());
+    Tbl_fit_corr->clear();
+    Tbl_fit_corr->setRowCount(p);
+    Tbl_fit_corr->setColumnCount(p);
+    if (p > 0) {
+        Tbl_fit_corr->setHorizontalHeaderLabels(names);
+        Tbl_fit_corr->setVerticalHeaderLabels(names);
+    }
+    for (int i = 0; i < p && std::size_t(i) < r.correlation.size(); ++i)
+        for (int j = 0; j < p && std::size_t(j) < r.correlation[std::size_t(i)].size(); ++j)
+            Tbl_fit_corr->setItem(i, j, Cell(QString::number(r.correlation[std::size_t(i)][std::size_t(j)], 'f', 3)));
+    Tbl_fit_corr->resizeColumnsToContents();
+    // A fit whose covariance could not be computed has no correlations:
+    // the table says so; the summary above and the standard errors' cells
+    // give the whole reason, in the words of the fit's own message.
+    const bool missing = r.ok && !r.cancelled && r.correlation.empty() && !r.parameters.isEmpty();
+    QString why = SeReason(r);
+    if (const int colon = why.indexOf(QLatin1Char(':')); colon > 0)
+        why = why.left(colon) + QLatin1Char('.');
+    Lbl_fit_corr_reason->setText(missing ? QStringLiteral("None: %1").arg(why) : QString());
+    Lbl_fit_corr_reason->setVisible(missing);
+}
+
+QString TFrmFitParameters::SeReason(const TFitResult& r)
+{
+    // The fit's message holds its notes, one sentence each; the standard
+    // errors' note is the one that names them.
+    static const QRegularExpression sentence(QStringLiteral("[^.]*standard errors[^.]*\\.?"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = sentence.match(r.message);
+    return m.hasMatch() ? m.captured(0).trimmed()
+                        : QStringLiteral("The standard error cannot be computed at this estimate.");
 }
 
 void TFrmFitParameters::SetTicked(const QString& name, bool ticked)
@@ -280,6 +349,7 @@ void TFrmFitParameters::ShowResult()
     if (!r.ok || r.cancelled) {
         Lbl_fit_summary->setText(r.cancelled ? QStringLiteral("The fit was cancelled; nothing changed.") : r.message);
         Btn_fit_accept->setEnabled(false);
+        ShowCorrelations();
         return;
     }
     // The estimates as their controls will show them, and the agreement there.
@@ -313,43 +383,34 @@ void TFrmFitParameters::ShowResult()
             continue;
         Tbl_fit_params->item(row, ColEstimate)->setText(Num(p.estimate) + (p.atBound ? QStringLiteral(" (at bound)") : QString()));
         Tbl_fit_params->item(row, ColSe)->setText(Num(p.se));
-        Tbl_fit_params->item(row, ColCi)->setText(QStringLiteral("%1 to %2").arg(Num(p.ciLow), Num(p.ciHigh)));
+        Tbl_fit_params->item(row, ColSe)->setToolTip(std::isfinite(p.se) ? QString() : SeReason(r));
+        Tbl_fit_params->item(row, ColCi)->setToolTip(std::isfinite(p.se) ? QString() : SeReason(r));
+        Tbl_fit_params->item(row, ColCi)->setText(std::isfinite(p.se) ? QStringLiteral("%1 to %2").arg(Num(p.ciLow), Num(p.ciHigh))
+                                                                      : QStringLiteral("-"));
         Tbl_fit_params->item(row, ColAccept)->setText(Num(m_rounded[std::size_t(k)]));
     }
     Tbl_fit_params->resizeColumnsToContents();
 
-    const int p = int(r.parameters.size());
-    Tbl_fit_corr->clear();
-    Tbl_fit_corr->setRowCount(p);
-    Tbl_fit_corr->setColumnCount(p);
-    Tbl_fit_corr->setHorizontalHeaderLabels(names);
-    Tbl_fit_corr->setVerticalHeaderLabels(names);
-    for (int i = 0; i < p && std::size_t(i) < r.correlation.size(); ++i)
-        for (int j = 0; j < p && std::size_t(j) < r.correlation[std::size_t(i)].size(); ++j)
-            Tbl_fit_corr->setItem(i, j, Cell(QString::number(r.correlation[std::size_t(i)][std::size_t(j)], 'f', 3)));
-    Tbl_fit_corr->resizeColumnsToContents();
+    ShowCorrelations();
 
+    // The fit's notes (standard errors that cannot be computed, estimates
+    // at a bound, no convergence), as the command line reports them.
+    const QString notes = r.message.startsWith(QLatin1String("Converged after")) ? QString()
+                                                                                  : QStringLiteral("\n") + r.message;
     Lbl_fit_summary->setText(
         QStringLiteral("%1 after %2 iterations. n = %3, p = %4%5.\n"
                        "At the estimates: RSS = %6, RMSE = %7, R\u00b2 = %8, AIC = %9.\n"
-                       "At the values the controls will show: RSS = %10, RMSE = %11, R\u00b2 = %12.")
+                       "At the values the controls will show: RSS = %10, RMSE = %11, R\u00b2 = %12.%13")
             .arg(r.converged ? QStringLiteral("Converged") : QStringLiteral("Not converged"))
             .arg(r.iterations)
             .arg(r.n)
             .arg(r.p)
             .arg(r.weighted ? QStringLiteral(", weighted by 1/SD\u00b2") : QString())
             .arg(Num(r.rss), Num(r.rmse), Num(r.r2), Num(r.aic))
-            .arg(Num(m_roundedStats.rss), Num(m_roundedStats.rmse), Num(m_roundedStats.r2)));
+            .arg(Num(m_roundedStats.rss), Num(m_roundedStats.rmse), Num(m_roundedStats.r2), notes));
 
     // Residuals against x about a zero line.
-    TFigure f;
-    f.pageId = QStringLiteral("fit-residuals");
-    f.title = QStringLiteral("Residuals");
-    f.xLegend = r.xLegend;
-    f.yLegend = QStringLiteral("Measured - model");
-    f.xZeroOrigin = false;
-    f.yZeroOrigin = false;
-    f.noPts = 1;
+    TFigure f = ResidualsFigure(r.xLegend);
     TFigureCurve zero;
     const auto [lo, hi] = std::minmax_element(r.x.begin(), r.x.end());
     zero.x = {r.x.empty() ? 0.0f : float(*lo), r.x.empty() ? 1.0f : float(*hi)};

@@ -78,6 +78,12 @@ private:
     void FillParameters();
     void Finished();
     void ShowResult();
+    // The correlation table of the result, or why it has none.
+    void ShowCorrelations();
+    // The residual plot's figure without points: its title and axes.
+    TFigure ResidualsFigure(const QString& xLegend) const;
+    // Why the result has no standard errors, from the fit's message.
+    static QString SeReason(const TFitResult& r);
     const TFitSeriesChoice* Chosen() const;
 
     TFigureInputs m_inputs;
@@ -99,6 +105,7 @@ private:
     QProgressBar* Prg_fit = nullptr;
     QLabel* Lbl_fit_summary = nullptr;
     QTableWidget* Tbl_fit_corr = nullptr;
+    QLabel* Lbl_fit_corr_reason = nullptr;
     TKVGraph2* Gr_fit_residuals = nullptr;
     QPushButton* Btn_fit_accept = nullptr;
     QPushButton* Btn_fit_cancel = nullptr;

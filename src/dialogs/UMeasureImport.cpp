@@ -208,7 +208,7 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
         CB_measure_variable->addItem(v.unit.isEmpty() ? v.caption : v.caption + QStringLiteral(", ") + v.unit, v.name);
     CB_measure_sd = Combo(this, "CB_measure_sd");
     CB_measure_set = Combo(this, "CB_measure_set");
-    CB_measure_set->addItems({QStringLiteral("Set 1"), QStringLiteral("Set 2")});
+    CB_measure_set->addItems({m_page.setLabels[0], m_page.setLabels[1]});
     CB_measure_set->setCurrentIndex(m_page.set == 2 ? 1 : 0);
     for (QComboBox* c : {CB_measure_x, CB_measure_y, CB_measure_variable, CB_measure_sd, CB_measure_set})
         connect(c, &QComboBox::currentIndexChanged, this, &TFrmMeasureImport::Reread);

@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class QComboBox;
@@ -56,6 +57,8 @@ struct TMeasureImportPage {
     // take; without sets the dialog does not say.
     TFigureInputs inputs;
     TPageState state;
+    // The sets as the user named them, for the choice of set.
+    std::array<QString, 2> setLabels{QStringLiteral("Set 1"), QStringLiteral("Set 2")};
 };
 
 class TFrmMeasureImport : public QDialog {

@@ -133,6 +133,15 @@ TAnswer TQtPlatform::AskYesNoCancel(QWidget* parent, const QString& text, const 
     return TAnswer::Cancel;
 }
 
+bool TQtPlatform::AskYesNo(QWidget* parent, const QString& text, const QString& informative)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setInformativeText(informative);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return box.exec() == QMessageBox::Yes;
+}
+
 TFileDialogResult TQtPlatform::OpenFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     return RunFileDialog(parent, request, false);

@@ -59,6 +59,9 @@ public:
     virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
     // Question with a confirmation icon and the buttons Yes, No and Cancel.
     virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative = {}) = 0;
+    // Question with the buttons Yes and No; true for Yes. The informative
+    // text may be selected and copied (a path the user is to open).
+    virtual bool AskYesNo(QWidget* parent, const QString& text, const QString& informative = {}) = 0;
 
     virtual TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
     virtual TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
@@ -87,6 +90,7 @@ public:
     void ShowWarning(QWidget* parent, const QString& text, const QString& informative = {}) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
     TAnswer AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative = {}) override;
+    bool AskYesNo(QWidget* parent, const QString& text, const QString& informative = {}) override;
     TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     bool PrintDialog(QWidget* parent, QPrinter& printer) override;

@@ -242,18 +242,30 @@ TEST_F(Documentation, AnOpenedFileThatMovesBringsTheProblemTexts)
     EXPECT_EQ(win.Options().GetDocPath(), pdf);
 }
 
-TEST_F(Documentation, AFileTheDesktopCannotOpenGivesTheInformationMessage)
+// No application opens PDF files: the message says so and where the manual
+// is, and offers the help topics instead (shown on Yes, not on No).
+TEST_F(Documentation, AFileNoApplicationOpensSaysWhereItIsAndOffersTheHelp)
 {
     TFrmChlorvex& win = Start();
     const QString pdf = MakePdf("docs");
     win.Options().SetDocPath(pdf);
     win.Options().SetDocPathSet(true);
     platform.shellResult = false;
-    RunDocs();
-    EXPECT_FALSE(dialogShown);
-    EXPECT_EQ(platform.Texts(TPrompt::Information),
-              QStringList({"There appears to be a problem opening Chlorvex.pdf.  Please make sure you have the "
-                           "latest Acrobat reader"}));
+    for (const TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+        platform.Clear();
+        platform.answers.push_back(answer);
+        RunDocs();
+        EXPECT_FALSE(dialogShown);
+        const QList<TPrompt> asked = platform.OfKind(TPrompt::Question);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].text.contains(QStringLiteral("no application on this system opens PDF files")))
+            << asked[0].text.toStdString();
+        EXPECT_TRUE(asked[0].text.contains(QStringLiteral("Show the help topics instead?")));
+        EXPECT_TRUE(asked[0].informative.contains(QDir::toNativeSeparators(pdf))) << asked[0].informative.toStdString();
+        EXPECT_FALSE(asked[0].text.contains(QStringLiteral("Acrobat")));
+        TFrmHelp* help = TFrmHelp::Find(&win);
+        EXPECT_EQ(help != nullptr && help->isVisible(), answer == TAnswer::Yes);
+    }
     EXPECT_FALSE(win.Options().GetDocPathSet());
 
     // With the flag cleared, the next missing file shows the first-use texts again.

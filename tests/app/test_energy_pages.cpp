@@ -193,5 +193,76 @@ TEST_F(EnergyTest, TranspirationCurveEqualsTheModelOverTheSameSweep)
     EXPECT_FLOAT_EQ(w->CX_Energy(1).GetEnv_s().u, 2.0f);
 }
 
+
+// Which humidity quantity is prescribed is a choice of input, not a change
+// of the air: after the switch, a save writes the same values of both sets
+// (the file differs in the prescription flag only), and the boxes show what
+// they showed, although the box of the quantity now prescribed shows its
+// value rounded.
+struct TPrescriptionSwitch {
+    const char* name;
+    const char* before;  // the check box that prescribes the typed quantity ("" when it is already)
+    const char* box;     // where the value is typed
+    const char* typed;
+    const char* derived; // the other quantity's box and what it shows then
+    const char* derivedShows;
+    const char* after;   // the check box that switches the prescription
+};
+void PrintTo(const TPrescriptionSwitch& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PrescriptionSwitch : public EnergyTest, public ::testing::WithParamInterface<TPrescriptionSwitch> {};
+
+TEST_P(PrescriptionSwitch, ChangesNoValue)
+{
+    const TPrescriptionSwitch& c = GetParam();
+    Model(TEnergyWorkspace::M_DailyEnergy);
+    if (*c.before)
+        Click(QString::fromLatin1(c.before));
+    Type(QString::fromLatin1(c.box), QString::fromLatin1(c.typed));
+    ASSERT_EQ(Text(QString::fromLatin1(c.derived)), QString::fromLatin1(c.derivedShows));
+    const QStringList boxes{"SSE_E_s_vp_1", "ISE_E_s_rh_1", "SSE_E_d_vp_1", "ISE_E_d_rh_1",
+                            "SSE_E_s_vp_2", "ISE_E_s_rh_2", "SSE_E_d_vp_2", "ISE_E_d_rh_2"};
+    QStringList shown;
+    for (const QString& b : boxes)
+        shown << Text(b);
+    const QString first = Sims(QStringLiteral("before.cxe"));
+    platform.QueueSave(first);
+    w->SaveAs();
+
+    Click(QString::fromLatin1(c.after));
+    ASSERT_NE(w->CX_Energy(1).GetPrescribe_RH(), *c.before == 0);
+    for (int k = 0; k < boxes.size(); ++k)
+        EXPECT_EQ(Text(boxes[k]), shown[k]) << boxes[k].toStdString();
+    const QString second = Sims(QStringLiteral("after.cxe"));
+    platform.QueueSave(second);
+    w->SaveAs();
+
+    // The first file with the second's prescription is the second file.
+    TCX_Energy a1, a2, b1, b2;
+    ASSERT_EQ(ReadSimSets(first, a1, a2).status, TSimRead::Ok);
+    ASSERT_EQ(ReadSimSets(second, b1, b2).status, TSimRead::Ok);
+    EXPECT_NE(a1.GetPrescribe_RH(), b1.GetPrescribe_RH());
+    a1.SetPrescribe_RH(b1.GetPrescribe_RH());
+    a2.SetPrescribe_RH(b2.GetPrescribe_RH());
+    const std::vector<std::uint8_t> want = SimFileBytes(a1, a2);
+    QFile f(second);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray got = f.readAll();
+    EXPECT_EQ(got, QByteArray(reinterpret_cast<const char*>(want.data()), qsizetype(want.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrescriptionSwitch,
+    ::testing::Values(
+        // 1.00 kPa of the day's saturation, 2.64 kPa: 37.9 %, shown as 38 %.
+        TPrescriptionSwitch{"DailyVapourPressureToHumidity", "ChB_Prescribe_vp", "SSE_E_d_vp_1", "1.00", "ISE_E_d_rh_1",
+                            "38", "ChB_Prescribe_RH"},
+        TPrescriptionSwitch{"InstantHumidityToVapourPressure", "", "ISE_E_s_rh_1", "37", "SSE_E_s_vp_1", "0.98",
+                            "ChB_Prescribe_vp"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace cx::test

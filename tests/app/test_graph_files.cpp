@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -174,6 +175,36 @@ TEST_F(GraphFiles, PrintsOneLandscapePage)
         for (int x = 0; x < page.width(); ++x)
             dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 50);
+}
+
+// Print proposes a file in the documents folder, named by the page and the
+// simulation; pressing Print with it writes that file.
+TEST_F(GraphFiles, PrintProposesAFileNamedByThePageAndTheSimulation)
+{
+    Show(kSaves[3]);
+    TKVGraph2& g = G(QString::fromLatin1(kSaves[3].graph));
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(docs.isEmpty());
+    QDir().mkpath(docs);
+    w->SetCurrentActiveGraph(&g);
+    platform.QueuePrintToPdf(QString());
+    w->GraphPopupMenu()->findChild<QAction*>(QStringLiteral("mnu_graph_print"))->trigger();
+    ASSERT_EQ(platform.OfKind(TPrompt::Print).size(), 1);
+    const QString proposed = platform.OfKind(TPrompt::Print)[0].text;
+    const QFileInfo file(proposed);
+    EXPECT_EQ(file.absolutePath(), QFileInfo(docs).absoluteFilePath());
+    EXPECT_EQ(file.fileName(), kSaves[3].page + QStringLiteral("_Untitled.pdf"));
+    EXPECT_TRUE(Read(proposed).startsWith("%PDF"));
+
+    // A saved simulation gives its name.
+    const QString sim = Path(QStringLiteral("sims/trial run.cxp"));
+    platform.QueueSave(sim);
+    w->SaveAs();
+    platform.Clear();
+    w->GraphPopupMenu()->findChild<QAction*>(QStringLiteral("mnu_graph_print"))->trigger();
+    ASSERT_EQ(platform.OfKind(TPrompt::Print).size(), 1);
+    EXPECT_EQ(QFileInfo(platform.OfKind(TPrompt::Print)[0].text).fileName(),
+              kSaves[3].page + QStringLiteral("_trial run.pdf"));
 }
 
 // A small CSV reader: fields split at commas (the numbers hold none).

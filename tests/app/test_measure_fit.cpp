@@ -5,6 +5,7 @@
 #include "ModalScript.h"
 #include "dialogs/UFitParameters.h"
 #include "dialogs/UMeasureImport.h"
+#include "graph/widget/KVGraph2.h"
 #include "figures/PhysFigures.h"
 #include "measure/MeasurePages.h"
 #include "shell/Measurements.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <functional>
@@ -207,6 +209,61 @@ TEST_F(MeasureFit, FewerPointsThanParametersIsSaidAndNothingCanBeAccepted)
         const QString text = f.findChild<QLabel*>(QStringLiteral("Lbl_fit_summary"))->text();
         EXPECT_TRUE(text.contains(QStringLiteral("needs at least 4 points"))) << text.toStdString();
         EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("Btn_fit_accept"))->isEnabled());
+    });
+}
+
+
+// Before the first fit the residual plot has no points and no curve, only
+// its axes: the page's x and the residual.
+TEST_F(MeasureFit, ResidualPlotBeforeTheFirstFitIsEmptyWithItsAxes)
+{
+    PasteExample();
+    bool ran = false;
+    WhenModal([&](QDialog& d) {
+        ran = true;
+        auto* g = d.findChild<TKVGraph2*>(QStringLiteral("Gr_fit_residuals"));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->NoCurves, 0);
+        EXPECT_FALSE(g->ShowUserData);
+        EXPECT_EQ(g->Title, QStringLiteral("Residuals"));
+        TFigureInputs in;
+        in.phys[0] = &w->PcDay(1);
+        in.phys[1] = &w->PcDay(2);
+        in.options = &w->Options();
+        const TMeasurePage page = MeasurablePage(in, ws->PageState(physpage::Leaf));
+        EXPECT_EQ(g->XLegend, page.xLegend);
+        EXPECT_EQ(g->YLegend, QStringLiteral("Measured - model"));
+        if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
+            d.grab().save(dir + QStringLiteral("/fit-before.png"));
+        d.reject();
+    });
+    Trigger("mnu_measure_fit");
+    EXPECT_TRUE(ran);
+}
+
+// Points that cannot tell the parameters apart (no light: no parameter
+// changes the gross rate) give estimates without standard errors; the
+// dialog says why, as the command line does.
+TEST_F(MeasureFit, StandardErrorsThatCannotBeComputedAreExplained)
+{
+    Paste(QStringLiteral("ppf,gross\n0,0.1\n0,0.2\n0,-0.1\n0,0.05\n0,0\n"));
+    Fit(kLeafFit, [](TFrmFitParameters& f) {
+        ASSERT_TRUE(f.Result().ok) << f.Result().message.toStdString();
+        const QString why = QStringLiteral("The standard errors cannot be computed");
+        ASSERT_TRUE(f.Result().message.contains(why)) << f.Result().message.toStdString();
+        const QString summary = f.findChild<QLabel*>(QStringLiteral("Lbl_fit_summary"))->text();
+        EXPECT_TRUE(summary.contains(why)) << summary.toStdString();
+        auto* reason = f.findChild<QLabel*>(QStringLiteral("Lbl_fit_corr_reason"));
+        EXPECT_TRUE(reason->isVisible());
+        EXPECT_TRUE(reason->text().contains(why)) << reason->text().toStdString();
+        auto* params = f.findChild<QTableWidget*>(QStringLiteral("Tbl_fit_params"));
+        for (int r = 0; r < params->rowCount(); ++r)
+            if (params->item(r, 7)->text() == QLatin1String("-")) {
+                EXPECT_TRUE(params->item(r, 7)->toolTip().contains(why));
+            }
+        if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
+            f.grab().save(dir + QStringLiteral("/fit-no-se.png"));
+        f.findChild<QPushButton*>(QStringLiteral("Btn_fit_cancel"))->click();
     });
 }
 

@@ -70,7 +70,7 @@ protected:
         a->trigger();
     }
     // The example leaf light response imported for a set as a user does it.
-    void ImportExample(int set = 1)
+    void ImportExample(int set = 1, const QString& setCaption = {})
     {
         platform.QueueOpen(ExampleFile("leaf-light-response.csv"));
         bool ran = false;
@@ -82,7 +82,7 @@ protected:
             Choose(d, "CB_measure_y", QStringLiteral("A_gross"));
             Choose(d, "CB_measure_variable", QStringLiteral("gross"));
             Choose(d, "CB_measure_sd", QStringLiteral("sd"));
-            Choose(d, "CB_measure_set", QStringLiteral("Set %1").arg(set));
+            Choose(d, "CB_measure_set", setCaption.isEmpty() ? QStringLiteral("Set %1").arg(set) : setCaption);
             auto* ok = d.findChild<QDialogButtonBox*>(QStringLiteral("BB_measure"))->button(QDialogButtonBox::Ok);
             ASSERT_TRUE(ok->isEnabled()) << d.findChild<QLabel*>(QStringLiteral("Lbl_measure_reason"))->text().toStdString();
             ok->click();
@@ -328,6 +328,49 @@ TEST_F(MeasureWindow, DamagedCompanionOpensTheSimulationWithAWarning)
     const QStringList warnings = platform.Texts(TPrompt::Warning) + platform.Informatives(TPrompt::Warning);
     EXPECT_TRUE(warnings.join(' ').contains(QStringLiteral("damaged.cxp.cxm"))) << warnings.join('|').toStdString();
     EXPECT_TRUE(Series().empty());
+}
+
+
+// Named sets are called by their names wherever the measurements speak of
+// them: the set choice of the import, the agreement under the graph and in
+// the status bar, the Remove menu and the series of the fit dialog.
+TEST_F(MeasureWindow, NamedSetsAreCalledByTheirNames)
+{
+    w->ApplySetNames(1, {QStringLiteral("Wheat"), QStringLiteral("Maize")});
+    ShowLeaf();
+    QStringList setChoice;
+    WhenModal([&](QDialog& d) {
+        auto* c = d.findChild<QComboBox*>(QStringLiteral("CB_measure_set"));
+        for (int k = 0; c && k < c->count(); ++k)
+            setChoice << c->itemText(k);
+        if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
+            d.grab().save(dir + QStringLiteral("/import-named-sets.png"));
+        d.reject();
+    });
+    Trigger("mnu_measure_import");
+    EXPECT_EQ(setChoice, (QStringList{QStringLiteral("Wheat"), QStringLiteral("Maize")}));
+    ImportExample(2, QStringLiteral("Maize"));
+    ASSERT_EQ(Series().size(), 1u);
+    EXPECT_EQ(Series()[0].set, 2);
+
+    const QString under = w->Measurements()->StatsLabel(&Leaf())->text();
+    EXPECT_TRUE(under.startsWith(QStringLiteral("Maize: n = 30, "))) << under.toStdString();
+    if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/window-named-sets.png"));
+    const QString status = w->findChild<QLabel*>(QStringLiteral("Lbl_Headline"))->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("Maize, leaf gross photosynthesis: n = 30"))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("Set 2"))) << status.toStdString();
+    w->Measurements()->UpdateMenu();
+    EXPECT_EQ(Action("mnu_measure_remove_1")->text(), QStringLiteral("Wheat"));
+    EXPECT_EQ(Action("mnu_measure_remove_2")->text(), QStringLiteral("Maize"));
+
+    QString series;
+    WhenModal([&](QDialog& d) {
+        series = d.findChild<QComboBox*>(QStringLiteral("CB_fit_series"))->currentText();
+        d.reject();
+    });
+    Trigger("mnu_measure_fit");
+    EXPECT_TRUE(series.startsWith(QStringLiteral("Maize: "))) << series.toStdString();
 }
 
 } // namespace cx::test

@@ -183,5 +183,16 @@ TEST_F(OptimalPage, LeafAreaAndCO2SweepsDrawEveryGroup)
     EXPECT_TRUE(platform.OfKind(TPrompt::Error).empty());
 }
 
+// Named sets head the page's results in the status bar.
+TEST_F(OptimalPage, HeadlineCallsTheSetsByTheirNames)
+{
+    w->ApplySetNames(1, {QStringLiteral("Wheat"), QStringLiteral("Maize")});
+    Model(TPhysWorkspace::M_Optimal);
+    ASSERT_TRUE(ws->WaitForOptimalSweep());
+    const QString headline = ws->Headline();
+    EXPECT_TRUE(headline.startsWith(QStringLiteral("Wheat: fp,0 "))) << headline.toStdString();
+    EXPECT_FALSE(headline.contains(QStringLiteral("Set "))) << headline.toStdString();
+}
+
 } // namespace
 } // namespace cx::test

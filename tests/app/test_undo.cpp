@@ -70,7 +70,7 @@ void TypeTair(UndoTest& t)
 
 const TEditCase kEdits[] = {
     {"PhysSpinTyped", 1, {}, [](UndoTest& t) { t.Type(1, QStringLiteral("SSE_P_Rd_ref_2"), QStringLiteral("1.5")); },
-     "Respiration at reference 2.00 \u2192 1.5 (Set 2)"},
+     "Respiration at reference 2.00 \u2192 1.50 (Set 2)"},
     {"PhysCheckBox", 1, {}, [](UndoTest& t) { t.Click(1, QStringLiteral("ChB_P_fp_exp_1")); },
      "Exponential distribution on (Set 1)"},
     {"PhysSpeciesSwitch", 1, {}, [](UndoTest& t) { t.Click(1, QStringLiteral("RB_P_SPtype_C4_2")); },
@@ -204,6 +204,61 @@ TEST_F(UndoTest, ShortcutsAndMenuItems)
     EXPECT_NE(Spin(1, QStringLiteral("SSE_P_k_1"))->text().toDouble(), 0.7);
     QTest::keyClick(Ws(1)->ModelTree(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(Spin(1, QStringLiteral("SSE_P_k_1"))->text().toDouble(), 0.7);
+}
+
+// After a value is typed and Tab pressed, the focus is in the next box: the
+// keys undo and redo the sets from there, as from the tree. A box with
+// typing of its own takes that back first.
+TEST_F(UndoTest, UndoKeysActFromAFocusedBox)
+{
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QStringList names{QStringLiteral("SSE_P_Pm_ref_2"), QStringLiteral("SSE_P_th_2"), QStringLiteral("SSE_P_Rd_ref_2")};
+    const QStringList typed{QStringLiteral("30"), QStringLiteral("0.7"), QStringLiteral("1.5")};
+    QStringList before;
+    for (const QString& n : names)
+        before << Spin(1, n)->text();
+    ShowPageOf(1, Spin(1, names[0]));
+    for (int k = 0; k < names.size(); ++k) {
+        TSpinEditBase* s = Spin(1, names[k]);
+        s->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(s, typed[k]);
+        QTest::keyClick(s, Qt::Key_Tab);
+        ASSERT_FALSE(s->hasFocus());
+    }
+    ASSERT_EQ(w->UndoStack(1).count(), 3);
+    // The typed values are written as the other values are.
+    EXPECT_EQ(Spin(1, names[0])->text(), QStringLiteral("30.00"));
+    if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/leaf-typed.png"));
+    auto* box = qobject_cast<TSpinEditBase*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr) << "Tab leads to the next box";
+
+    auto values = [&] {
+        QList<double> v;
+        for (const QString& n : names)
+            v << Spin(1, n)->text().toDouble();
+        return v;
+    };
+    const QList<double> typedValues{30, 0.7, 1.5};
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(values(), (QList<double>{30, before[1].toDouble(), before[2].toDouble()}));
+    EXPECT_EQ(w->UndoStack(1).index(), 1);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(values(), typedValues);
+
+    // Typing in the focused box: the first undo takes that back, the next
+    // undoes the last committed step.
+    const QString shown = box->text();
+    QTest::keyClicks(box, QStringLiteral("9"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), shown);
+    EXPECT_EQ(w->UndoStack(1).index(), 3);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->UndoStack(1).index(), 2);
+    EXPECT_EQ(values(), (QList<double>{30, 0.7, before[2].toDouble()}));
 }
 
 TEST_F(UndoTest, PushSetsChangeIsOneUndoableStep)

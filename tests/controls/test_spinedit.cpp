@@ -6,6 +6,7 @@
 #include "QtPrint.h"
 #include "controls/SSpinEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -92,9 +93,10 @@ TEST_F(SpinEditTest, IntegerBoxWithoutLimitsKeepsATypedValueOnLeaving)
 }
 
 // What leaving does to what was typed or pasted: the box then always shows
-// the value that is read from it (and that a transfer gives the model); a
-// plain number within the limits keeps its text, anything else is written
-// as the box writes values, with a note when the value is not the typed one.
+// the value that is read from it (and that a transfer gives the model),
+// written as the box writes values: a plain number within the limits keeps
+// its value (with more decimals than the box's when it has them), anything
+// else gets a note when the value is not the typed one.
 struct ExitCase {
     const char* name;
     bool real;
@@ -178,7 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"IntNoLimits30Digits", false, 0, 0, 1, false, "123456789012345678901234567890", "2147483647",
                  2147483647.0, true},
         // Real box 0.1 to 1, as a curvature.
-        ExitCase{"RealWithinNotReformatted", true, 0.1f, 1, 0.1f, false, "0.5", "0.5", 0.5f, false},
+        ExitCase{"RealWithinWrittenWithTheDecimals", true, 0.1f, 1, 0.1f, false, "0.5", "0.50", 0.5f, false},
+        ExitCase{"RealWholeNumberWrittenWithTheDecimals", true, 0, 100, 1, false, "30", "30.00", 30, false},
+        ExitCase{"RealLeadingPointAndZeros", true, 0, 100, 1, false, "007.", "7.00", 7, false},
+        ExitCase{"RealBarePoint", true, 0.1f, 1, 0.1f, false, ".5", "0.50", 0.5f, false},
+        ExitCase{"RealMoreDecimalsThanShownKept", true, 0.1f, 1, 0.1f, false, "0.125", "0.125", 0.125f, false},
+        ExitCase{"RealTrailingZerosBeyondTheDecimals", true, 0.1f, 1, 0.1f, false, "0.500000", "0.50", 0.5f, false},
         ExitCase{"RealAbove", true, 0.1f, 1, 0.1f, false, "5", "1.00", 1, true},
         ExitCase{"RealBelow", true, 0.1f, 1, 0.1f, false, "-3", "0.10", 0.1f, true},
         ExitCase{"RealEmpty", true, 0.1f, 1, 0.1f, false, "", "0.10", 0.1f, true},
@@ -193,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"RealPasted2000Letters", true, 0.1f, 1, 0.1f, true, k2000Letters, "0.10", 0.1f, true},
         ExitCase{"RealPastedExponentSameValue", true, 0.1f, 1, 0.1f, true, "5e-1", "0.50", 0.5f, false},
         ExitCase{"RealPastedBelowTheDecimals", true, 0, 1, 0.1f, true, "1e-5", "0.00", 0, true},
-        ExitCase{"RealNoLimitsKeepsLarge", true, 0, 0, 1, false, "100000", "100000", 100000, false}),
+        ExitCase{"RealNoLimitsKeepsLarge", true, 0, 0, 1, false, "100000", "100000.00", 100000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpinEditTest, NoteAndToolTipNameTheQuantityUnitRangeAndDefault)
@@ -531,6 +538,63 @@ TEST_F(SpinEditTest, BoxIsNeverLowerThanItsFontAndTextStopsBeforeTheButton)
     EXPECT_TRUE(m_ispin->rect().contains(button));
     EXPECT_EQ(button.width(), 15);
     EXPECT_GE(m_ispin->textMargins().right(), button.width());
+}
+
+} // namespace
+
+namespace {
+
+// The undo and redo keys in a box: the box takes back its own typing while
+// it has some; otherwise the keys reach the window's actions (an Edit menu's
+// Undo and Redo), as from any other control.
+TEST_F(SpinEditTest, UndoKeysReachTheWindowUnlessTheBoxHasTypingToTakeBack)
+{
+    int undos = 0, redos = 0;
+    auto* undo = new QAction(m_window.get());
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* redo = new QAction(m_window.get());
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m_window->addAction(undo);
+    m_window->addAction(redo);
+    QObject::connect(undo, &QAction::triggered, [&undos] { ++undos; });
+    QObject::connect(redo, &QAction::triggered, [&redos] { ++redos; });
+    m_sspin->SetIncrement(0.1f);
+    m_sspin->SetValue(20);
+
+    // Entered, nothing typed: the keys are the window's.
+    Enter(m_sspin, Qt::TabFocusReason);
+    QTest::keyClick(m_sspin, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(m_sspin, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(m_sspin, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(redos, 2);
+    EXPECT_EQ(m_sspin->text(), "20.00");
+
+    // Typing: the first undo takes it back in the box, the next is the window's.
+    QTest::keyClicks(m_sspin, "35");
+    EXPECT_EQ(m_sspin->text(), "35");
+    QTest::keyClick(m_sspin, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_sspin->text(), "20.00");
+    EXPECT_EQ(undos, 1);
+    // Redo brings the typing back while the box has it undone.
+    QTest::keyClick(m_sspin, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_sspin->text(), "35");
+    EXPECT_EQ(redos, 2);
+    QTest::keyClick(m_sspin, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_sspin->text(), "20.00");
+    QTest::keyClick(m_sspin, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 2);
+    EXPECT_EQ(m_sspin->text(), "20.00");
+
+    // A value typed and left is committed: back in the box, the keys are
+    // the window's again.
+    QTest::keyClicks(m_sspin, "7");
+    Leave();
+    Enter(m_sspin, Qt::TabFocusReason);
+    QTest::keyClick(m_sspin, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 3);
+    QTest::keyClick(m_sspin, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(redos, 3);
 }
 
 } // namespace

@@ -46,6 +46,11 @@ TAnswer TScriptedPlatform::AskYesNoCancel(QWidget*, const QString& text, const Q
     return a;
 }
 
+bool TScriptedPlatform::AskYesNo(QWidget* parent, const QString& text, const QString& informative)
+{
+    return AskYesNoCancel(parent, text, informative) == TAnswer::Yes;
+}
+
 TFileDialogResult TScriptedPlatform::OpenFileDialog(QWidget*, const TFileDialogRequest& request)
 {
     Record(TPrompt::OpenDialog, QString(), request);
@@ -68,11 +73,12 @@ TFileDialogResult TScriptedPlatform::SaveFileDialog(QWidget*, const TFileDialogR
 
 bool TScriptedPlatform::PrintDialog(QWidget*, QPrinter& printer)
 {
-    Record(TPrompt::Print, QString());
+    const QString proposed = printer.outputFileName();
+    Record(TPrompt::Print, proposed);
     if (printFiles.empty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printFiles.front());
+    printer.setOutputFileName(printFiles.front().isEmpty() ? proposed : printFiles.front());
     printFiles.pop_front();
     return true;
 }

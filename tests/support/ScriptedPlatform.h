@@ -17,7 +17,8 @@ namespace cx {
 struct TPrompt {
     enum Kind { Error, Warning, Information, Question, OpenDialog, SaveDialog, Print, Document, Url };
     Kind kind = Error;
-    QString text;                 // message or question text, document path or URL
+    QString text;                 // message or question text, document path or URL;
+                                  // for Print, the file proposed to print to
     QString informative;          // the box's second text (messages and questions)
     TFileDialogRequest request;   // dialogs only
     bool windowActive = false;    // whether the main window was the active window
@@ -29,9 +30,12 @@ public:
     void ShowWarning(QWidget* parent, const QString& text, const QString& informative = {}) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
     TAnswer AskYesNoCancel(QWidget* parent, const QString& text, const QString& informative = {}) override;
+    // Takes the next answer: Yes is true; none, No or Cancel is false.
+    bool AskYesNo(QWidget* parent, const QString& text, const QString& informative = {}) override;
     TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
-    // Prints to the next queued PDF file (a PDF printer); cancels when none is queued.
+    // Prints to the next queued PDF file (a PDF printer); an empty one
+    // keeps the file the printer proposes. Cancels when none is queued.
     bool PrintDialog(QWidget* parent, QPrinter& printer) override;
     bool OpenDocument(const QString& path) override;
     bool OpenUrl(const QUrl& url) override;

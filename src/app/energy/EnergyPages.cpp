@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -361,6 +362,55 @@ void TEnergyWorkspace::TransferRow(const TEnergyRow& row, int set, TEnergySetVal
     TransferSingleField(field, spin, vals2Controls, scale);
 }
 
+namespace {
+
+// The humidity pair of an environment and the saturation it was derived at.
+struct THumidity {
+    float ev_a, RH, ev_sat;
+    bool operator==(const THumidity&) const = default;
+};
+THumidity HumidityOf(const TCX_E_env_s& s)
+{
+    return {s.ev_a, s.RH, s.ev_sat};
+}
+THumidity HumidityOf(const TCX_E_env_d& d)
+{
+    return {d.ev_a, d.RH_day, d.ev_sat_day};
+}
+
+// An environment stored with its humidity input unchanged keeps the
+// humidity the model held (was) at an unchanged temperature, whichever
+// quantity is prescribed now: a change of prescription changes no value.
+// taken: the environment as it was stored.
+template <typename Env>
+void KeepHumidity(TCX_Energy& e, const Env& was, const Env& taken)
+{
+    constexpr bool inst = std::is_same_v<Env, TCX_E_env_s>;
+    auto stored = [&e] {
+        if constexpr (inst)
+            return e.GetEnv_s();
+        else
+            return e.GetEnv_d();
+    };
+    const THumidity before = HumidityOf(was);
+    const THumidity now = HumidityOf(stored());
+    if (now.ev_sat != before.ev_sat || now == before)
+        return;
+    // The pair was derived under the other prescription (the vapour
+    // pressure from the humidity, or the humidity from the vapour
+    // pressure): stored under that one it comes back exactly. The flag acts
+    // only while an environment is stored.
+    const bool prescribeRH = e.GetPrescribe_RH();
+    e.SetPrescribe_RH(!prescribeRH);
+    if constexpr (inst)
+        e.SetEnv_s(taken);
+    else
+        e.SetEnv_d(taken);
+    e.SetPrescribe_RH(prescribeRH);
+}
+
+} // namespace
+
 void TEnergyWorkspace::WriteHumidity(int set, bool daily, float ev_a, float RH)
 {
     TFormSetGuard quiet(Host().FormSetFlag(), false);
@@ -381,21 +431,33 @@ void TEnergyWorkspace::Swop_E_env_s(bool vals2Controls)
         TCX_Energy& e = Host().CX_Energy(set);
         TEnergySetVals v;
         v.s = e.GetEnv_s();
+        const TCX_E_env_s was = v.s;
+        bool humidityEdited = false;
         auto* vp = static_cast<TSSpinEdit*>(Spin("SSE_E_s_vp", set));
+        auto* rh = static_cast<TISpinEdit*>(Spin("ISE_E_s_rh", set));
         for (const TEnergyRow& r : EnergyPageTable(TEnergySwop::EnvS).rows) {
             if (r.before == TEnergyAlso::Humidity) {
-                // The prescribed humidity input only is read from its control.
+                // The prescribed humidity input only is read from its
+                // control, and only when it was changed there: the box
+                // shows it rounded.
                 if (readVp) {
                     vp->SetMaxValue(v.s.ev_sat);
-                    TransferSingleField(v.s.ev_a, *vp, vals2Controls, 1);
+                    if (vals2Controls || !ShowsField(*vp, v.s.ev_a, 1)) {
+                        TransferSingleField(v.s.ev_a, *vp, vals2Controls, 1);
+                        humidityEdited = true;
+                    }
                 }
-                if (readRh)
-                    TransferSingleFieldInt(v.s.RH, *static_cast<TISpinEdit*>(Spin("ISE_E_s_rh", set)), vals2Controls, 100);
+                if (readRh && (vals2Controls || !ShowsField(*rh, v.s.RH, 100))) {
+                    TransferSingleFieldInt(v.s.RH, *rh, vals2Controls, 100);
+                    humidityEdited = true;
+                }
             }
             TransferRow(r, set, v, vals2Controls);
         }
         if (!vals2Controls) {
             e.SetEnv_s(v.s);
+            if (!humidityEdited)
+                KeepHumidity(e, was, v.s);
             v.s = e.GetEnv_s();
             WriteHumidity(set, false, v.s.ev_a, v.s.RH);
         }
@@ -415,6 +477,7 @@ void TEnergyWorkspace::Swop_E_env_d(bool vals2Controls)
         TCX_Energy& e = Host().CX_Energy(set);
         TEnergySetVals v;
         v.d = e.GetEnv_d();
+        const TCX_E_env_d was = v.d;
         auto* cb = Ctl<QComboBox>(QStringLiteral("CB_E_mn") + SetSuffix(set));
         auto* dy = static_cast<TISpinEdit*>(Spin("ISE_E_dy", set));
         for (const TEnergyRow& r : EnergyPageTable(TEnergySwop::EnvD).rows) {
@@ -443,14 +506,23 @@ void TEnergyWorkspace::Swop_E_env_d(bool vals2Controls)
             }
         }
         auto* vp = static_cast<TSSpinEdit*>(Spin("SSE_E_d_vp", set));
+        auto* rh = static_cast<TISpinEdit*>(Spin("ISE_E_d_rh", set));
+        bool humidityEdited = false;
         if (readVp) {
             vp->SetMaxValue(v.d.ev_sat_day);
-            TransferSingleField(v.d.ev_a, *vp, vals2Controls, 1);
+            if (vals2Controls || !ShowsField(*vp, v.d.ev_a, 1)) {
+                TransferSingleField(v.d.ev_a, *vp, vals2Controls, 1);
+                humidityEdited = true;
+            }
         }
-        if (readRh)
-            TransferSingleFieldInt(v.d.RH_day, *static_cast<TISpinEdit*>(Spin("ISE_E_d_rh", set)), vals2Controls, 100);
+        if (readRh && (vals2Controls || !ShowsField(*rh, v.d.RH_day, 100))) {
+            TransferSingleFieldInt(v.d.RH_day, *rh, vals2Controls, 100);
+            humidityEdited = true;
+        }
         if (!vals2Controls) {
             e.SetEnv_d(v.d);
+            if (!humidityEdited)
+                KeepHumidity(e, was, v.d);
             v.d = e.GetEnv_d();
             WriteHumidity(set, true, v.d.ev_a, v.d.RH_day);
         }

@@ -119,6 +119,17 @@ void TPhysWorkspace::ShowOptimalResult()
 {
     TFigure f = optimal::OptimalFigure(m_sweeper->TakeResult(), m_sweepState, Host().Options());
     f.pageId = physpage::OptimalProfile;
+    // The sweep's figure calls the sets by number; the page calls them as
+    // the user named them, in the key and in the headline.
+    f.setNames = FigureInputs().setNames;
+    QStringList parts = f.headline.split(QStringLiteral("  |  "));
+    for (QString& part : parts)
+        for (int set = 1; set <= 2; ++set) {
+            const QString numbered = QStringLiteral("Set %1: ").arg(set);
+            if (part.startsWith(numbered))
+                part = SetLabelOf(f.setNames, set) + QStringLiteral(": ") + part.mid(numbered.size());
+        }
+    f.headline = parts.join(QStringLiteral("  |  "));
     m_optimalHeadline = f.headline;
     auto* g = Ctl<TKVGraph2>(QStringLiteral("Gr_PcOpt"));
     // The headline belongs to the page shown: a sweep that ends after the

@@ -11,14 +11,19 @@
 #include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
 #include "graph/widget/KVGraph2.h"
+#include "energy/EnergyWorkspace.h"
 #include "settings/AtomicFile.h"
 #include "settings/CXoptions.h"
+#include "settings/CXversion.h"
 #include "ui/Platform.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace cx {
 
@@ -131,6 +136,25 @@ void TFrmChlorvex::SaveGraphDataAs(TKVGraph2& g)
     WriteGraphFile(path, FigureCsv(GraphFigure(g, CXoptions->GetPlot(1), CXoptions->GetPlot(2))));
 }
 
+QString TFrmChlorvex::PrintFileName(const TKVGraph2& g) const
+{
+    // The page the graph shows and the simulation it belongs to name the
+    // file: "leaf_trial.pdf" in the documents folder.
+    QString page = m_graphPage.value(&g);
+    if (page.isEmpty())
+        page = g.objectName().isEmpty() ? QStringLiteral("graph") : g.objectName();
+    const int model = m_energy && m_energy->Graphs().contains(const_cast<TKVGraph2*>(&g)) ? 2 : 1;
+    const QString sim = IsUntitled(model) ? QStringLiteral("Untitled") : QFileInfo(FileName(model)).completeBaseName();
+    QString name = page + QLatin1Char('_') + sim;
+    // Characters that no file name of the desktops takes.
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    QString folder = GetDocumentsFolder();
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 void TFrmChlorvex::PrintGraph(TKVGraph2& g)
 {
     QPrinter printer;
@@ -140,6 +164,12 @@ void TFrmChlorvex::PrintGraph(TKVGraph2& g)
     // A graph is wider than high: landscape unless the user turns the page.
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(g.Title.isEmpty() ? QStringLiteral("Chlorvex graph") : g.Title);
+    // Printing to a file writes this one unless the user names another; a
+    // printer of the system stays the dialog's first choice (setting a
+    // ".pdf" name would make the file the printer).
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(PrintFileName(g));
+    printer.setOutputFormat(format);
     if (!m_platform.PrintDialog(this, printer))
         return;
     QPainter painter;

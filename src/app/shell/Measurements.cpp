@@ -84,6 +84,10 @@ TFigureInputs TMeasurements::Inputs() const
         in.energy[set - 1] = &m_w.CX_Energy(set);
     }
     in.options = &m_w.Options();
+    // The measurements are the page's in front, of the model shown.
+    const int model = m_w.CurrentModel();
+    for (int set = 1; set <= 2; ++set)
+        in.setNames[std::size_t(set - 1)] = m_w.SetName(model, set);
     return in;
 }
 
@@ -124,13 +128,16 @@ QString TMeasurements::StatsText(const TPageState& state, QString* compact) cons
     const TMeasurePage mp = Measurable(state);
     std::vector<TMeasurementSeries> series = PageSeries(state);
     std::stable_sort(series.begin(), series.end(), [](const auto& a, const auto& b) { return a.set < b.set; });
+    const int model = ModelOf(state.page);
     for (const TMeasurementSeries& s : series) {
         const TMeasureStats st = SeriesStats(s, state);
         const TMeasureVariable* v = mp.Variable(s.variable);
-        const QString head = QStringLiteral("Set %1, %2").arg(s.set).arg(v ? v->caption.toLower() : s.variable);
+        // The set as the user named it ("Set 1" while it has no name).
+        const QString set = m_w.SetLabel(model, s.set);
+        const QString head = QStringLiteral("%1, %2").arg(set, v ? v->caption.toLower() : s.variable);
         if (st.n == 0) {
             lines << head + QStringLiteral(": the model cannot be evaluated at the points");
-            shortLines << QStringLiteral("Set %1: the model cannot be evaluated at the points").arg(s.set);
+            shortLines << set + QStringLiteral(": the model cannot be evaluated at the points");
             continue;
         }
         auto num = [](double v, int digits) {
@@ -139,7 +146,7 @@ QString TMeasurements::StatsText(const TPageState& state, QString* compact) cons
         const QString form = QStringLiteral("%1: n = %2, RSS = %3, RMSE = %4, bias = %5, R\u00b2 = %6");
         lines << form.arg(head).arg(st.n).arg(num(st.rss, 4), num(st.rmse, 4), num(st.bias, 4), num(st.r2, 4));
         // Under the graph: the set alone, three digits, to fit its width.
-        shortLines << form.arg(QStringLiteral("Set %1").arg(s.set))
+        shortLines << form.arg(set)
                           .arg(st.n)
                           .arg(ShortNumber(st.rss), ShortNumber(st.rmse), ShortNumber(st.bias), ShortNumber(st.r2));
     }
@@ -241,6 +248,7 @@ void TMeasurements::UpdateMenu()
     for (int set = 1; set <= 2; ++set) {
         const bool has = std::any_of(series.begin(), series.end(), [set](const auto& s) { return s.set == set; });
         m_remove[set - 1]->setEnabled(has);
+        m_remove[set - 1]->setText(m_w.SetLabel(m_w.CurrentModel(), set));
         any = any || has;
     }
     m_removeMenu->setEnabled(any);
@@ -307,6 +315,8 @@ void TMeasurements::Import()
     page.set = state.sets.value(0, 1);
     page.inputs = Inputs();
     page.state = state;
+    for (int set = 1; set <= 2; ++set)
+        page.setLabels[std::size_t(set - 1)] = m_w.SetLabel(ModelOf(state.page), set);
     IPlatform& platform = m_w.Platform();
     auto choose = [this, &platform]() -> QString {
         TFileDialogRequest r;
@@ -417,6 +427,7 @@ namespace cx {
 
 void TFrmChlorvex::FigureShowing(TKVGraph2& g, TFigure& f)
 {
+    m_graphPage.insert(&g, f.pageId);
     if (m_measure)
         m_measure->FigureShowing(g, f);
 }

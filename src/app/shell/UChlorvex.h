@@ -167,6 +167,10 @@ public:
     // "Print...": the graph on one page, landscape unless changed, scaled to
     // the page's printable area.
     void PrintGraph(TKVGraph2& g);
+    // The file a print to a file writes unless the user names another: the
+    // graph's page identifier and the simulation's name, ".pdf", in the
+    // documents folder.
+    QString PrintFileName(const TKVGraph2& g) const;
     // The graph's data as the files draw it: the clipboard options applied.
     TGraphData GraphForFiles(const TKVGraph2& g) const;
     // The logical size of the graph's files: its size on the page scaled by
@@ -256,6 +260,8 @@ private:
     // Writes a graph's file whole or not at all; a failure is reported.
     bool WriteGraphFile(const QString& path, const QByteArray& bytes);
     int m_pngDpi = 300;
+    // The page identifier of the figure each graph shows.
+    QHash<const TKVGraph2*, QString> m_graphPage;
     void ConnectDialogCommands();
     void BuildToolBar();
     void BuildSetGroup();

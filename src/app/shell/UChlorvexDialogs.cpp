@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 
@@ -81,13 +82,20 @@ void TFrmChlorvex::Documentation()
     }
     if (m_platform.OpenDocument(path)) {
         o.SetDocPathSet(true);
-    } else {
-        m_platform.ShowInformation(this, QStringLiteral("There appears to be a problem opening ") +
-                                             QFileInfo(path).fileName() +
-                                             QStringLiteral(".  Please make sure you have the latest Acrobat reader"));
-        // The next time the file is missing the dialog starts from the first-use texts.
-        o.SetDocPathSet(false);
+        return;
     }
+    // The next time the file is missing the dialog starts from the first-use texts.
+    o.SetDocPathSet(false);
+    // The desktop found no program for PDF files (or the one it found would
+    // not start). The manual is there: say where, so that the user can open
+    // it with a program of their choice, and offer the help instead.
+    const bool help = m_platform.AskYesNo(
+        this,
+        QStringLiteral("The manual could not be opened: no application on this system opens PDF files.\n\n"
+                       "Show the help topics instead?"),
+        QStringLiteral("The manual is %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    if (help)
+        HelpContents();
 }
 
 void TFrmChlorvex::About()
