@@ -10,6 +10,7 @@
 #include <ceres/ceres.h>
 #include <ceres/covariance.h>
 #include <Eigen/Dense>
+#include <glog/logging.h>
 
 #include <algorithm>
 #include <chrono>
@@ -159,6 +160,18 @@ QString Num(double v, int prec = 6)
 QJsonValue JsonNum(double v)
 {
     return std::isfinite(v) ? QJsonValue(v) : QJsonValue();
+}
+
+// Ceres also reports a solve it ends early (too many invalid steps) on
+// standard error through its logging library; the fit says why in its own
+// message, so only fatal errors are logged.
+void QuietSolverLog()
+{
+    static const bool quiet = [] {
+        FLAGS_minloglevel = google::GLOG_FATAL;
+        return true;
+    }();
+    (void)quiet;
 }
 
 } // namespace
@@ -358,6 +371,7 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress, c
     opt.initial_trust_region_radius = 100;
 
     ceres::Solver::Summary summary;
+    QuietSolverLog();
     ceres::Solve(opt, &problem, &summary);
     res.iterations = summary.num_successful_steps + summary.num_unsuccessful_steps;
     if (callback.cancelled || functor->stopped)
