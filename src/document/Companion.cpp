@@ -57,6 +57,10 @@ QByteArray LegacyCompanionPath(const QByteArray& sim)
     // was the new one.
     if (dot <= slash + 1)
         return {};
+    // A simulation that is itself named .cxm (refused now, but such files
+    // exist) is no one's companion.
+    if (sim.mid(dot).compare(QByteArrayLiteral(".cxm"), Qt::CaseInsensitive) == 0)
+        return {};
     return sim.left(dot) + QByteArrayLiteral(".cxm");
 }
 

@@ -61,6 +61,7 @@ TEST(CompanionPath, AddsToTheSimulationsWholeNameAndKnowsTheOldSharedName)
         {"rel/noext", "rel/noext.cxm", ""},
         {"/a.b/.hidden", "/a.b/.hidden.cxm", ""},
         {"caf\xe9.cxp", "caf\xe9.cxp.cxm", "caf\xe9.cxm"},
+        {"/old/run.CXM", "/old/run.CXM.cxm", ""}, // a simulation named .cxm is no one's companion
     };
     for (const auto& r : rows) {
         EXPECT_EQ(CompanionPath(QByteArray(r.sim)), QByteArray(r.companion)) << r.sim;

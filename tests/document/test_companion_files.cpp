@@ -199,6 +199,29 @@ TEST_F(CompanionDisk, SharedCompanionOfEarlierVersionsGoesToTheModelItDescribes)
     }
 }
 
+// ------------------------------------------------ names a simulation must not have
+
+TEST_F(CompanionDisk, ASimulationAlreadyNamedCxmIsNeverItsOwnCompanion)
+{
+    for (const char* name : {"run.cxm", "RUN.CXM", "crop.cxp.cxm"})
+        EXPECT_TRUE(IsCompanionName(Path(name))) << name;
+    EXPECT_FALSE(IsCompanionName(Path("crop.cxp")));
+
+    // Such a file from before opens and saves without being written over.
+    const QString sim = Path("run.cxm");
+    TSimulationDocument d;
+    ASSERT_TRUE(d.Write(1, sim).ok);
+    const QByteArray bytes = FileBytes(sim);
+    TSimulationDocument r;
+    const TDocumentResult opened = r.Read(sim, 1, true);
+    ASSERT_TRUE(opened.ok);
+    EXPECT_TRUE(opened.warning.isEmpty()) << opened.warningInformative.toStdString();
+    r.Companion(1) = Named("Wheat", "");
+    ASSERT_TRUE(r.Write(1, sim).warning.isEmpty());
+    EXPECT_EQ(FileBytes(sim), bytes);
+    EXPECT_TRUE(QFileInfo::exists(Path("run.cxm.cxm")));
+}
+
 // ------------------------------------------------ companions that cannot be read
 
 TEST_F(CompanionDisk, ACompanionThatCannotBeReadIsKeptUnlessReplaced)

@@ -1,8 +1,10 @@
 // A deterministic mutation run over the file readers: simulation files (the
 // check before reading, both set readers, "show" and "eval"), the options
-// store (its parser and the options read from it), and tables of
-// measurements (the text reader, the split, the points and a short fit on a
-// small table; see FuzzTables.h).
+// store (its parser and the options read from it), tables of measurements
+// (the text reader, the split, the points and a short fit on a small table;
+// see FuzzTables.h), and the companion files of set names and measurements
+// (the reader, the writer, which must give back exactly what it was given,
+// and "show" of a simulation beside it).
 //
 //     fuzz_readers [--runs N] [--seed S] [--max-ms MS] [--keep DIR] CORPUS_DIR
 //
@@ -20,6 +22,7 @@
 #include "cli/FileCommands.h"
 #include "cli/ShowFile.h"
 #include "settings/SimFile.h"
+#include "document/Companion.h"
 
 #include "FuzzTables.h"
 
@@ -192,6 +195,76 @@ void RunReaders(const QString& path, const std::string& pathStd)
     fuzz::RunTableReaders(path);
 }
 
+// JSON's own tokens, inserted into companions so that mutations reach past
+// the first syntax error.
+void MutateJson(Bytes& b, Mutator& m)
+{
+    static const char* const kTokens[] = {"{", "}", "[", "]", ",", ":", "\"", "\\", "\\u", "\\ud800", "\\udc00",
+                                          "\\u0000", "null", "true", "false", "-0", "0.0", "1e308", "1e999", "-1e-320",
+                                          "2.5e-324", "[1,2]", "[1,2,0]", "[1,2,-1]", "[1,2,3,4]", "\"set\":2",
+                                          "\"page\":\"leaf\"", "\"version\":2", "\"points\":", "\"xScale\":0",
+                                          "\xc3\xa9", "\xff", "\xed\xa0\x80", "\t", "      "};
+    for (std::size_t i = 0, n = 1 + m.Below(4); i < n; ++i) {
+        const char* t = kTokens[m.Below(std::size(kTokens))];
+        b.insert(b.begin() + std::ptrdiff_t(m.Below(b.size() + 1)), t, t + std::strlen(t));
+    }
+}
+
+[[noreturn]] void CompanionFault(const char* what, const QByteArray& input)
+{
+    std::cerr << "fuzz_readers: companion " << what << "; input:\n" << input.left(4000).toStdString() << "\n";
+    std::abort();
+}
+
+// The companion reader and writer on one input: whatever reads must write
+// and read back to the same companion, and the same text again. Then the
+// input as the companion beside a simulation (its own, and the shared one of
+// earlier versions), under "show" (eval reads the names the same way) and a
+// save beside it.
+void RunCompanionReaders(const Bytes& input, const QString& folder, const std::string& simStd)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(input.data()), qsizetype(input.size()));
+    cx::TCompanion c;
+    QString why;
+    if (cx::CompanionFromJson(bytes, c, &why)) {
+        const QByteArray text = cx::CompanionToJson(c);
+        cx::TCompanion back;
+        if (!cx::CompanionFromJson(text, back, &why))
+            CompanionFault(("written text does not read (" + why.toStdString() + ")").c_str(), bytes);
+        if (!(back == c))
+            CompanionFault("written and read back differs", bytes);
+        if (cx::CompanionToJson(back) != text)
+            CompanionFault("text written twice differs", bytes);
+        const QString copy = folder + QStringLiteral("/copy.cxm");
+        if (!cx::WriteCompanion(copy, c, &why) || !(cx::ReadCompanion(copy).companion == c))
+            CompanionFault("file written and read back differs", bytes);
+    } else if (why.isEmpty()) {
+        CompanionFault("refused without a reason", bytes);
+    }
+
+    const QByteArray sim = QFile::encodeName(QString::fromStdString(simStd));
+    for (const QByteArray& beside : {cx::CompanionPath(sim), cx::LegacyCompanionPath(sim)}) {
+        QFile f(QFile::decodeName(beside));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::exit(2);
+        f.write(bytes);
+        f.close();
+        for (bool json : {false, true}) {
+            std::ostringstream out, err;
+            cli::ShowSimFile(simStd, json, out, err);
+        }
+        const cx::TCompanionRead r = cx::ReadCompanionFor(sim, 1);
+        if (r.ok) {
+            if (!cx::WriteCompanionFor(sim, 1, r.companion, false, nullptr, &why))
+                CompanionFault(("a companion that reads does not write (" + why.toStdString() + ")").c_str(), bytes);
+            if (!(cx::ReadCompanionFor(sim, 1).companion == r.companion))
+                CompanionFault("a companion saved beside a simulation reads back different", bytes);
+        }
+        QFile::remove(QFile::decodeName(cx::CompanionPath(sim)));
+        QFile::remove(QFile::decodeName(cx::LegacyCompanionPath(sim)));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -226,17 +299,27 @@ int main(int argc, char** argv)
     const std::string pathStd = path.toStdString();
     if (keepDir.empty())
         keepDir = ".";
+    // A simulation for the companions to sit beside.
+    const QString simPath = tmp.filePath(QStringLiteral("beside.cxp"));
+    {
+        cx::TPcDay a, b;
+        cx::WriteSimSets(simPath, a, b);
+    }
 
     Mutator m(seed);
     double slowest = 0;
     // The corpus itself first, then the mutations.
     for (long run = -long(corpus.size()); run < runs; ++run) {
         Bytes input = run < 0 ? corpus[std::size_t(run + long(corpus.size()))] : corpus[m.Below(corpus.size())];
-        if (run >= 0)
+        if (run >= 0) {
             m.Mutate(input, corpus);
+            if (!input.empty() && input[0] == '{')
+                MutateJson(input, m);
+        }
         WriteAll(path, input);
         const auto start = std::chrono::steady_clock::now();
         RunReaders(path, pathStd);
+        RunCompanionReaders(input, tmp.path(), simPath.toStdString());
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         slowest = std::max(slowest, ms);
         if (ms > double(maxMs)) {
