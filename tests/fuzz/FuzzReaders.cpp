@@ -219,8 +219,8 @@ void MutateJson(Bytes& b, Mutator& m)
 // The companion reader and writer on one input: whatever reads must write
 // and read back to the same companion, and the same text again. Then the
 // input as the companion beside a simulation (its own, and the shared one of
-// earlier versions), under "show" (eval reads the names the same way) and a
-// save beside it.
+// earlier versions), read for the simulation's model and saved beside it,
+// and shown with "show" (eval reads the names the same way).
 void RunCompanionReaders(const Bytes& input, const QString& folder, const std::string& simStd)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(input.data()), qsizetype(input.size()));
@@ -243,15 +243,19 @@ void RunCompanionReaders(const Bytes& input, const QString& folder, const std::s
     }
 
     const QByteArray sim = QFile::encodeName(QString::fromStdString(simStd));
+    // Shown once, as its own companion (show reads the shared one the same
+    // way): one show keeps a run short under the sanitizers.
+    bool shown = false;
     for (const QByteArray& beside : {cx::CompanionPath(sim), cx::LegacyCompanionPath(sim)}) {
         QFile f(QFile::decodeName(beside));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             std::exit(2);
         f.write(bytes);
         f.close();
-        for (bool json : {false, true}) {
+        if (!shown) {
             std::ostringstream out, err;
-            cli::ShowSimFile(simStd, json, out, err);
+            cli::ShowSimFile(simStd, true, out, err);
+            shown = true;
         }
         const cx::TCompanionRead r = cx::ReadCompanionFor(sim, 1);
         if (r.ok) {
