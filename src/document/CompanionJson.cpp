@@ -457,7 +457,7 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
                                 std::optional<double> x;
                                 if (!in.NumberOr(x, depth + 4))
                                     return false;
-                                if (!x || !std::isfinite(*x) || n >= 3)
+                                if (!x || !std::isfinite(*x) || std::fabs(*x) > kMaxMeasuredMagnitude || n >= 3)
                                     good = false;
                                 else
                                     v[n] = *x;
@@ -485,7 +485,7 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
         else if (!std::isfinite(s.xScale) || s.xScale == 0)
             setFault(QStringLiteral("a measurement series with an unusable x scale"));
         else if (!pointsOk)
-            setFault(QStringLiteral("a measured point that is not two or three finite numbers"));
+            setFault(QStringLiteral("a measured point that is not two or three numbers within \u00b11e6"));
         if (fault.isEmpty())
             c.measurements.push_back(std::move(s));
         else

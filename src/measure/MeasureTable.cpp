@@ -489,6 +489,13 @@ TTablePoints ReadPoints(const TTable& table, const TColumns& columns)
             r.rejected << TRejectedRow{line, QStringLiteral("x times the scale factor is too large")};
             continue;
         }
+        // No plant measurement comes near these magnitudes; beyond them a
+        // value is a fault of the file (a float's limit, a unit slip).
+        if (std::fabs(p.x) > kMaxMeasuredMagnitude || std::fabs(p.y) > kMaxMeasuredMagnitude
+            || (p.sd && *p.sd > kMaxMeasuredMagnitude)) {
+            r.rejected << TRejectedRow{line, QStringLiteral("a value beyond \u00b11e6, which no plant measurement has")};
+            continue;
+        }
         r.points.push_back(p);
     }
     return r;

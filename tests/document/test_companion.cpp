@@ -43,7 +43,7 @@ TCompanion Sample()
     s.sdColumn = QStringLiteral("sd");
     s.xScale = 0.1;
     // Values whose shortest decimal text is long: JSON must keep every bit.
-    s.points = {{0.1, 1.0 / 3.0, 0.2}, {1e-300, -2.5, std::nullopt}, {1234.5678901234567, 5e20, 0.01}};
+    s.points = {{0.1, 1.0 / 3.0, 0.2}, {1e-300, -2.5, std::nullopt}, {1234.5678901234567, -999999.99999999988, 0.01}};
     c.measurements.push_back(s);
     return c;
 }
@@ -91,6 +91,9 @@ TEST(CompanionJson, RefusesWhatIsNotACompanion)
         "{\"format\":\"chlorvex-companion\",\"measurements\":[{\"page\":\"leaf\",\"set\":1,\"points\":[[1,\"a\"]]}]}",
         "{\"format\":\"chlorvex-companion\",\"measurements\":[{\"page\":\"leaf\",\"set\":1,\"points\":[[1,2,-1]]}]}",
         "{\"format\":\"chlorvex-companion\",\"measurements\":[{\"page\":\"leaf\",\"set\":1,\"xScale\":0}]}",
+        // Beyond the magnitude any plant measurement has (the float limit hung the axes).
+        "{\"format\":\"chlorvex-companion\",\"measurements\":[{\"page\":\"leaf\",\"set\":1,\"points\":[[-3.4e38,1]]}]}",
+        "{\"format\":\"chlorvex-companion\",\"measurements\":[{\"page\":\"leaf\",\"set\":1,\"points\":[[1,2,1.5e6]]}]}",
     };
     for (const char* text : bad) {
         TCompanion c = Sample();

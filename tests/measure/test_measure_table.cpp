@@ -158,17 +158,20 @@ TEST(MeasureTable, RowsThatCannotBeReadAreListedNotZero)
                                         "40,3,0\n"        // 7 sd 0
                                         "50,3,-1\n"       // 8 negative sd
                                         "60\n"            // 9 short row
-                                        "+70,1e1,2.5e-1\n"); // 10 ok
+                                        "+70,1e1,2.5e-1\n" // 10 ok
+                                        "-3.4e38,1,1\n"     // 11 near the float limit
+                                        "80,2e6,1\n"        // 12 beyond any measurement
+                                        "6e5,1,1\n");       // 13 x within, but not once scaled
     const TTable t = SplitTable(text, {});
     const TTablePoints p = ReadPoints(t, {0, 1, 2, 2.0});
     ASSERT_EQ(p.points.size(), 2u);
     EXPECT_EQ(p.points[0], (TMeasuredPoint{0, 1, 0.1}));
     EXPECT_EQ(p.points[1], (TMeasuredPoint{140, 10, 0.25}));
-    ASSERT_EQ(p.rejected.size(), 7);
-    const int lines[] = {3, 4, 5, 6, 7, 8, 9};
+    ASSERT_EQ(p.rejected.size(), 10);
+    const int lines[] = {3, 4, 5, 6, 7, 8, 9, 11, 12, 13};
     const char* words[] = {"not a number", "empty", "not a finite number", "not a finite number",
-                           "above 0", "above 0", "no value"};
-    for (int i = 0; i < 7; ++i) {
+                           "above 0", "above 0", "no value", "beyond", "beyond", "beyond"};
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(p.rejected[i].line, lines[i]);
         EXPECT_TRUE(p.rejected[i].reason.contains(QLatin1String(words[i]))) << p.rejected[i].reason.toStdString();
     }
