@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -246,11 +247,16 @@ TFileRead ReadRegularFile(const QByteArray& nativePath, qint64 maxBytes, QByteAr
         ::close(fd);
         return say(TFileRead::NotRegular, QStringLiteral("%1 is %2").arg(PathText(nativePath), KindOf(st.st_mode)));
     }
+    // One byte more than the cap tells a file that is too large; the buffer
+    // starts at the file's size (not the cap, which is tens of megabytes for
+    // a file of a few hundred bytes) and grows should the file grow meanwhile.
     const qint64 want = maxBytes + 1;
-    QByteArray buf(want, Qt::Uninitialized);
+    QByteArray buf(std::min<qint64>(want, qint64(st.st_size) + 1), Qt::Uninitialized);
     qint64 got = 0;
     while (got < want) {
-        const ssize_t n = ::read(fd, buf.data() + got, size_t(want - got));
+        if (got == buf.size())
+            buf.resize(std::min<qint64>(want, 2 * buf.size()));
+        const ssize_t n = ::read(fd, buf.data() + got, size_t(buf.size() - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -90,6 +90,7 @@ void RunTableReaders(const QString& path)
     if (!cx::ReadTableText(path, text, &why))
         return;
     // The text as a table under a few of the choices the dialog offers.
+    bool fitted = false;
     for (const cx::TTableOptions& o : {cx::TTableOptions{0, 0}, cx::TTableOptions{1, 0}, cx::TTableOptions{0, -1}}) {
         const cx::TTable t = cx::SplitTable(text, o);
         cx::SeparatorName(t);
@@ -105,7 +106,10 @@ void RunTableReaders(const QString& path)
             cols.sd = -1;
             p = cx::ReadPoints(t, cols);
         }
-        if (!p.points.empty() && p.points.size() <= kMaxFitPoints) {
+        // One fit per input, on the first reading that gives points: a fit
+        // costs more than everything else an input goes through together.
+        if (!fitted && !p.points.empty() && p.points.size() <= kMaxFitPoints) {
+            fitted = true;
             try {
                 Fit(p.points);
             } catch (const std::exception&) {
