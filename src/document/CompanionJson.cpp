@@ -485,7 +485,7 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
         else if (!std::isfinite(s.xScale) || s.xScale == 0)
             setFault(QStringLiteral("a measurement series with an unusable x scale"));
         else if (!pointsOk)
-            setFault(QStringLiteral("a measured point that is not two or three numbers within \u00b11e6"));
+            setFault(QStringLiteral("a measured point that is not x, y and perhaps an SD above 0, each within \u00b11e6"));
         if (fault.isEmpty())
             c.measurements.push_back(std::move(s));
         else
