@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
@@ -244,13 +243,7 @@ void TFrmFitParameters::ShowCorrelations()
 
 QString TFrmFitParameters::SeReason(const TFitResult& r)
 {
-    // The fit's message holds its notes, one sentence each; the standard
-    // errors' note is the one that names them.
-    static const QRegularExpression sentence(QStringLiteral("[^.]*standard errors[^.]*\\.?"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = sentence.match(r.message);
-    return m.hasMatch() ? m.captured(0).trimmed()
-                        : QStringLiteral("The standard error cannot be computed at this estimate.");
+    return !r.seNote.isEmpty() ? r.seNote : QStringLiteral("The standard error cannot be computed at this estimate.");
 }
 
 void TFrmFitParameters::SetTicked(const QString& name, bool ticked)

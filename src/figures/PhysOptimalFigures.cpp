@@ -5,7 +5,6 @@
 #include "figures/PhysOptimal.h"
 
 #include "model/CXnumeric.h"
-#include "model/MathError.h"
 #include "model/CXphys_search.h"
 #include "settings/CXoptions.h"
 #include "settings/NumberText.h"
@@ -138,20 +137,6 @@ private:
     static inline thread_local std::vector<float> t_objectives;
 };
 
-// The search's objective for a profile on a copy of the day: daily shoot
-// growth for the power profile, daily net photosynthesis for the exponential
-// one. A profile the model cannot evaluate counts as no candidate at all.
-double Objective(TPcDay d, const TPcInst_Params& prof)
-{
-    try {
-        d.PcInst.SetParams(prof);
-        const TPcDay_Vars v = d.GetVars();
-        return prof.fp_exp ? double(v.Pn_day) : double(v.dW);
-    } catch (const EMathError&) {
-        return -HUGE_VAL;
-    }
-}
-
 // The search on `at` (the set with its environment as it is to be) and the
 // day with the set's own profile on `own`. As the "Optimize" button, unless
 // `sweep`: then the set's own profile is a candidate too.
@@ -166,19 +151,21 @@ TOptimalPoint Optimise(TPcDay at, TPcDay own, float x, bool sweep = false)
         p.found = trace.AnyPositive();
     }
     TPcInst_Params prof = at.PcInst.GetParams();
-    if (sweep && p.found) {
-        const TPcInst_Params ownProf = own.PcInst.GetParams();
-        if (Objective(own, ownProf) > Objective(at, prof)) {
-            prof = ownProf;
-            p.ownBest = true;
-        }
-        at.PcInst.SetParams(prof);
+    TPcDay_Vars best = at.GetVars();
+    const TPcDay_Vars mine = own.GetVars();
+    // The search's objective: daily shoot growth for the power profile,
+    // daily net photosynthesis for the exponential one.
+    const auto objective = [&prof](const TPcDay_Vars& v) { return prof.fp_exp ? v.Pn_day : v.dW; };
+    if (sweep && p.found && objective(mine) > objective(best)) {
+        prof = own.PcInst.GetParams();
+        best = mine;
+        p.ownBest = true;
     }
     p.exponential = prof.fp_exp;
     p.fp_0 = prof.fp_0;
     p.fp_n = prof.fp_exp ? 1.0f : prof.fp_n;
-    p.dW_opt = at.GetVars().dW;
-    p.dW_now = own.GetVars().dW;
+    p.dW_opt = best.dW;
+    p.dW_now = mine.dW;
     p.hasGain = p.dW_now > 0;
     if (p.hasGain)
         p.gain = float(100.0 * (double(p.dW_opt) - double(p.dW_now)) / double(p.dW_now));

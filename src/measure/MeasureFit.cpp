@@ -472,8 +472,9 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress, c
                 res.correlation[std::size_t(a)][std::size_t(b)] = d > 0 ? cov[std::size_t(a * p + b)] / d : kNaN;
             }
     } else {
-        notes << QStringLiteral("The standard errors cannot be computed: these points do not tell the parameters' "
-                                "effects apart (fit fewer parameters, or add points where they differ).");
+        res.seNote = QStringLiteral("The standard errors cannot be computed: these points do not tell the "
+                                    "parameters' effects apart (fit fewer parameters, or add points where they differ).");
+        notes << res.seNote;
     }
     QStringList atBound;
     for (const TFitParameterResult& pr : res.parameters)

@@ -80,6 +80,9 @@ struct TFitResult {
     // Correlations of the estimates, parameters in order (empty when the
     // covariance could not be computed).
     std::vector<std::vector<double>> correlation;
+    // Why the standard errors could not be computed (one of the notes in
+    // message); empty when they were.
+    QString seNote;
 
     int n = 0, p = 0, dof = 0;
     bool weighted = false;

@@ -8,6 +8,8 @@
 #include "settings/AtomicFile.h"
 #include "settings/CXfolders.h"
 
+#include "FileBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,18 +27,8 @@
 namespace cx {
 namespace {
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& b)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
+using test::FileBytes;
+using test::WriteBytes;
 
 TMeasurementSeries Series(const QString& page, int n, int set = 1)
 {
