@@ -4,6 +4,7 @@
 #include "cli/FileCommands.h"
 #include "cli/FitCommand.h"
 #include "cli/OptimizeSweep.h"
+#include "cli/ParamsCommand.h"
 #include "cli/Report.h"
 #include "cli/ShowFile.h"
 
@@ -46,6 +47,9 @@ const char* kUsage =
     "        driver, with the shoot growth at the optimum and the gain of optimising\n"
     "  pages [--json]\n"
     "        list every graph page: its identifier, model, caption and options\n"
+    "  params [--model photosynthesis|energy] [--json]\n"
+    "        list every parameter and environment input: its name, caption, unit,\n"
+    "        range, step and default\n"
     "  plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] -o OUT.svg|.pdf|.png\n"
     "       [--dpi N] [--width W --height H]\n"
     "        draw the page's figure for the simulation FILE\n"
@@ -143,6 +147,15 @@ const CommandHelp kCommandHelp[] = {
      "\n"
      "Lists every graph page: its identifier, its model (photosynthesis or energy),\n"
      "its caption, and each option with the values it takes and its default.\n"},
+    {"params",
+     "Usage: chlorvex-cli params [--model photosynthesis|energy] [--json]\n"
+     "\n"
+     "Lists every parameter and environment input of the models (or of one): the\n"
+     "name that fit --params and the measurements use, its caption and symbol, the\n"
+     "unit the window shows it in, the range and step of its control and the default\n"
+     "of a new set (for a leaf parameter, of a C3 and of a C4 species). Values are in\n"
+     "the shown units; the file stores value / scale (the PE at ambient CO2 is shown\n"
+     "in mmol / mol and stored in mol / mol).\n"},
     {"plot",
      "Usage: chlorvex-cli plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2]\n"
      "                         -o OUT.svg|OUT.pdf|OUT.png [--dpi N] [--width W --height H]\n"
@@ -499,6 +512,11 @@ int Run(const std::vector<std::string>& all)
             return Usage("--data, --x, --y, --sd, --set, --params, --variable, --skip and --x-scale apply to fit only");
         if (!figureCommand && (a.page || !a.options.empty() || a.dpi || a.width || a.height || a.format))
             return Usage("--page, --option, --dpi, --width, --height and --format apply to plot and data only");
+        if (a.cmd == "params") {
+            if (!a.positional.empty() || a.out || a.sets || a.mmPerS)
+                return Usage("params takes only --model and --json");
+            return cli::ListParams(a.model, a.json, std::cout, std::cerr);
+        }
         if (a.cmd == "pages") {
             if (!a.positional.empty() || a.out || a.sets || a.model || a.mmPerS)
                 return Usage("pages takes only --json");

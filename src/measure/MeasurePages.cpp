@@ -1,6 +1,8 @@
 #include "measure/MeasurePages.h"
 
 #include "figures/EnergyFigures.h"
+#include "measure/MeasureFit.h"
+#include "model/CXcatalog.h"
 #include "model/CXenergy.h"
 #include "model/CXphys.h"
 #include "settings/CXoptions.h"
@@ -43,125 +45,24 @@ bool IsEnergyBalance(const QString& page)
 
 // ------------------------------------------------------------ parameters
 
-int LeafSp(const TPcDay& d)
+// A catalogue entry as a parameter the fit can estimate: a plant or canopy
+// parameter held as a number (the stomatal responses' on/off flags are not).
+bool Fittable(const TCatalogEntry& e)
 {
-    return d.PcInst.Pleaf.GetParams().sp_type == 1 ? 1 : 0;
+    return e.kind == TEntryKind::Parameter && e.type != TValueType::Flag;
 }
 
-struct TParamAccess {
-    TFitParameterInfo info;
-    std::function<float(const TPcDay&)> getPhys;
-    std::function<void(TPcDay&, float)> setPhys;
-    std::function<float(const TCX_Energy&)> getEnergy;
-    std::function<void(TCX_Energy&, float)> setEnergy;
-};
-
-// A species-dependent leaf parameter (the element of the set's species).
-TParamAccess LeafSpParam(const char* name, const char* caption, const QString& unit, double lo, double hi, double scale,
-                         double step, float (TPleaf_Params::*field)[2])
+TFitParameterInfo Info(const TCatalogEntry& e)
 {
-    TParamAccess a;
-    a.info = {QString::fromLatin1(name), QString::fromUtf8(caption), unit, lo, hi, scale, step, 1};
-    a.getPhys = [field](const TPcDay& d) { return (d.PcInst.Pleaf.GetParams().*field)[LeafSp(d)]; };
-    a.setPhys = [field](TPcDay& d, float v) {
-        TPleaf_Params p = d.PcInst.Pleaf.GetParams();
-        (p.*field)[LeafSp(d)] = v;
-        d.PcInst.Pleaf.SetParams(p);
-    };
-    return a;
+    return {QString::fromUtf8(e.id), QString::fromUtf8(e.caption), QString::fromUtf8(e.unit), e.lo, e.hi,
+            e.scale, e.step, e.model == TModel::Energy ? 2 : 1};
 }
 
-TParamAccess LeafParam(const char* name, const char* caption, const QString& unit, double lo, double hi, double scale,
-                       double step, float TPleaf_Params::*field)
+// The fittable entry of a name, or nullptr.
+const TCatalogEntry* FindAccess(const QString& name)
 {
-    TParamAccess a;
-    a.info = {QString::fromLatin1(name), QString::fromUtf8(caption), unit, lo, hi, scale, step, 1};
-    a.getPhys = [field](const TPcDay& d) { return d.PcInst.Pleaf.GetParams().*field; };
-    a.setPhys = [field](TPcDay& d, float v) {
-        TPleaf_Params p = d.PcInst.Pleaf.GetParams();
-        p.*field = v;
-        d.PcInst.Pleaf.SetParams(p);
-    };
-    return a;
-}
-
-TParamAccess DayParam(const char* name, const char* caption, const QString& unit, double lo, double hi, double scale,
-                      double step, float TPcDay_Params::*field)
-{
-    TParamAccess a;
-    a.info = {QString::fromLatin1(name), QString::fromUtf8(caption), unit, lo, hi, scale, step, 1};
-    a.getPhys = [field](const TPcDay& d) { return d.GetParams().*field; };
-    a.setPhys = [field](TPcDay& d, float v) {
-        TPcDay_Params p = d.GetParams();
-        p.*field = v;
-        d.SetParams(p);
-    };
-    return a;
-}
-
-TParamAccess EnergyParam(const char* name, const char* caption, const QString& unit, double lo, double hi,
-                         double scale, double step, float TCX_E_params::*field)
-{
-    TParamAccess a;
-    a.info = {QString::fromLatin1(name), QString::fromUtf8(caption), unit, lo, hi, scale, step, 2};
-    a.getEnergy = [field](const TCX_Energy& e) { return e.GetParams().*field; };
-    a.setEnergy = [field](TCX_Energy& e, float v) {
-        TCX_E_params p = e.GetParams();
-        p.*field = v;
-        e.SetParams(p);
-    };
-    return a;
-}
-
-// The ranges are those of the parameters' controls in the parameter pages.
-const QList<TParamAccess>& Params()
-{
-    static const QList<TParamAccess> p = [] {
-        QList<TParamAccess> l;
-        l << LeafSpParam("Pm_ref", "Pmx at reference conditions", kUmolS, 0, 100, 1, 1, &TPleaf_Params::Pm_ref)
-          << LeafSpParam("al_amb_15", "PE at ambient CO2, 15 \u00b0C", QStringLiteral("mmol / mol"), 0, 100, 1000, 1,
-                         &TPleaf_Params::al_amb_15)
-          << LeafParam("th", "Curvature, \u03b8", QString(), 0, 1, 1, 0.1, &TPleaf_Params::th)
-          << LeafSpParam("Rd_ref", "Respiration at reference", kUmolS, 0, 100, 1, 0.1, &TPleaf_Params::Rd_ref)
-          << LeafSpParam("Q10_Rd", "Q10 of respiration", QString(), 1, 3, 1, 0.1, &TPleaf_Params::Q10_Rd)
-          << LeafSpParam("fC_2Ca", "CO2 function at twice ambient, fC,2Ca", QString(), 1.1, 1.9, 1, 0.1,
-                         &TPleaf_Params::fC_2Ca)
-          << LeafSpParam("T_Pm_opt_amb", "Optimum temperature, ambient CO2", QStringLiteral("\u00b0C"), 0, 50, 1, 1,
-                         &TPleaf_Params::T_Pm_opt_amb)
-          << LeafSpParam("q_Pm", "Temperature curvature, q", QString(), 0.1, 10, 1, 0.1, &TPleaf_Params::q_Pm)
-          << LeafSpParam("fp_Pm_mx", "Saturating protein content", QStringLiteral("%"), 1, 60, 100, 1,
-                         &TPleaf_Params::fp_Pm_mx)
-          << LeafParam("lam_al", "PE temperature response, \u03bb", QStringLiteral("/ \u00b0C"), 0, 0.03, 1, 0.001,
-                       &TPleaf_Params::lam_al);
-        {
-            TParamAccess k;
-            k.info = {QStringLiteral("k"), QStringLiteral("Extinction coefficient, k"), QString(), 0.1, 1, 1, 0.1, 1};
-            k.getPhys = [](const TPcDay& d) { return d.PcInst.LI.Getk(); };
-            k.setPhys = [](TPcDay& d, float v) { d.PcInst.LI.Setk(v); };
-            l << k;
-        }
-        l << DayParam("mu_ref", "Maintenance coefficient, \u00b5ref", QStringLiteral("% / d"), 0, 50, 100, 0.1,
-                      &TPcDay_Params::mu_ref)
-          << DayParam("Q10_m", "Q10 of maintenance", QString(), 1, 5, 1, 0.1, &TPcDay_Params::Q10_m)
-          << DayParam("Yw", "Wall growth efficiency, Yw", QStringLiteral("%"), 10, 100, 100, 1, &TPcDay_Params::Yw)
-          << DayParam("Yp", "Protein growth efficiency, Yp", QStringLiteral("%"), 10, 100, 100, 1, &TPcDay_Params::Yp)
-          << EnergyParam("glv", "Leaf stomatal conductance", QStringLiteral("mol / m2.s"), 0, 10, 1, 0.01,
-                         &TCX_E_params::glv)
-          << EnergyParam("ga_ref", "Boundary-layer conductance at 2 m/s and 0.3 m height", QStringLiteral("mol / m2.s"),
-                         0, 100, 1, 0.1, &TCX_E_params::ga_ref)
-          << EnergyParam("alpha", "Reflection coefficient", QStringLiteral("%"), 0, 100, 100, 1, &TCX_E_params::alpha)
-          << EnergyParam("k_E", "Extinction coefficient", QString(), 0.1, 1, 1, 0.1, &TCX_E_params::k);
-        return l;
-    }();
-    return p;
-}
-
-const TParamAccess* FindAccess(const QString& name)
-{
-    for (const TParamAccess& a : Params())
-        if (a.info.name == name)
-            return &a;
-    return nullptr;
+    const TCatalogEntry* e = FindEntry(name.toStdString());
+    return e && Fittable(*e) ? e : nullptr;
 }
 
 // ------------------------------------------------------------ pages
@@ -311,149 +212,109 @@ TMeasurePage MeasurablePage(const TFigureInputs& inputs, const TPageState& st)
     return m;
 }
 
-const QList<TFitParameterInfo>& AllFitParameters()
-{
-    static const QList<TFitParameterInfo> l = [] {
-        QList<TFitParameterInfo> r;
-        for (const TParamAccess& a : Params())
-            r << a.info;
-        return r;
-    }();
-    return l;
-}
-
 const TFitParameterInfo* FindFitParameter(const QString& name)
 {
-    const TParamAccess* a = FindAccess(name);
-    return a ? &a->info : nullptr;
+    // One description per entry, made once: callers keep the pointer.
+    static const QList<TFitParameterInfo> all = [] {
+        QList<TFitParameterInfo> l;
+        for (const TCatalogEntry& e : Catalogue())
+            if (Fittable(e))
+                l << Info(e);
+        return l;
+    }();
+    for (const TFitParameterInfo& p : all)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+bool GetParameter(const TPcDay& day, const QString& name, double& value)
+{
+    const TCatalogEntry* a = FindAccess(name);
+    if (!a || !a->getPhys)
+        return false;
+    value = a->Shown(day);
+    return true;
+}
+
+bool GetParameter(const TCX_Energy& energy, const QString& name, double& value)
+{
+    const TCatalogEntry* a = FindAccess(name);
+    if (!a || !a->getEnergy)
+        return false;
+    value = a->Shown(energy);
+    return true;
+}
+
+bool SetParameter(TPcDay& day, const QString& name, double value)
+{
+    const TCatalogEntry* a = FindAccess(name);
+    return a && a->SetShown(day, value);
+}
+
+bool SetParameter(TCX_Energy& energy, const QString& name, double value)
+{
+    const TCatalogEntry* a = FindAccess(name);
+    return a && a->SetShown(energy, value);
+}
+
+double ParameterValue(const TFigureInputs& inputs, int set, const QString& name)
+{
+    const TCatalogEntry* a = FindAccess(name);
+    if (!a || set < 1 || set > 2)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (a->model == TModel::Photosynthesis && inputs.phys[set - 1])
+        return a->Shown(*inputs.phys[set - 1]);
+    if (a->model == TModel::Energy && inputs.energy[set - 1])
+        return a->Shown(*inputs.energy[set - 1]);
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 QList<TFitParameterInfo> FittableParameters(const TFigureInputs& inputs, const TPageState& st, int set,
                                             const QString& variable)
 {
     const TMeasurePage m = MeasurablePage(inputs, st);
-    if (!m.supported || !m.Variable(variable))
+    if (!m.supported || !m.Variable(variable) || set < 1 || set > 2)
         return {};
-    QStringList names;
-    const QString x = StateX(st, IsEnergyBalance(st.page) ? QStringLiteral("wind") : QStringLiteral("ppf"));
-    const bool T = x == QLatin1String("temperature");
-    bool c3 = true;
-    if (st.page == QLatin1String("leaf") || st.page == QLatin1String("canopy") || st.page == QLatin1String("daily-carbon"))
-        if (set >= 1 && set <= 2 && inputs.phys[set - 1])
-            c3 = LeafSp(*inputs.phys[set - 1]) == 0;
-    // The light response: saturated rate, initial slope and curvature.
-    const QStringList light{QStringLiteral("Pm_ref"), QStringLiteral("al_amb_15"), QStringLiteral("th")};
-    if (st.page == QLatin1String("leaf")) {
-        QStringList photo = light;
-        QStringList resp{QStringLiteral("Rd_ref")};
-        if (T) {
-            photo << QStringLiteral("T_Pm_opt_amb") << QStringLiteral("q_Pm");
-            if (c3)
-                photo << QStringLiteral("lam_al");
-            resp << QStringLiteral("Q10_Rd");
-        } else if (x == QLatin1String("co2")) {
-            photo << QStringLiteral("fC_2Ca");
-        } else if (x == QLatin1String("protein")) {
-            photo << QStringLiteral("fp_Pm_mx");
-            resp << QStringLiteral("fp_Pm_mx");
-        }
-        if (variable == QLatin1String("gross"))
-            names = photo;
-        else if (variable == QLatin1String("respiration"))
-            names = resp;
-        else {
-            names = photo;
-            for (const QString& r : resp)
-                if (!names.contains(r))
-                    names << r;
-        }
-    } else if (st.page == QLatin1String("canopy")) {
-        names = light;
-        names << QStringLiteral("k");
-        if (T)
-            names << QStringLiteral("T_Pm_opt_amb") << QStringLiteral("q_Pm");
-        else if (x == QLatin1String("co2"))
-            names << QStringLiteral("fC_2Ca");
-    } else if (st.page == QLatin1String("daily-carbon")) {
-        const QStringList photo{QStringLiteral("Pm_ref"), QStringLiteral("al_amb_15"), QStringLiteral("th"),
-                                QStringLiteral("k")};
-        QStringList maint{QStringLiteral("mu_ref")};
-        if (T)
-            maint << QStringLiteral("Q10_m");
-        const QStringList growth{QStringLiteral("Yw"), QStringLiteral("Yp")};
-        if (variable == QLatin1String("pgross"))
-            names = photo;
-        else if (variable == QLatin1String("rm"))
-            names = maint;
-        else if (variable == QLatin1String("rg"))
-            names = photo + growth;
-        else
-            names = photo + maint + growth;
-    } else if (IsEnergyBalance(st.page)) {
-        QString base;
-        int part = 0;
-        DailyPart(variable, base, part);
-        // In the dark the stomata are shut and no sunlight is reflected:
-        // the night's balance depends on the boundary layer alone.
-        if (st.page == QLatin1String(kEnergyDailyPage) && part == 1)
-            names << QStringLiteral("ga_ref");
-        else
-            names << QStringLiteral("glv") << QStringLiteral("ga_ref") << QStringLiteral("alpha");
+    // The curve is probed at every fifth point of the page's own curve of
+    // this set: a parameter is offered when a small change of it changes the
+    // curve there, at the set's values of everything else.
+    TPageState one = st;
+    one.sets = {set};
+    std::vector<double> xs;
+    std::vector<double> base;
+    try {
+        const TFigure f = ComputeFigure(inputs, one);
+        if (f.curves.empty())
+            return {};
+        const auto& cx = f.curves[0].x;
+        for (std::size_t i = 0; i < std::size_t(cx.size()); i += 5)
+            xs.push_back(double(cx[i]));
+        base = EvaluateAt(inputs, st, set, variable, xs);
+    } catch (const std::exception&) {
+        return {};
     }
+    const TModel model = IsEnergyBalance(st.page) ? TModel::Energy : TModel::Photosynthesis;
     QList<TFitParameterInfo> r;
-    for (const QString& n : names)
-        if (const TFitParameterInfo* p = FindFitParameter(n))
-            r << *p;
+    for (const TCatalogEntry* e : Entries(model, TEntryKind::Parameter)) {
+        if (!Fittable(*e))
+            continue;
+        const QString name = QString::fromUtf8(e->id);
+        const double v = ParameterValue(inputs, set, name);
+        if (!std::isfinite(v))
+            continue;
+        // The fit's own finite-difference step, inward from an end of the range.
+        const double h = FitStep(v);
+        const double moved = v + h <= e->hi ? v + h : v - h;
+        try {
+            if (EvaluateWith(inputs, st, set, variable, xs, {name}, {moved}) != base)
+                r << *FindFitParameter(name);
+        } catch (const std::exception&) {
+            // A value at which the model cannot compute this curve: the fit
+            // could not move it there either.
+        }
+    }
     return r;
-}
-
-bool GetParameter(const TPcDay& day, const QString& name, double& value)
-{
-    const TParamAccess* a = FindAccess(name);
-    if (!a || !a->getPhys)
-        return false;
-    value = double(a->getPhys(day)) * a->info.scale;
-    return true;
-}
-
-bool GetParameter(const TCX_Energy& energy, const QString& name, double& value)
-{
-    const TParamAccess* a = FindAccess(name);
-    if (!a || !a->getEnergy)
-        return false;
-    value = double(a->getEnergy(energy)) * a->info.scale;
-    return true;
-}
-
-bool SetParameter(TPcDay& day, const QString& name, double value)
-{
-    const TParamAccess* a = FindAccess(name);
-    if (!a || !a->setPhys)
-        return false;
-    a->setPhys(day, float(value / a->info.scale));
-    return true;
-}
-
-bool SetParameter(TCX_Energy& energy, const QString& name, double value)
-{
-    const TParamAccess* a = FindAccess(name);
-    if (!a || !a->setEnergy)
-        return false;
-    a->setEnergy(energy, float(value / a->info.scale));
-    return true;
-}
-
-double ParameterValue(const TFigureInputs& inputs, int set, const QString& name)
-{
-    double v = std::numeric_limits<double>::quiet_NaN();
-    const TParamAccess* a = FindAccess(name);
-    if (!a || set < 1 || set > 2)
-        return v;
-    if (a->info.model == 1 && inputs.phys[set - 1])
-        GetParameter(*inputs.phys[set - 1], name, v);
-    else if (a->info.model == 2 && inputs.energy[set - 1])
-        GetParameter(*inputs.energy[set - 1], name, v);
-    return v;
 }
 
 namespace {

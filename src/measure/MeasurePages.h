@@ -73,14 +73,15 @@ struct TFitParameterInfo {
     int model = 1;
 };
 
-// Every parameter the measurements layer knows (for names on the command
-// line and in the window), and one of them by name (nullptr if unknown).
-const QList<TFitParameterInfo>& AllFitParameters();
+// A parameter of the catalogue by name, as the fit describes it (nullptr if
+// unknown or not a number the fit can estimate).
 const TFitParameterInfo* FindFitParameter(const QString& name);
 
 // The parameters on which the variable's curve depends on this page in this
-// state, for the given set (a C4 leaf has no PE temperature response). Empty
-// for a variable the page does not have.
+// state, for the given set, in the catalogue's order: those whose change
+// changes the curve at the set's values (a C4 leaf has no PE temperature
+// response, so lam_al is not among them). Empty for a variable the page does
+// not have.
 QList<TFitParameterInfo> FittableParameters(const TFigureInputs& inputs, const TPageState& state, int set,
                                             const QString& variable);
 

@@ -1,5 +1,6 @@
 #include "model/CXvalidate.h"
 
+#include "model/CXcatalog.h"
 #include "model/CXenergy.h"
 #include "model/CXnumeric.h"
 #include "model/CXphys.h"
@@ -22,7 +23,6 @@ struct TField {
     K kind;
     bool ranged = false; // checked against lo..hi by the range check
     double lo = 0, hi = 0;
-    bool loOpen = false; // lo itself is not allowed
     const char* label = "";
     int padBytes = 0;
 };
@@ -33,14 +33,20 @@ struct TBlock {
 };
 
 TField Result(const char* name) { return {name, K::F32}; }
-TField In(const char* name, double lo, double hi, const char* label) { return {name, K::F32, true, lo, hi, false, label}; }
-TField Above(const char* name, double lo, double hi, const char* label)
-{
-    return {name, K::F32, true, lo, hi, true, label};
-}
-TField Int(const char* name, double lo, double hi, const char* label) { return {name, K::I32, true, lo, hi, false, label}; }
+TField In(const char* name, double lo, double hi, const char* label) { return {name, K::F32, true, lo, hi, label}; }
+TField Int(const char* name, double lo, double hi, const char* label) { return {name, K::I32, true, lo, hi, label}; }
 TField Flag(const char* name) { return {name, K::B8}; }
-TField Pad(int n) { return {"", K::Pad, false, 0, 0, false, "", n}; }
+
+// A field that a control edits: its limits and label are those of the
+// catalogue entry (in stored units).
+TField Cat(const std::string& name, const char* id, K kind = K::F32)
+{
+    const TCatalogEntry* e = FindEntry(id);
+    if (!e)
+        return {name, kind}; // an id the catalogue lacks: finiteness only (a test walks every id)
+    return {name, kind, true, e->lo / e->scale, e->hi / e->scale, e->caption};
+}
+TField Pad(int n) { return {"", K::Pad, false, 0, 0, "", n}; }
 
 int KindSize(const TField& f)
 {
@@ -57,29 +63,36 @@ int KindSize(const TField& f)
 // The photosynthesis environment. Each model object keeps its own copy, and
 // only the quantities that its page edits are held to that control's range
 // (the light-interception page allows PPF up to 10000); the rest, which the
-// object does not use or derives, need only be finite.
+// object does not use or derives, need only be finite. page names the
+// catalogue's entries of that page ("leaf": "leaf.T", ...).
 enum TEnvUse { kLight = 1, kLeaf = 2, kDay = 4 };
 
-std::vector<TField> PhysEnv(int use)
+std::vector<TField> PhysEnv(int use, const std::string& page)
 {
-    const bool light = use & kLight, leaf = use & (kLeaf | kDay), day = use & kDay;
-    const auto in = [](bool ranged, const char* name, double lo, double hi, const char* label) {
-        return ranged ? In(name, lo, hi, label) : Result(name);
+    const bool leaf = use & (kLeaf | kDay), day = use & kDay;
+    const auto in = [&](bool ranged, const char* name, const std::string& id) {
+        return ranged ? Cat(name, id.c_str()) : Result(name);
     };
-    return {in(use != 0, "PPF", 0, light ? 10000 : 5000, "PPF"),
-            in(use != 0, "fs", 0, 1, "Direct PPF"),
-            in(leaf, "T", 0, 50, "Temperature"),
-            in(day, "Tnight", 0, 50, "Night temperature"),
-            in(leaf, "C", 100, 5000, "CO2"),
-            in(day, "f_day", 0, 1, "Day length"),
+    return {in(use != 0, "PPF", page + ".PPF"),
+            in(use != 0, "fs", "light.fs"),
+            in(leaf, "T", page + ".T"),
+            in(day, "Tnight", page + ".Tnight"),
+            in(leaf, "C", page + ".C"),
+            in(day, "f_day", page + ".f_day"),
             Result("PPF_day")};
 }
 
 // Species-dependent leaf parameters: a C3 and a C4 value, one control for both.
-void Pair(std::vector<TField>& f, const char* name, bool ranged, double lo, double hi, const char* label)
+void Pair(std::vector<TField>& f, const char* name)
 {
     for (const char* sp : {"[C3]", "[C4]"})
-        f.push_back({std::string(name) + sp, K::F32, ranged, lo, hi, false, label});
+        f.push_back(Cat(std::string(name) + sp, name));
+}
+
+void Unranged(std::vector<TField>& f, const char* name)
+{
+    for (const char* sp : {"[C3]", "[C4]"})
+        f.push_back({std::string(name) + sp, K::F32});
 }
 
 // A canopy of the largest leaf area index (10) in layers of 0.1.
@@ -88,51 +101,37 @@ constexpr double kMaxLayers = 100;
 const std::vector<TBlock>& PhysBlocks()
 {
     static const std::vector<TBlock> blocks = [] {
-        std::vector<TField> leaf{Int("sp_type", 0, 1, "Species type"),
-                                 In("lam_al", 0, 0.03, "PE temperature response"),
-                                 {"gam_al", K::F32},
-                                 In("th", 0, 1, "Curvature")};
-        Pair(leaf, "fp_ref", false, 0, 0, "");
-        Pair(leaf, "T_ref", false, 0, 0, "");
-        Pair(leaf, "al_amb_15", true, 0, 0.1, "PE at ambient CO2, 15 degC");
-        Pair(leaf, "Pm_ref", true, 0, 100, "Pmx at reference conditions");
-        Pair(leaf, "T_Pm_mn", true, -10, 40, "Minimum temperature");
-        Pair(leaf, "T_Pm_opt_amb", true, 0, 50, "Optimum temperature, ambient CO2");
-        Pair(leaf, "q_Pm", true, 0, 10, "Temperature curvature");
-        Pair(leaf, "gam_Pm", true, 0, 100, "CO2 shift of optimum");
-        Pair(leaf, "fp_Pm_mx", true, 0.01, 0.6, "Saturating protein content");
-        // The control's range follows fC,2Ca (from fC,2Ca + 0.1 to fC,2Ca / (2 - fC,2Ca), at most 19);
-        // the C4 default lies below its lower end, so the bound from below is 1.
-        Pair(leaf, "fC_mx", true, 1, 19, "CO2 function at saturating CO2");
-        Pair(leaf, "fC_2Ca", true, 1.1, 1.9, "CO2 function at twice ambient");
-        Pair(leaf, "Rd_ref", true, 0, 100, "Respiration at reference");
-        Pair(leaf, "Q10_Rd", true, 1, 3, "Q10 of respiration");
+        std::vector<TField> leaf{Int("sp_type", 0, 1, "Species type"), Cat("lam_al", "lam_al"), {"gam_al", K::F32},
+                                 Cat("th", "th")};
+        Unranged(leaf, "fp_ref");
+        Unranged(leaf, "T_ref");
+        for (const char* p : {"al_amb_15", "Pm_ref", "T_Pm_mn", "T_Pm_opt_amb", "q_Pm", "gam_Pm", "fp_Pm_mx", "fC_mx",
+                              "fC_2Ca", "Rd_ref", "Q10_Rd"})
+            Pair(leaf, p);
         return std::vector<TBlock>{
-            {"TPcDay.FEnv", PhysEnv(kDay)},
-            {"TPcDay.FEnv_growth", PhysEnv(0)},
+            {"TPcDay.FEnv", PhysEnv(kDay, "day")},
+            {"TPcDay.FEnv_growth", PhysEnv(0, "")},
             {"TPcDay.FParams",
-             {In("Yw", 0.1, 1, "Wall growth efficiency"), In("Yp", 0.1, 1, "Protein growth efficiency"),
-              In("mu_ref", 0, 0.5, "Maintenance coefficient"), Above("Q10_m", 0, 5, "Q10 of maintenance"),
-              In("sigma_ref", 1, 100, "Specific leaf area"), In("rho_ref", 0.01, 1, "Leaf fraction of shoot"),
-              In("eta_ref", 0.01, 1, "Shoot partitioning")}},
+             {Cat("Yw", "Yw"), Cat("Yp", "Yp"), Cat("mu_ref", "mu_ref"), Cat("Q10_m", "Q10_m"),
+              Cat("sigma_ref", "sigma_ref"), Cat("rho_ref", "rho_ref"), Cat("eta_ref", "eta_ref")}},
             {"TPcDay.FVars",
              {Result("W"), Result("Pg_day"), Result("Pn_day"), Result("dW"), Result("Rm"), Result("Rg"),
               Result("Rd"), Result("Y"), Result("CUE"), Result("CQY"), Result("m_coeff")}},
-            {"TPcDay.FLAI", {In("FLAI", 0, 10, "Leaf area index")}},
+            {"TPcDay.FLAI", {Cat("FLAI", "day.LAI")}},
             {"TPcDay.Pleaf_top", {Result("Pleaf_top")}},
             {"TPcDay.FNoLayers", {Int("FNoLayers", 0, kMaxLayers, "Number of canopy layers")}},
-            {"TPcInst.FEnv", PhysEnv(kLeaf)},
+            {"TPcInst.FEnv", PhysEnv(kLeaf, "canopy")},
             {"TPcInst.FParams",
-             {In("fsugar", 0, 1, "Sugar fraction of new growth"), In("fp_0", 0, 0.6, "Protein at top"),
-              In("fp_b", 0.05, 0.6, "Minimum protein"), In("fp_n", 0.5, 50, "Profile curvature"), Flag("fp_exp"),
+             {In("fsugar", 0, 1, "Sugar fraction of new growth"), Cat("fp_0", "fp_0"),
+              Cat("fp_b", "fp_b"), Cat("fp_n", "fp_n"), Flag("fp_exp"),
               Pad(3)}},
             {"TPcInst.NoLayers", {Int("NoLayers", 0, kMaxLayers, "Number of canopy layers")}},
-            {"TPcInst.FLAI", {In("FLAI", 0, 10, "Leaf area index")}},
-            {"TPleaf.FEnv", PhysEnv(kLeaf)},
+            {"TPcInst.FLAI", {Cat("FLAI", "canopy.LAI")}},
+            {"TPleaf.FEnv", PhysEnv(kLeaf, "leaf")},
             {"TPleaf.FParams", leaf},
-            {"TPleaf.Ffp", {In("Ffp", 0.05, 0.8, "Leaf protein")}},
-            {"TLightInterception.FEnv", PhysEnv(kLight)},
-            {"TLightInterception.Fk", {In("Fk", 0.1, 1, "Extinction coefficient")}},
+            {"TPleaf.Ffp", {Cat("Ffp", "leaf.fp")}},
+            {"TLightInterception.FEnv", PhysEnv(kLight, "light")},
+            {"TLightInterception.Fk", {Cat("Fk", "k")}},
         };
     }();
     return blocks;
@@ -143,26 +142,19 @@ const std::vector<TBlock>& EnergyBlocks()
     static const std::vector<TBlock> blocks = [] {
         return std::vector<TBlock>{
             {"FEnv_s",
-             {In("JS", 0, 2000, "Solar radiation"), In("Ta", 0, 50, "Air temperature"),
-              In("Cconc", 300, 2000, "CO2 concentration"), In("c_cover", 0, 1, "Cloud cover"),
-              In("u", 1, 50, "Windspeed"), Result("ev_a"), Result("ev_sat"), Result("RH"), Above("P_a", 0, 500, "Atmospheric pressure")}},
+             {Cat("JS", "inst.JS"), Cat("Ta", "inst.Ta"), Cat("Cconc", "inst.Cconc"), Cat("c_cover", "inst.c_cover"),
+              Cat("u", "inst.u"), Result("ev_a"), Result("ev_sat"), Result("RH"), Cat("P_a", "P_a")}},
             {"FEnv_d",
-             {In("RS", 0, 100e6, "Solar radiation"), In("Tday", 0, 50, "Day temperature"),
-              In("Tnight", 0, 50, "Night temperature"), In("Cconc", 300, 2000, "CO2 concentration"),
-              In("u", 1, 50, "Windspeed"), Result("ev_a"), Result("ev_sat_day"), Result("ev_sat_night"),
-              Result("RH_day"), Result("RH_night"),
-              Above("tau", 0, 1, "Atmospheric transmissivity"), Above("P_a", 0, 500, "Atmospheric pressure"),
-              {"dt", K::F64}, {"dy", K::U16}, {"mn", K::U16}, Int("lat", -60, 60, "Latitude")}},
+             {Cat("RS", "daily.RS"), Cat("Tday", "daily.Tday"), Cat("Tnight", "daily.Tnight"),
+              Cat("Cconc", "daily.Cconc"), Cat("u", "daily.u"), Result("ev_a"), Result("ev_sat_day"),
+              Result("ev_sat_night"), Result("RH_day"), Result("RH_night"), Cat("tau", "daily.tau"), Cat("P_a", "P_a"),
+              {"dt", K::F64}, {"dy", K::U16}, {"mn", K::U16}, Cat("lat", "daily.lat", K::I32)}},
             {"FParams",
-             {In("L", 1, 20, "Leaf area index"), In("k", 0.1, 1, "Extinction coefficient"),
-              In("alpha", 0, 1, "Reflection coefficient"), In("fLlive", 0, 1, "Live leaf fraction"),
-              In("hmx", 0.01, 10, "Maximum canopy height"), In("Lh", 0.01, 10, "LAI at half maximum height"),
-              In("glv", 0, 10, "Leaf conductance"), Result("z_u"), Result("eps_LW"), Result("rho"),
-              In("ga0", 0, 100, "Boundary-layer conductance at zero wind"),
-              In("ga_ref", 0, 100, "Boundary-layer conductance at reference"), Flag("full_cover"), Pad(3),
-              Result("JS_ref"), In("KJ", 0, 1000, "Irradiance curvature"), Result("RH_ref"),
-              In("RH_ymn", 0, 1, "Scale factor at zero RH"), Result("RH_al"),
-              In("C_ymn", 0, 1, "Scale factor at high CO2"), Result("Cmin"), Flag("gl_JS_implement"),
+             {Cat("L", "L"), Cat("k", "k_E"), Cat("alpha", "alpha"), Cat("fLlive", "fLlive"), Cat("hmx", "hmx"),
+              Cat("Lh", "Lh"), Cat("glv", "glv"), Result("z_u"), Result("eps_LW"), Result("rho"), Cat("ga0", "ga0"),
+              Cat("ga_ref", "ga_ref"), Flag("full_cover"), Pad(3), Result("JS_ref"), Cat("KJ", "KJ"),
+              Result("RH_ref"), Cat("RH_ymn", "RH_ymn"), Result("RH_al"), Cat("C_ymn", "C_ymn"), Result("Cmin"),
+              Flag("gl_JS_implement"),
               Flag("gl_RH_implement"), Flag("gl_C_implement"), Pad(1)}},
             {"FVars_s",
              {Result("E"), Result("Tc"), Result("SHloss"), Result("LHloss"), Result("JLe"), Result("JLn"),
@@ -188,7 +180,7 @@ std::string Num(double v)
 
 std::string Limits(const TField& f)
 {
-    return (f.loOpen ? "above " + Num(f.lo) + " up to " : Num(f.lo) + " to ") + Num(f.hi);
+    return Num(f.lo) + " to " + Num(f.hi);
 }
 
 std::optional<TFieldFault> Walk(const std::vector<std::uint8_t>& bytes, const std::vector<TBlock>& blocks,
@@ -224,8 +216,11 @@ std::optional<TFieldFault> Walk(const std::vector<std::uint8_t>& bytes, const st
             }
             if (!std::isfinite(v))
                 return TFieldFault{b.name, f.name, f.label, Num(v), {}};
-            if (how == TSetCheck::Ranges && f.ranged
-                && (v < f.lo || v > f.hi || (f.loOpen && v == f.lo)))
+            // A 32-bit field is held to its limits as 32-bit values: a control
+            // at its lower end of 0.01 stores float(0.01), just below 0.01.
+            const double lo = f.kind == K::F32 ? double(float(f.lo)) : f.lo;
+            const double hi = f.kind == K::F32 ? double(float(f.hi)) : f.hi;
+            if (how == TSetCheck::Ranges && f.ranged && (v < lo || v > hi))
                 return TFieldFault{b.name, f.name, f.label, Num(v), Limits(f)};
         }
         // The day and month place the energy model's day in its fixed year.

@@ -22,7 +22,7 @@ struct TFieldFault {
     std::string field;  // the field within it: "FLAI", "Q10_m", "fp_ref[C4]"
     std::string label;  // what the user calls it, empty for results
     std::string value;  // the offending value as text ("nan", "1e+07")
-    std::string limits; // "0 to 10", "above 0 up to 5"; empty for a non-finite value
+    std::string limits; // "0 to 10"; empty for a non-finite value
     std::string Message() const;
 };
 

@@ -80,7 +80,7 @@ TEST_F(CliSafety, ValuesOutsideTheControlsRangesAreRefusedBeforeComputing)
         {"lai10.cxp", 2, kInstLAI, 3e10f,
          "Set 2: Leaf area index (TPcInst.FLAI) is 3.0000001e+10, outside its limits: 0 to 10"},
         {"q10.cxp", 2, kDayQ10m, 0.0f,
-         "Set 2: Q10 of maintenance (TPcDay.FParams.Q10_m) is 0, outside its limits: above 0 up to 5"},
+         "Set 2: Q10 of maintenance (TPcDay.FParams.Q10_m) is 0, outside its limits: 1 to 5"},
     };
     for (const Row& row : rows) {
         const std::string path = PhysFile(row.file, row.set, row.offset, row.value);

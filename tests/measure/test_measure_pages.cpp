@@ -137,6 +137,37 @@ TEST(MeasurePages, ParametersTheCurveIgnoresAreNotOffered)
     }
 }
 
+// What is offered follows from the curve itself: the CO2 response depends on
+// the CO2 function at saturation as on that at twice ambient; a C4 leaf has
+// no PE temperature response; the light response of the leaf ignores the
+// canopy's extinction and the shoot's growth parameters.
+TEST(MeasurePages, TheCurveDecidesWhichParametersItOffers)
+{
+    Sets s;
+    const auto offered = [&](const char* page, const char* state, const char* variable, int set = 1) {
+        QStringList names;
+        for (const TFitParameterInfo& p :
+             FittableParameters(s.In(), State(page, state), set, QString::fromLatin1(variable)))
+            names << p.name;
+        return names;
+    };
+    const QStringList co2 = offered("leaf", "sets=1 x=co2", "gross");
+    EXPECT_TRUE(co2.contains(QStringLiteral("fC_mx"))) << co2.join(' ').toStdString();
+    EXPECT_TRUE(co2.contains(QStringLiteral("fC_2Ca")));
+    const QStringList light = offered("leaf", "sets=1 x=ppf", "gross");
+    EXPECT_EQ(light.mid(0, 3), (QStringList{"Pm_ref", "al_amb_15", "th"})) << "in the catalogue's order";
+    for (const char* ignored : {"k", "Yw", "mu_ref", "fp_0", "Rd_ref"})
+        EXPECT_FALSE(light.contains(QString::fromLatin1(ignored))) << ignored;
+
+    EXPECT_TRUE(offered("leaf", "sets=1 x=temperature", "gross").contains(QStringLiteral("lam_al")));
+    TPleaf_Params c4 = s.day[1].PcInst.Pleaf.GetParams();
+    c4.sp_type = 1;
+    s.day[1].PcInst.Pleaf.SetParams(c4);
+    EXPECT_FALSE(offered("leaf", "sets=2 x=temperature", "gross", 2).contains(QStringLiteral("lam_al")));
+    // Measurements of a page without that variable are offered nothing.
+    EXPECT_TRUE(offered("leaf", "sets=1 x=ppf", "dw").isEmpty());
+}
+
 TEST(MeasurePages, ParametersReadAndWriteInTheirControlsUnits)
 {
     TPcDay d;

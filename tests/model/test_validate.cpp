@@ -66,7 +66,7 @@ TEST(CheckSet, PhotosynthesisFaultsNameTheField)
          "Leaf area index (TPcDay.FLAI) is 10000000, outside its limits: 0 to 10"},
         {"Q10 of maintenance 0",
          [](TPcDay& d) { auto p = d.GetParams(); p.Q10_m = 0; d.SetParams(p); }, false,
-         "Q10 of maintenance (TPcDay.FParams.Q10_m) is 0, outside its limits: above 0 up to 5"},
+         "Q10 of maintenance (TPcDay.FParams.Q10_m) is 0, outside its limits: 1 to 5"},
         {"C4 value NaN while C3 is shown",
          [](TPcDay& d) { auto p = d.PcInst.Pleaf.GetParams(); p.Pm_ref[1] = kNaN; d.PcInst.Pleaf.SetParams(p); },
          true, "Pmx at reference conditions (TPleaf.FParams.Pm_ref[C4]) is not a finite number (nan)"},
@@ -96,9 +96,9 @@ TEST(CheckSet, EnergyFaultsNameTheField)
         const char* message;
     } rows[] = {
         {"air pressure 0", [](TCX_Energy& e) { auto s = e.GetEnv_s(); s.P_a = 0; e.SetEnv_s(s); }, false,
-         "Atmospheric pressure (FEnv_s.P_a) is 0, outside its limits: above 0 up to 500"},
+         "Atmospheric pressure (FEnv_s.P_a) is 0, outside its limits: 1 to 500"},
         {"transmissivity 0", [](TCX_Energy& e) { auto d = e.GetEnv_d(); d.tau = 0; e.SetEnv_d(d); }, false,
-         "Atmospheric transmissivity (FEnv_d.tau) is 0, outside its limits: above 0 up to 1"},
+         "Atmospheric transmissivity, \u03c4 (FEnv_d.tau) is 0, outside its limits: 0.01 to 1"},
         {"leaf area index 1e7", [](TCX_Energy& e) { auto p = e.GetParams(); p.L = 1e7f; e.SetParams(p); }, false,
          "Leaf area index (FParams.L) is 10000000, outside its limits: 1 to 20"},
         {"stored result NaN", [](TCX_Energy& e) { Poke(e, kEnergyVarsD + 22 * 4, kNaN); }, true,

@@ -5,6 +5,7 @@
 #include "energy/EnergyWorkspace.h"
 
 #include "figures/EnergyFigures.h"
+#include "model/CXcatalog.h"
 
 #include "workspace/FormSetGuard.h"
 #include "controls/ISpinEdit.h"
@@ -51,7 +52,8 @@ struct TEnvPage {
     QList<const char*> rows;            // the inputs above the humidity pair
     const char* vp;                     // vapour pressure and relative humidity
     const char* rh;
-    const char* rhCaption;              // what the humidity input is
+    const char* vpEntry;                // their catalogue entries
+    const char* rhEntry;
     const char* rhBox;                  // its prescription box
     const char* rhSweep;                // the humidity sweep button
     const char* last;                   // the input under the humidity, or none
@@ -59,9 +61,9 @@ struct TEnvPage {
 
 const TEnvPage kEnvPages[] = {
     {false, kEnergyInstPage, "Gr_E_s", {"SSE_E_s_Js", "ISE_E_s_Tair", "ISE_E_s_Cconc", "SSE_E_s_u"}, "SSE_E_s_vp",
-     "ISE_E_s_rh", "Relative humidity", "Relative humidity, %", "vs relative humidity", "ISE_E_s_cloud"},
+     "ISE_E_s_rh", "inst.ev_a", "inst.RH", "Relative humidity, %", "vs relative humidity", "ISE_E_s_cloud"},
     {true, kEnergyDailyPage, "Gr_E_d", {"SSE_E_d_Rs", "ISE_E_d_Tday", "ISE_E_d_Tnight", "ISE_E_d_Cconc", "SSE_E_d_u"},
-     "SSE_E_d_vp", "ISE_E_d_rh", "Day relative humidity", "Day, relative humidity, %", "vs relative humidity (day)", nullptr},
+     "SSE_E_d_vp", "ISE_E_d_rh", "daily.ev_a", "daily.RH_day", "Day, relative humidity, %", "vs relative humidity (day)", nullptr},
 };
 
 const TEnvPage& EnvPage(bool daily)
@@ -119,20 +121,24 @@ void TEnergyWorkspace::BuildEnvControls()
         const int tag = daily ? TagDaily : TagInst;
         QWidget* vp[3] = {};
         QWidget* rh[3] = {};
+        const TCatalogEntry& vpEntry = *FindEntry(ep.vpEntry);
+        const TCatalogEntry& rhEntry = *FindEntry(ep.rhEntry);
         for (int set = 1; set <= 2; ++set) {
+            // The vapour pressure's upper limit follows saturation at the
+            // air temperature (the transfers set it).
             auto* v = Reg(new TSSpinEdit, QString::fromLatin1(ep.vp) + Sfx(set));
-            v->SetMinValue(0.1f);
-            v->SetMaxValue(10);
-            v->SetIncrement(0.1f);
+            v->SetMinValue(float(vpEntry.lo));
+            v->SetMaxValue(float(vpEntry.hi));
+            v->SetIncrement(float(vpEntry.step));
             auto* r = Reg(new TISpinEdit, QString::fromLatin1(ep.rh) + Sfx(set));
-            r->SetMinValue(0);
-            r->SetMaxValue(100);
-            r->SetIncrement(1);
+            r->SetMinValue(int(rhEntry.lo));
+            r->SetMaxValue(int(rhEntry.hi));
+            r->SetIncrement(int(rhEntry.step));
             // Named as their prescription boxes name them; the defaults are
             // those of a freshly created set.
             static const TCX_Energy fresh;
-            DescribeSpin(v, QStringLiteral("Vapour pressure"), QStringLiteral("kPa"));
-            DescribeSpin(r, QString::fromLatin1(ep.rhCaption), QStringLiteral("%"));
+            DescribeSpin(v, QString::fromUtf8(vpEntry.caption), QString::fromUtf8(vpEntry.unit));
+            DescribeSpin(r, QString::fromUtf8(rhEntry.caption), QString::fromUtf8(rhEntry.unit));
             v->SetDefaultValue(daily ? fresh.GetEnv_d().ev_a : fresh.GetEnv_s().ev_a);
             r->SetDefaultValue(double(float(100.0 * double(daily ? fresh.GetEnv_d().RH_day : fresh.GetEnv_s().RH))));
             for (TSpinEditBase* s : {static_cast<TSpinEditBase*>(v), static_cast<TSpinEditBase*>(r)})

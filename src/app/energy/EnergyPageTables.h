@@ -1,7 +1,8 @@
 #pragma once
 // The energy pages as tables. Each row names a control (without its set
-// suffix "_1" / "_2"), its caption and unit, the model field it carries, the
-// display scale (shown = field x scale), range, step, its environment tag,
+// suffix "_1" / "_2"), the catalogue entry it edits (whose caption, unit,
+// display scale, range and step it shows), the model field it carries, its
+// environment tag,
 // the handler that leaving or stepping it runs, and what the transfers do at
 // that row besides moving its own value. The page builder and the transfers
 // in both directions read these tables; the range audit of the tests walks
@@ -57,12 +58,9 @@ enum class TEnergyAlso {
 
 struct TEnergyRow {
     const char* name;  // objectName without the set suffix
-    const char* label; // caption left of the two sets' controls
-    const char* unit;  // unit right of them ("" for none)
-    TEnergyCtl kind;
-    float scale;        // 0: a conductance, shown in the unit the options choose
-    float mn, mx, step; // a conductance's limits are in mol/m2.s
-    float mx2;          // mx of set 2 when it differs (> 0)
+    const char* entry; // the catalogue entry it edits ("inst.Ta", "glv")
+    float mx2;         // mx of set 2 when it differs (> 0)
+    bool unitInCaption = false; // the unit follows the caption ("Solar radiation, J / m2.s"), none right
     TEnergyField field;
     int tag; // environment tag
     TEnergyHandler handler;
@@ -70,6 +68,15 @@ struct TEnergyRow {
     const char* captionName = nullptr; // objectName of the caption label, when it changes with the unit
     TEnergyAlso before = TEnergyAlso::None;
     TEnergyAlso after = TEnergyAlso::None;
+    // From the catalogue entry: caption left of the two sets' controls, unit
+    // right of them ("" for none), kind of control, display scale (0: a
+    // conductance, shown in the unit the options choose), range and step (a
+    // conductance's limits are in mol/m2.s).
+    const char* label = "";
+    const char* unit = "";
+    TEnergyCtl kind = TEnergyCtl::Real;
+    float scale = 1;
+    float mn = 0, mx = 0, step = 0;
 };
 
 struct TEnergyPageTable {

@@ -1,8 +1,8 @@
 #pragma once
 // The photosynthesis pages as tables. Each row names a spin edit (without
-// its set suffix "_1" / "_2"), its caption and unit, the model field it
-// carries, the display scale (shown = field x scale), range, step, the page
-// it sits on, the environment tag that an edit of it synchronises, the
+// its set suffix "_1" / "_2"), the catalogue entry it edits (whose caption,
+// unit, display scale, range and step it shows), the model field it
+// carries, the page it sits on, the environment tag that an edit of it synchronises, the
 // handler that leaving or stepping it runs and what else its control does.
 // The page builder and the transfers in both directions read these tables;
 // the range audit of the tests walks every row.
@@ -49,11 +49,7 @@ enum class TPhysHandler {
 
 struct TPhysRow {
     const char* name;  // objectName without the set suffix
-    const char* label; // caption left of the two sets' controls
-    const char* unit;  // unit right of them ("" for none)
-    TPhysCtl kind;
-    float scale;
-    float mn, mx, step;
+    const char* entry; // the catalogue entry it edits ("Pm_ref", "leaf.T")
     float& (*field)(TPhysSetVals&);
     int page;  // page code (TPhysWorkspace::P_..., M_...)
     int block; // column block of the page, from the left
@@ -62,6 +58,13 @@ struct TPhysRow {
     int typedLength = 0;               // most characters the user may type (0: no limit)
     bool fCmxRangeFollows = false;     // the range of fC_mx follows the value shown
     bool fixedWhenExponential = false; // an exponential profile fixes it at 1: hidden, "1" shown
+    // From the catalogue entry: caption left of the two sets' controls, unit
+    // right of them ("" for none), kind of box, display scale, range, step.
+    const char* label = "";
+    const char* unit = "";
+    TPhysCtl kind = TPhysCtl::Real;
+    float scale = 1;
+    float mn = 0, mx = 0, step = 0;
 };
 
 struct TPhysPageTable {
