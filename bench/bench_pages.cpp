@@ -2,6 +2,7 @@
 // model objects, evaluating both sets over the page's sweep and drawing the
 // graph, as after an edit. Also the protein optimisation of both sets, and
 // every energy model page and energy parameter page with a graph.
+#include "controls/SpinEditBase.h"
 #include "model/CXphys.h"
 #include "energy/EnergyWorkspace.h"
 #include "workspace/OptionsAndGraph.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QUndoStack>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -103,6 +106,33 @@ void BM_FpProfile(benchmark::State& state)
         ws.RedrawParameterGraph();
 }
 
+// An edit as the user makes it, to the redrawn page: a value typed into Set
+// 1's PPF box of the daily carbon balance and the box left, with both sets
+// plotted on that page (the model written, the step recorded for undo, both
+// sets evaluated over the page's sweep, the graph drawn). Alternates between
+// two values so that every pass is a change.
+void BM_EditToRedraw_Daily(benchmark::State& state)
+{
+    cx::TPhysWorkspace& ws = W().ws();
+    {
+        const bool formSet = W().win->FormSet();
+        W().win->FormSetFlag() = false;
+        Check(ws, "RB_P_Pday_PPF");
+        Check(ws, "RB_P_Pd_group_carbon");
+        W().win->FormSetFlag() = formSet;
+    }
+    ws.SelectModelCode(125);
+    auto* box = ws.Ctl<cx::TSpinEditBase>(QStringLiteral("ISE_P_PPF_PcDay_1"));
+    int k = 0;
+    for (auto _ : state) {
+        box->setText(QString::number(++k % 2 ? 810 : 800));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+    if (W().win->UndoStack(1).count() == 0)
+        state.SkipWithError("no edit recorded");
+}
+
 void BM_OptimizeBothSets(benchmark::State& state)
 {
     cx::TPhysWorkspace& ws = W().ws();
@@ -181,6 +211,7 @@ BENCHMARK(BM_PcDay_T)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PcDay_LAI_CQY)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PcDay_protein)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FpProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditToRedraw_Daily)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptimizeBothSets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_E_InstTranspiration)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_E_InstTemperature)->Unit(benchmark::kMillisecond);

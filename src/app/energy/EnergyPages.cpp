@@ -2,6 +2,7 @@
 // the transfers between controls and model objects and the coupling of the
 // instantaneous and daily environments. The handlers are in EnergyHandlers.cpp.
 #include "energy/EnergyWorkspace.h"
+#include "model/CXenvironment.h"
 
 #include "workspace/FormSetGuard.h"
 #include "controls/KVTranVal.h"
@@ -575,37 +576,14 @@ void TEnergyWorkspace::Swop_all_energy(bool vals2Controls)
 
 void TEnergyWorkspace::SyncEnergyEnv(int tag)
 {
-    if (tag == TagInst) {
-        Swop_E_env_s(false);
-        for (int set = 1; set <= 2; ++set) {
-            TCX_Energy& e = Host().CX_Energy(set);
-            const TCX_E_env_s s = e.GetEnv_s();
-            TCX_E_env_d d = e.GetEnv_d();
-            d.Tday = s.Ta;
-            d.u = s.u;
-            d.ev_a = s.ev_a;
-            d.RH_day = s.RH;
-            d.P_a = s.P_a;
-            e.SetEnv_d(d);
-        }
-        TFormSetGuard quiet(Host().FormSetFlag(), false);
-        Swop_E_env_d(true);
-    } else if (tag == TagDaily) {
-        Swop_E_env_d(false);
-        for (int set = 1; set <= 2; ++set) {
-            TCX_Energy& e = Host().CX_Energy(set);
-            const TCX_E_env_d d = e.GetEnv_d();
-            TCX_E_env_s s = e.GetEnv_s();
-            s.Ta = d.Tday;
-            s.u = d.u;
-            s.ev_a = d.ev_a;
-            s.RH = d.RH_day;
-            s.P_a = d.P_a;
-            e.SetEnv_s(s);
-        }
-        TFormSetGuard quiet(Host().FormSetFlag(), false);
-        Swop_E_env_s(true);
-    }
+    if (tag != TagInst && tag != TagDaily)
+        return;
+    const bool instant = tag == TagInst;
+    instant ? Swop_E_env_s(false) : Swop_E_env_d(false);
+    for (int set = 1; set <= 2; ++set)
+        ShareEnvironment(Host().CX_Energy(set), instant ? TEnergyEnvironment::Instant : TEnergyEnvironment::Daily);
+    TFormSetGuard quiet(Host().FormSetFlag(), false);
+    instant ? Swop_E_env_d(true) : Swop_E_env_s(true);
 }
 
 } // namespace cx

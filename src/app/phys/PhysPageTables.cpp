@@ -49,6 +49,7 @@ int Sp(const TPhysSetVals& v)
 
 // Page codes.
 using Ws = TPhysWorkspace;
+using Env = TPhysEnvironment;
 
 std::vector<TPhysPageTable> MakeTables()
 {
@@ -57,11 +58,11 @@ std::vector<TPhysPageTable> MakeTables()
     t.push_back({.swop = TPhysSwop::Irrad,
                  .rows = {
                      {.name = "SSE_P_k", .entry = "k",
-                      .field = FIELD(k), .page = Ws::P_LI, .block = 0, .tag = 0},
+                      .field = FIELD(k), .page = Ws::P_LI, .block = 0, .tag = Env::None},
                      {.name = "ISE_P_fs", .entry = "light.fs",
-                      .field = FIELD(liEnv.fs), .page = Ws::P_LI, .block = 0, .tag = 0},
+                      .field = FIELD(liEnv.fs), .page = Ws::P_LI, .block = 0, .tag = Env::None},
                      {.name = "ISE_P_PPF_LI", .entry = "light.PPF",
-                      .field = FIELD(liEnv.PPF), .page = Ws::M_LI, .block = 0, .tag = 11},
+                      .field = FIELD(liEnv.PPF), .page = Ws::M_LI, .block = 0, .tag = Env::Light},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) {
                      pc.PcInst.LI.Setk(v.k);
@@ -72,47 +73,47 @@ std::vector<TPhysPageTable> MakeTables()
     t.push_back({.swop = TPhysSwop::LpParams,
                  .rows = {
                      {.name = "SSE_P_Pm_ref", .entry = "Pm_ref",
-                      .field = LEAF_SP(Pm_ref), .page = Ws::P_Leaf, .block = 0, .tag = 0},
+                      .field = LEAF_SP(Pm_ref), .page = Ws::P_Leaf, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_al_amb_15", .entry = "al_amb_15",
-                      .field = LEAF_SP(al_amb_15), .page = Ws::P_Leaf, .block = 0, .tag = 0},
+                      .field = LEAF_SP(al_amb_15), .page = Ws::P_Leaf, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_th", .entry = "th",
-                      .field = FIELD(leaf.th), .page = Ws::P_Leaf, .block = 0, .tag = 0},
+                      .field = FIELD(leaf.th), .page = Ws::P_Leaf, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_Rd_ref", .entry = "Rd_ref",
-                      .field = LEAF_SP(Rd_ref), .page = Ws::P_Leaf, .block = 0, .tag = 0},
+                      .field = LEAF_SP(Rd_ref), .page = Ws::P_Leaf, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_Q10_Rd", .entry = "Q10_Rd",
-                      .field = LEAF_SP(Q10_Rd), .page = Ws::P_Leaf, .block = 0, .tag = 0},
+                      .field = LEAF_SP(Q10_Rd), .page = Ws::P_Leaf, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_fC_2Ca", .entry = "fC_2Ca",
-                      .field = LEAF_SP(fC_2Ca), .page = Ws::P_CO2, .block = 0, .tag = 0,
+                      .field = LEAF_SP(fC_2Ca), .page = Ws::P_CO2, .block = 0, .tag = Env::None,
                       .handler = TPhysHandler::CO2Function, .fCmxRangeFollows = true},
                      {.name = "SSE_P_fC_mx", .entry = "fC_mx",
-                      .field = LEAF_SP(fC_mx), .page = Ws::P_CO2, .block = 0, .tag = 0,
+                      .field = LEAF_SP(fC_mx), .page = Ws::P_CO2, .block = 0, .tag = Env::None,
                       .handler = TPhysHandler::CO2Function},
                      {.name = "SSE_P_T_Pm_mn", .entry = "T_Pm_mn",
-                      .field = LEAF_SP(T_Pm_mn), .page = Ws::P_Pmx, .block = 0, .tag = 0},
+                      .field = LEAF_SP(T_Pm_mn), .page = Ws::P_Pmx, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_T_Pm_opt_amb", .entry = "T_Pm_opt_amb",
-                      .field = LEAF_SP(T_Pm_opt_amb), .page = Ws::P_Pmx, .block = 0, .tag = 0},
+                      .field = LEAF_SP(T_Pm_opt_amb), .page = Ws::P_Pmx, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_q_Pm", .entry = "q_Pm",
-                      .field = LEAF_SP(q_Pm), .page = Ws::P_Pmx, .block = 0, .tag = 0,
+                      .field = LEAF_SP(q_Pm), .page = Ws::P_Pmx, .block = 0, .tag = Env::None,
                       .typedLength = 1},
                      {.name = "SSE_P_gam_Pm", .entry = "gam_Pm",
-                      .field = LEAF_SP(gam_Pm), .page = Ws::P_Pmx, .block = 0, .tag = 0},
+                      .field = LEAF_SP(gam_Pm), .page = Ws::P_Pmx, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_fp_Pm_mx", .entry = "fp_Pm_mx",
-                      .field = LEAF_SP(fp_Pm_mx), .page = Ws::P_Pmx, .block = 0, .tag = 0},
+                      .field = LEAF_SP(fp_Pm_mx), .page = Ws::P_Pmx, .block = 0, .tag = Env::None},
                      {.name = "SSE_P_lam_al", .entry = "lam_al",
-                      .field = FIELD(leaf.lam_al), .page = Ws::P_PE, .block = 0, .tag = 0},
+                      .field = FIELD(leaf.lam_al), .page = Ws::P_PE, .block = 0, .tag = Env::None},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) { pc.PcInst.Pleaf.SetParams(v.leaf); }});
 
     t.push_back({.swop = TPhysSwop::LpModel,
                  .rows = {
                      {.name = "ISE_P_PPF_Pleaf", .entry = "leaf.PPF",
-                      .field = FIELD(leafEnv.PPF), .page = Ws::M_Leaf, .block = 0, .tag = 12},
+                      .field = FIELD(leafEnv.PPF), .page = Ws::M_Leaf, .block = 0, .tag = Env::Leaf},
                      {.name = "ISE_P_T_Pleaf", .entry = "leaf.T",
-                      .field = FIELD(leafEnv.T), .page = Ws::M_Leaf, .block = 0, .tag = 12},
+                      .field = FIELD(leafEnv.T), .page = Ws::M_Leaf, .block = 0, .tag = Env::Leaf},
                      {.name = "ISE_P_C_Pleaf", .entry = "leaf.C",
-                      .field = FIELD(leafEnv.C), .page = Ws::M_Leaf, .block = 0, .tag = 12},
+                      .field = FIELD(leafEnv.C), .page = Ws::M_Leaf, .block = 0, .tag = Env::Leaf},
                      {.name = "ISE_P_fp_Pleaf", .entry = "leaf.fp",
-                      .field = FIELD(leafFp), .page = Ws::M_Leaf, .block = 0, .tag = 12},
+                      .field = FIELD(leafFp), .page = Ws::M_Leaf, .block = 0, .tag = Env::Leaf},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) {
                      pc.PcInst.Pleaf.SetEnv(v.leafEnv);
@@ -122,11 +123,11 @@ std::vector<TPhysPageTable> MakeTables()
     t.push_back({.swop = TPhysSwop::PmxModel,
                  .rows = {
                      {.name = "ISE_P_T_Pm", .entry = "leaf.T",
-                      .field = FIELD(leafEnv.T), .page = Ws::M_Pmx, .block = 0, .tag = 14},
+                      .field = FIELD(leafEnv.T), .page = Ws::M_Pmx, .block = 0, .tag = Env::LeafPmx},
                      {.name = "ISE_P_C_Pm", .entry = "leaf.C",
-                      .field = FIELD(leafEnv.C), .page = Ws::M_Pmx, .block = 0, .tag = 14},
+                      .field = FIELD(leafEnv.C), .page = Ws::M_Pmx, .block = 0, .tag = Env::LeafPmx},
                      {.name = "ISE_P_fp_Pm", .entry = "leaf.fp",
-                      .field = FIELD(leafFp), .page = Ws::M_Pmx, .block = 0, .tag = 14},
+                      .field = FIELD(leafFp), .page = Ws::M_Pmx, .block = 0, .tag = Env::LeafPmx},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) {
                      pc.PcInst.Pleaf.SetEnv(v.leafEnv);
@@ -136,22 +137,22 @@ std::vector<TPhysPageTable> MakeTables()
     t.push_back({.swop = TPhysSwop::AlModel,
                  .rows = {
                      {.name = "ISE_P_T_al", .entry = "leaf.T",
-                      .field = FIELD(leafEnv.T), .page = Ws::M_PE, .block = 0, .tag = 15},
+                      .field = FIELD(leafEnv.T), .page = Ws::M_PE, .block = 0, .tag = Env::LeafPE},
                      {.name = "ISE_P_C_al", .entry = "leaf.C",
-                      .field = FIELD(leafEnv.C), .page = Ws::M_PE, .block = 0, .tag = 15},
+                      .field = FIELD(leafEnv.C), .page = Ws::M_PE, .block = 0, .tag = Env::LeafPE},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) { pc.PcInst.Pleaf.SetEnv(v.leafEnv); }});
 
     t.push_back({.swop = TPhysSwop::PcInstParams,
                  .rows = {
                      {.name = "SSE_P_fp_0_PcInst", .entry = "fp_0",
-                      .field = FIELD(inst.fp_0), .page = Ws::P_PcInst, .block = 0, .tag = 0,
+                      .field = FIELD(inst.fp_0), .page = Ws::P_PcInst, .block = 0, .tag = Env::None,
                       .handler = TPhysHandler::Protein},
                      {.name = "SSE_P_fp_b_PcInst", .entry = "fp_b",
-                      .field = FIELD(inst.fp_b), .page = Ws::P_PcInst, .block = 0, .tag = 0,
+                      .field = FIELD(inst.fp_b), .page = Ws::P_PcInst, .block = 0, .tag = Env::None,
                       .handler = TPhysHandler::Protein},
                      {.name = "SSE_P_fp_n_PcInst", .entry = "fp_n",
-                      .field = FIELD(inst.fp_n), .page = Ws::P_PcInst, .block = 0, .tag = 0,
+                      .field = FIELD(inst.fp_n), .page = Ws::P_PcInst, .block = 0, .tag = Env::None,
                       .handler = TPhysHandler::Protein, .fixedWhenExponential = true},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) { pc.PcInst.SetParams(v.inst); }});
@@ -159,13 +160,13 @@ std::vector<TPhysPageTable> MakeTables()
     t.push_back({.swop = TPhysSwop::PcInstModel,
                  .rows = {
                      {.name = "ISE_P_PPF_PcInst", .entry = "canopy.PPF",
-                      .field = FIELD(instEnv.PPF), .page = Ws::M_PcInst, .block = 0, .tag = 16},
+                      .field = FIELD(instEnv.PPF), .page = Ws::M_PcInst, .block = 0, .tag = Env::Canopy},
                      {.name = "ISE_P_T_PcInst", .entry = "canopy.T",
-                      .field = FIELD(instEnv.T), .page = Ws::M_PcInst, .block = 0, .tag = 16},
+                      .field = FIELD(instEnv.T), .page = Ws::M_PcInst, .block = 0, .tag = Env::Canopy},
                      {.name = "ISE_P_C_PcInst", .entry = "canopy.C",
-                      .field = FIELD(instEnv.C), .page = Ws::M_PcInst, .block = 0, .tag = 16},
+                      .field = FIELD(instEnv.C), .page = Ws::M_PcInst, .block = 0, .tag = Env::Canopy},
                      {.name = "SSE_P_LAI_PcInst", .entry = "canopy.LAI",
-                      .field = FIELD(instLAI), .page = Ws::M_PcInst, .block = 0, .tag = 116},
+                      .field = FIELD(instLAI), .page = Ws::M_PcInst, .block = 0, .tag = Env::CanopyLAI},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) {
                      pc.PcInst.SetEnv(v.instEnv);
@@ -175,36 +176,36 @@ std::vector<TPhysPageTable> MakeTables()
     t.push_back({.swop = TPhysSwop::PcDayParams,
                  .rows = {
                      {.name = "ISE_P_sigma_ref_Pday", .entry = "sigma_ref",
-                      .field = FIELD(day.sigma_ref), .page = Ws::P_PcDay, .block = 0, .tag = 0},
+                      .field = FIELD(day.sigma_ref), .page = Ws::P_PcDay, .block = 0, .tag = Env::None},
                      {.name = "ISE_P_rho_ref_Pday", .entry = "rho_ref",
-                      .field = FIELD(day.rho_ref), .page = Ws::P_PcDay, .block = 0, .tag = 0},
+                      .field = FIELD(day.rho_ref), .page = Ws::P_PcDay, .block = 0, .tag = Env::None},
                      {.name = "ISE_P_eta_ref_Pday", .entry = "eta_ref",
-                      .field = FIELD(day.eta_ref), .page = Ws::P_PcDay, .block = 0, .tag = 0},
+                      .field = FIELD(day.eta_ref), .page = Ws::P_PcDay, .block = 0, .tag = Env::None},
                      {.name = "ISE_P_Yw_Pday", .entry = "Yw",
-                      .field = FIELD(day.Yw), .page = Ws::P_PcDay, .block = 1, .tag = 0},
+                      .field = FIELD(day.Yw), .page = Ws::P_PcDay, .block = 1, .tag = Env::None},
                      {.name = "ISE_P_Yp_Pday", .entry = "Yp",
-                      .field = FIELD(day.Yp), .page = Ws::P_PcDay, .block = 1, .tag = 0},
+                      .field = FIELD(day.Yp), .page = Ws::P_PcDay, .block = 1, .tag = Env::None},
                      {.name = "SSE_P_mu_ref_Pday", .entry = "mu_ref",
-                      .field = FIELD(day.mu_ref), .page = Ws::P_PcDay, .block = 1, .tag = 0},
+                      .field = FIELD(day.mu_ref), .page = Ws::P_PcDay, .block = 1, .tag = Env::None},
                      {.name = "SSE_P_Q10_m_Pday", .entry = "Q10_m",
-                      .field = FIELD(day.Q10_m), .page = Ws::P_PcDay, .block = 1, .tag = 0},
+                      .field = FIELD(day.Q10_m), .page = Ws::P_PcDay, .block = 1, .tag = Env::None},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) { pc.SetParams(v.day); }});
 
     t.push_back({.swop = TPhysSwop::PcDayModel,
                  .rows = {
                      {.name = "SSE_P_fday_PcDay", .entry = "day.f_day",
-                      .field = FIELD(dayEnv.f_day), .page = Ws::M_PcDay, .block = 0, .tag = 17},
+                      .field = FIELD(dayEnv.f_day), .page = Ws::M_PcDay, .block = 0, .tag = Env::Day},
                      {.name = "ISE_P_PPF_PcDay", .entry = "day.PPF",
-                      .field = FIELD(dayEnv.PPF), .page = Ws::M_PcDay, .block = 0, .tag = 17},
+                      .field = FIELD(dayEnv.PPF), .page = Ws::M_PcDay, .block = 0, .tag = Env::Day},
                      {.name = "ISE_P_Tday_PcDay", .entry = "day.T",
-                      .field = FIELD(dayEnv.T), .page = Ws::M_PcDay, .block = 0, .tag = 17},
+                      .field = FIELD(dayEnv.T), .page = Ws::M_PcDay, .block = 0, .tag = Env::Day},
                      {.name = "ISE_P_Tnight_PcDay", .entry = "day.Tnight",
-                      .field = FIELD(dayEnv.Tnight), .page = Ws::M_PcDay, .block = 0, .tag = 17},
+                      .field = FIELD(dayEnv.Tnight), .page = Ws::M_PcDay, .block = 0, .tag = Env::Day},
                      {.name = "ISE_P_C_PcDay", .entry = "day.C",
-                      .field = FIELD(dayEnv.C), .page = Ws::M_PcDay, .block = 0, .tag = 17},
+                      .field = FIELD(dayEnv.C), .page = Ws::M_PcDay, .block = 0, .tag = Env::Day},
                      {.name = "SSE_P_LAI_PcDay", .entry = "day.LAI",
-                      .field = FIELD(dayLAI), .page = Ws::M_PcDay, .block = 0, .tag = 117},
+                      .field = FIELD(dayLAI), .page = Ws::M_PcDay, .block = 0, .tag = Env::DayLAI},
                  },
                  .store = [](TPcDay& pc, const TPhysSetVals& v) {
                      pc.SetEnv(v.dayEnv);

@@ -2,11 +2,12 @@
 // The photosynthesis pages as tables. Each row names a spin edit (without
 // its set suffix "_1" / "_2"), the catalogue entry it edits (whose caption,
 // unit, display scale, range and step it shows), the model field it
-// carries, the page it sits on, the environment tag that an edit of it synchronises, the
+// carries, the page it sits on, the environment that an edit of it changes, the
 // handler that leaving or stepping it runs and what else its control does.
 // The page builder and the transfers in both directions read these tables;
 // the range audit of the tests walks every row.
 
+#include "model/CXenvironment.h"
 #include "model/CXphys.h"
 
 #include <vector>
@@ -53,7 +54,7 @@ struct TPhysRow {
     float& (*field)(TPhysSetVals&);
     int page;  // page code (TPhysWorkspace::P_..., M_...)
     int block; // column block of the page, from the left
-    int tag;   // SyncPhysEnv tag of an edit (0: parameter page)
+    TPhysEnvironment tag; // the environment an edit of it changes (None: a parameter)
     TPhysHandler handler = TPhysHandler::Edit;
     int typedLength = 0;               // most characters the user may type (0: no limit)
     bool fCmxRangeFollows = false;     // the range of fC_mx follows the value shown

@@ -3,6 +3,7 @@
 // environment that each set shares across the model pages, and the handlers
 // of the spin edits, the species switch and the protein page.
 #include "phys/PhysWorkspace.h"
+#include "model/CXenvironment.h"
 
 #include "workspace/FormSetGuard.h"
 #include "controls/KVTranVal.h"
@@ -139,7 +140,7 @@ void TPhysWorkspace::BuildParamControls()
 {
     auto made = [this](const TPhysRow& r, TSpinEditBase* s, int set) {
         Reg(s, QString::fromLatin1(r.name) + SetSuffix(set));
-        ConnectSpin(s, r.tag, r.handler);
+        ConnectSpin(s, int(r.tag), r.handler);
         if (r.typedLength > 0)
             new TTypedLength(s, r.typedLength);
     };
@@ -292,7 +293,7 @@ void TPhysWorkspace::BuildEnvControls()
 {
     auto made = [this](const TPhysRow& r, TSpinEditBase* s, int set) {
         Reg(s, QString::fromLatin1(r.name) + SetSuffix(set));
-        ConnectSpin(s, r.tag, r.handler);
+        ConnectSpin(s, int(r.tag), r.handler);
     };
     for (int code : {int(M_LI), int(M_Leaf), int(M_Pmx), int(M_PE), int(M_PcInst), int(M_PcDay)}) {
         QWidget* page = ModelPage(code);
@@ -304,7 +305,7 @@ void TPhysWorkspace::BuildEnvControls()
             lmx->SetMaxValue(50);
             DescribeSpin(lmx, QStringLiteral("Maximum LAI for graphs"), {});
             lmx->SetDefaultValue(TCXoptions().GetMaxLAI());
-            ConnectSpin(lmx, 11, TPhysHandler::Edit);
+            ConnectSpin(lmx, int(TPhysEnvironment::Light), TPhysHandler::Edit);
             g.AddRow(QStringLiteral("Maximum LAI for graphs:"), lmx, nullptr, {});
         }
         if (code == M_PE) {
@@ -408,7 +409,8 @@ void TPhysWorkspace::Swop_all_phys(bool vals2Controls)
 
 void TPhysWorkspace::SyncPhysEnv(int tag)
 {
-    if (tag == 116 || tag == 117) {
+    const auto edited = TPhysEnvironment(tag);
+    if (edited == TPhysEnvironment::CanopyLAI || edited == TPhysEnvironment::DayLAI) {
         TFormSetGuard quiet(Host().FormSetFlag(), false);
         Swop_pcinst_model(false);
         Swop_pcday_model(false);
@@ -416,13 +418,13 @@ void TPhysWorkspace::SyncPhysEnv(int tag)
         const TPhysRow* from = nullptr;
         for (const TPhysPageTable& t : PhysPageTables())
             for (const TPhysRow& r : t.rows)
-                if (r.tag == tag)
+                if (r.tag == edited)
                     from = &r;
         for (int set = 1; set <= 2; ++set) {
             auto* s = static_cast<TSSpinEdit*>(Spin(from->name, set));
-            Host().PcDay(set).SetLAI(s->CheckValue(s->Value()));
+            ShareLeafAreaIndex(Host().PcDay(set), s->CheckValue(s->Value()));
         }
-        if (tag == 116)
+        if (edited == TPhysEnvironment::CanopyLAI)
             Swop_pcday_model(true);
         else
             Swop_pcinst_model(true);
@@ -430,42 +432,17 @@ void TPhysWorkspace::SyncPhysEnv(int tag)
         return;
     }
 
-    switch (tag) {
-    case 11: Swop_irrad(false); break;
-    case 12: Swop_lp_model(false); break;
-    case 14: Swop_pmx_model(false); break;
-    case 15: Swop_al_model(false); break;
-    case 16: Swop_pcinst_model(false); break;
-    case 17: Swop_pcday_model(false); break;
+    switch (edited) {
+    case TPhysEnvironment::Light: Swop_irrad(false); break;
+    case TPhysEnvironment::Leaf: Swop_lp_model(false); break;
+    case TPhysEnvironment::LeafPmx: Swop_pmx_model(false); break;
+    case TPhysEnvironment::LeafPE: Swop_al_model(false); break;
+    case TPhysEnvironment::Canopy: Swop_pcinst_model(false); break;
+    case TPhysEnvironment::Day: Swop_pcday_model(false); break;
     default: return;
     }
-    for (int set = 1; set <= 2; ++set) {
-        TPcDay& pc = Host().PcDay(set);
-        TPcInst& inst = pc.PcInst;
-        TPhys_env e;
-        switch (tag) {
-        case 11: e = inst.LI.GetEnv(); break;
-        case 16: e = inst.GetEnv(); break;
-        case 17: e = pc.GetEnv(); break;
-        default: e = inst.Pleaf.GetEnv(); break;
-        }
-        const TPhys_env day = pc.GetEnv();
-        e.fs = inst.LI.GetEnv().fs;
-        if (tag != 17) {
-            e.Tnight = day.Tnight;
-            e.f_day = day.f_day;
-        }
-        if (tag == 11) {
-            e.T = day.T;
-            e.C = day.C;
-        }
-        if (tag == 14 || tag == 15)
-            e.PPF = day.PPF;
-        inst.LI.SetEnv(e);
-        inst.Pleaf.SetEnv(e);
-        inst.SetEnv(e);
-        pc.SetEnv(e);
-    }
+    for (int set = 1; set <= 2; ++set)
+        ShareEnvironment(Host().PcDay(set), edited);
     TFormSetGuard quiet(Host().FormSetFlag(), false);
     for (TPhysSwop s : {TPhysSwop::Irrad, TPhysSwop::LpModel, TPhysSwop::PmxModel, TPhysSwop::AlModel,
                         TPhysSwop::PcInstModel, TPhysSwop::PcDayModel})
