@@ -4,16 +4,17 @@
 // variable. The two differ in their sweeps, their units and, on the daily
 // page, in each set's choice of the daylight, the dark or the whole day.
 //
-// Every sweep runs on copies of the sets, so the inputs keep their
+// The curves are the pages' evaluation (PageEvaluation.h) sampled on each
+// set's grid; it runs on copies of the sets, so the inputs keep their
 // environment and their stored results.
 #include "figures/EnergyFigureParts.h"
 
 #include "model/CXenergy.h"
 #include "settings/CXoptions.h"
 #include "figures/FigureCurves.h"
+#include "figures/PageEvaluation.h"
 #include "settings/NumberText.h"
 
-#include <functional>
 #include <vector>
 
 namespace cx {
@@ -53,120 +54,44 @@ QString DailyXLegend(int sweep, const QList<int>& sets, const QList<int>& parts,
     return QStringLiteral("Air temperature (") + texts.join(QStringLiteral(", ")) + QStringLiteral("), \u00b0C");
 }
 
-std::vector<TCX_Energy> Copies(const TFigureInputs& in, const QList<int>& sets)
-{
-    std::vector<TCX_Energy> e;
-    for (int set : sets)
-        e.push_back(EnergyInput(in, set));
-    return e;
-}
-
-using TInstPoint = std::function<void(int, int, float, const TCX_E_vars_s&, const TCX_E_env_s&)>;
-using TDailyPoint = std::function<void(int, int, float, const TCX_E_vars_d&, const TCX_E_env_d&)>;
-
-// Sweeps each plotted set's instantaneous environment over n + 1 points;
-// point(k, i, x, vars, env) receives the k-th plotted set's results.
-void SweepInst(const TFigureInputs& in, const QList<int>& sets, int sw, int n, const TInstPoint& point)
+// The grid of a plotted set's sweep over n + 1 points, in the model's units
+// (fractions of humidity and cloud cover, J / m2.d of daily radiation, the
+// day temperature of the daily transpiration sweep). On the daily
+// temperature and energy plots (byPart) the air-temperature sweep runs over
+// the set's part of the day; the vapour pressure runs up to saturation.
+std::vector<TPagePoint> Grid(const TFigureInputs& in, int set, bool daily, int sw, int part, bool byPart, int n)
 {
     const TCXoptions& o = FigureOptions(in);
-    std::vector<TCX_Energy> sweep = Copies(in, sets);
-    for (int i = 0; i <= n; ++i) {
-        for (int k = 0; k < int(sets.size()); ++k) {
-            TCX_Energy& e = sweep[std::size_t(k)];
-            TCX_E_env_s env = e.GetEnv_s();
-            const bool pr = e.GetPrescribe_RH();
-            float x = 0;
-            switch (sw) {
-            case Js: env.JS = float(double(1000 * i) / n); x = env.JS; break;
-            case Ta: env.Ta = float(40.0 * i / n); x = env.Ta; break;
-            case Wind: env.u = float(double(o.Getu_mn()) + (double(o.Getu_mx()) - double(o.Getu_mn())) * i / n); x = env.u; break;
-            case Rh:
-                e.SetPrescribe_RH(true);
-                env.RH = float(double(i) / n);
-                x = float(100.0 * double(env.RH));
-                break;
-            case Vp: {
-                e.SetPrescribe_RH(false);
-                const double s = e.GetEnv_s().ev_sat;
-                env.ev_a = float(0.1 + (s - 0.1) * i / n);
-                x = env.ev_a;
-                break;
-            }
-            case Cloud: env.c_cover = float(double(i) / n); x = float(100.0 * double(env.c_cover)); break;
-            }
-            e.SetEnv_s(env);
-            const TCX_E_vars_s v = e.GetVars_s();
-            point(k, i, x, v, e.GetEnv_s());
-            e.SetPrescribe_RH(pr);
-        }
-    }
-}
-
-// Sweeps each plotted set's daily environment over n + 1 points. On the
-// temperature and energy plots (byPart) the air-temperature sweep follows
-// the set's part of the day and keeps its day-night difference.
-void SweepDaily(const TFigureInputs& in, const QList<int>& sets, const QList<int>& parts, int sw, int n, bool byPart,
-                const TDailyPoint& point)
-{
-    const TCXoptions& o = FigureOptions(in);
-    std::vector<TCX_Energy> sweep = Copies(in, sets);
-    std::vector<double> dT, rc, rlow;
-    for (TCX_Energy& e : sweep) {
-        const TCX_E_env_d d = e.GetEnv_d();
-        dT.push_back(double(d.Tday) - double(d.Tnight));
-        // Also stores the day fraction that the daily balance needs.
-        rc.push_back(e.fn_RS_clear());
+    TCX_Energy e = EnergyInput(in, set);
+    double rc = 0, rlow = 0;
+    if (daily && sw == Js) {
+        rc = e.fn_RS_clear();
         // The radiation at which the cloudiness factor of the longwave loss is zero.
-        rlow.push_back(double(float(rc.back() * 0.35 / 1.35)));
+        rlow = double(float(rc * 0.35 / 1.35));
     }
+    const double evSat = !daily ? double(e.GetEnv_s().ev_sat)
+                         : part == Night && byPart ? double(e.GetEnv_d().ev_sat_night)
+                                                   : double(e.GetEnv_d().ev_sat_day);
+    std::vector<TPagePoint> points(std::size_t(n) + 1);
     for (int i = 0; i <= n; ++i) {
-        for (int k = 0; k < int(sets.size()); ++k) {
-            const std::size_t ks = std::size_t(k);
-            TCX_Energy& e = sweep[ks];
-            TCX_E_env_d env = e.GetEnv_d();
-            const bool pr = e.GetPrescribe_RH();
-            const int part = byPart ? parts[k] : Day;
-            float x = float(100.0 * i / n);
-            switch (sw) {
-            case Js:
-                env.RS = float(rlow[ks] + (rc[ks] - rlow[ks]) * i / n);
-                x = float(double(env.RS) * 1e-6);
-                break;
-            case Ta:
-                if (!byPart) {
-                    env.Tday = float(5.0 + double(35 * i) / n);
-                    env.Tnight = float(double(env.Tday) - 10.0);
-                    x = float((double(env.Tday) + double(env.Tnight)) * 0.5);
-                } else {
-                    const double v = double(30 * i) / n;
-                    const double h = dT[ks] / 2;
-                    env.Tday = float(part != Day ? v + h : v);
-                    env.Tnight = float(part == Night ? v : v - h);
-                    x = float(v);
-                }
-                break;
-            case Wind: env.u = float(double(o.Getu_mn()) + (double(o.Getu_mx()) - double(o.Getu_mn())) * i / n); x = env.u; break;
-            case Rh:
-                e.SetPrescribe_RH(true);
-                env.RH_day = float(double(i) / n);
-                x = float(100.0 * double(env.RH_day));
-                break;
-            case Vp: {
-                e.SetPrescribe_RH(false);
-                const TCX_E_env_d cur = e.GetEnv_d();
-                const double s = part == Night ? cur.ev_sat_night : cur.ev_sat_day;
-                env.ev_a = float(0.1 + (s - 0.1) * i / n);
-                x = env.ev_a;
-                break;
-            }
-            case Cloud: break; // not offered on the daily page
-            }
-            e.SetEnv_d(env);
-            const TCX_E_vars_d v = e.GetVars_d();
-            point(k, i, x, v, e.GetEnv_d());
-            e.SetPrescribe_RH(pr);
+        double v = daily ? 100.0 * i / n : 0;
+        switch (sw) {
+        case Js: v = daily ? rlow + (rc - rlow) * i / n : double(1000 * i) / n; break;
+        case Ta:
+            v = !daily ? 40.0 * i / n : byPart ? double(30 * i) / n : 5.0 + double(35 * i) / n;
+            break;
+        case Wind: v = double(o.Getu_mn()) + (double(o.Getu_mx()) - double(o.Getu_mn())) * i / n; break;
+        case Rh: v = double(i) / n; break;
+        case Vp: v = 0.1 + (evSat - 0.1) * i / n; break;
+        case Cloud:
+            if (!daily)
+                v = double(i) / n;
+            break;
         }
+        points[std::size_t(i)].x = v;
+        points[std::size_t(i)].modelX = v;
     }
+    return points;
 }
 
 // Transpiration and canopy temperature of each plotted set at its
@@ -234,13 +159,21 @@ TFigure EnergyBalanceFigure(const TFigureInputs& in, const TPageState& st, bool 
                 : plot == Transpiration ? QString::fromUtf8(kDailyXLegend[sw])
                                         : DailyXLegend(sw, sets, parts, in.setNames);
     TFigureCurves c(f, o);
-    // Both sweeps hand out (k, i, x, y...) through one of these.
-    auto run = [&](int n, const std::function<void(int, int, float, const TCX_E_vars_s&, const TCX_E_env_s&)>& inst,
-                   const std::function<void(int, int, float, const TCX_E_vars_d&, const TCX_E_env_d&)>& day) {
-        if (daily)
-            SweepDaily(in, sets, parts, sw, n, plot != Transpiration, day);
-        else
-            SweepInst(in, sets, sw, n, inst);
+    // The k-th plotted set's variables over its sweep of n + 1 points into
+    // its curves from curve number first on; a daily set's temperature and
+    // fluxes are those of its part of the day.
+    auto sweep = [&](int k, int n, const QStringList& variables, int first) {
+        const TPageValues v = EvaluatePage(in, st, sets[k], variables,
+                                           Grid(in, sets[k], daily, sw, parts[k], plot != Transpiration, n));
+        for (int j = 0; j < int(variables.size()); ++j) {
+            TFigureCurve& curve = c.Curve(first + j);
+            curve.x = v.x;
+            curve.y = v.y[std::size_t(j)];
+        }
+    };
+    const auto ofPart = [&](const char* name, int k) {
+        static const char* const suffix[] = {"-day", "-night", "-total"};
+        return QString::fromLatin1(name) + (daily ? QString::fromLatin1(suffix[parts[k]]) : QString());
     };
 
     if (plot == Transpiration) {
@@ -254,16 +187,8 @@ TFigure EnergyBalanceFigure(const TFigureInputs& in, const TPageState& st, bool 
         f.noPts = ok && points > 0 ? points : 50;
         for (int k = 0; k < int(sets.size()); ++k)
             c.Add(3, {}, k == 0, sets[k]);
-        run(f.noPts,
-            [&](int k, int i, float x, const TCX_E_vars_s& v, const TCX_E_env_s&) {
-                c.Curve(k + 1).x[std::size_t(i)] = x;
-                c.Curve(k + 1).y[std::size_t(i)] = float(double(v.E) * (mass ? 18000.0 : 1000.0));
-            },
-            [&](int k, int i, float x, const TCX_E_vars_d& v, const TCX_E_env_d&) {
-                c.Curve(k + 1).x[std::size_t(i)] = x;
-                // 18 g per mole of water: kg / m2.d, numerically mm / d.
-                c.Curve(k + 1).y[std::size_t(i)] = moles ? v.E : float(0.018 * double(v.E));
-            });
+        for (int k = 0; k < int(sets.size()); ++k)
+            sweep(k, f.noPts, {QStringLiteral("transpiration")}, k + 1);
         c.Finish(false);
     } else if (plot == Temperature) {
         f.title = (diff ? QStringLiteral("Canopy minus air temperature ") : QStringLiteral("Canopy temperature ")) + vs;
@@ -272,18 +197,8 @@ TFigure EnergyBalanceFigure(const TFigureInputs& in, const TPageState& st, bool 
         f.noPts = 200;
         for (int k = 0; k < int(sets.size()); ++k)
             c.Add(2, {}, k == 0, sets[k]);
-        run(200,
-            [&](int k, int i, float x, const TCX_E_vars_s& v, const TCX_E_env_s& env) {
-                c.Curve(k + 1).x[std::size_t(i)] = x;
-                c.Curve(k + 1).y[std::size_t(i)] = diff ? float(double(v.Tc) - double(env.Ta)) : v.Tc;
-            },
-            [&](int k, int i, float x, const TCX_E_vars_d& v, const TCX_E_env_d& env) {
-                const bool day = parts[k] == Day;
-                const float tc = day ? v.Tc_day : v.Tc_night;
-                const float ta = day ? env.Tday : env.Tnight;
-                c.Curve(k + 1).x[std::size_t(i)] = x;
-                c.Curve(k + 1).y[std::size_t(i)] = diff ? float(double(tc) - double(ta)) : tc;
-            });
+        for (int k = 0; k < int(sets.size()); ++k)
+            sweep(k, 200, {ofPart("temperature", k)}, k + 1);
         c.Finish(false);
     } else {
         f.title = QStringLiteral("Energy balance ") + vs;
@@ -306,28 +221,12 @@ TFigure EnergyBalanceFigure(const TFigureInputs& in, const TPageState& st, bool 
             showKey = false;
         }
         const int m = int(ticked.size());
-        run(200,
-            [&](int k, int i, float x, const TCX_E_vars_s& v, const TCX_E_env_s&) {
-                const float flux[] = {v.Jn, v.SHloss, v.LHloss, v.JSa, v.JLa, v.JLe, v.JLn};
-                int cn = k * m + 1;
-                for (int j : ticked) {
-                    c.Curve(cn).x[std::size_t(i)] = x;
-                    c.Curve(cn).y[std::size_t(i)] = flux[j];
-                    ++cn;
-                }
-            },
-            [&](int k, int i, float x, const TCX_E_vars_d& v, const TCX_E_env_d&) {
-                const float day[] = {v.Rn_day, v.SHloss_day, v.LHloss, v.RSa, v.RLa_day, v.RLe_day, v.RLn_day};
-                const float night[] = {v.Rn_night, v.SHloss_night, 0, 0, v.RLa_night, v.RLe_night, v.RLn_night};
-                const float total[] = {v.Rn, v.SHloss, v.LHloss, v.RSa, v.RLa, v.RLe, v.RLn};
-                const float* flux = parts[k] == Night ? night : parts[k] == WholeDay ? total : day;
-                int cn = k * m + 1;
-                for (int j : ticked) {
-                    c.Curve(cn).x[std::size_t(i)] = x;
-                    c.Curve(cn).y[std::size_t(i)] = float(double(flux[j]) * 1e-6);
-                    ++cn;
-                }
-            });
+        for (int k = 0; k < int(sets.size()); ++k) {
+            QStringList names;
+            for (int j : ticked)
+                names << ofPart(fluxes[std::size_t(j)].option, k);
+            sweep(k, 200, names, k * m + 1);
+        }
         c.Finish(showKey);
     }
     f.headline = Headline(in, sets, daily);

@@ -2,11 +2,13 @@
 // carbon balance with its derived variables, and the leaf protein profile.
 // Sweeps run on copies of each set's model objects, so the leaf protein that
 // the canopy sum sets layer by layer, and the swept driver, never reach the
-// objects the figure is computed from.
+// objects the figure is computed from; the canopy and daily carbon curves are
+// their pages' evaluation (PageEvaluation.h) sampled on the sweep's grid.
 #include "model/CXnumeric.h"
 #include "settings/CXoptions.h"
 #include "model/CXphys.h"
 #include "settings/NumberText.h"
+#include "figures/PageEvaluation.h"
 #include "figures/PhysFigureKit.h"
 #include "figures/PhysFigures.h"
 
@@ -40,23 +42,10 @@ TFigure CanopyFigure(const TFigureInputs& in, const TPageState& st)
     for (int s = 0; s < sets.size(); ++s)
         curves.Add(int(sweep) + 1, QString(), s == 0, sets[s]);
     for (int s = 0; s < sets.size(); ++s) {
-        TPcInst inst = PhysOf(in, sets[s]).PcInst;
+        const TPageValues v = EvaluatePage(in, st, sets[s], {QStringLiteral("gross")}, SweepPoints(lo[sweep], hi[sweep]));
         TFigureCurve& c = curves.Curve(s + 1);
-        for (int i = 0; i <= 50; ++i) {
-            const float v = SweepValue(lo[sweep], hi[sweep], i);
-            float x = v;
-            if (sweep == LAI) {
-                // The canopy keeps its LAI in whole layers: x is the LAI it took.
-                inst.SetLAI(v);
-                x = inst.GetLAI();
-            } else {
-                TPhys_env e = inst.GetEnv();
-                (sweep == PPF ? e.PPF : sweep == T ? e.T : e.C) = v;
-                inst.SetEnv(e);
-            }
-            c.x[i] = x;
-            c.y[i] = inst.Get_Pg_canopy();
-        }
+        c.x = v.x;
+        c.y = v.y[0];
     }
     curves.Finish(false);
     return f;
@@ -75,27 +64,24 @@ struct TDayVar {
     const char* option;
     const char* key;
     int colour;
-    float TPcDay_Vars::*field;
     const char* legend;
-    double scale;
     unsigned replaceFor; // sweeps (bits) whose non-positive points take the next point
     float yRangeMn;
 };
 
 const TDayVar kCarbonVars[] = {
-    {"dw", "dW/dt", 1, &TPcDay_Vars::dW, "Shoot growth rate, mol / m2.d", 1e-6, 0, 0},
-    {"pnet", "Pnet", 2, &TPcDay_Vars::Pn_day, "Net photosynthesis, mol / m2.d", 1e-6, 0, 0},
-    {"pgross", "Pgross", 3, &TPcDay_Vars::Pg_day, "Gross photosynthesis, mol / m2.d", 1e-6, 0, 0},
-    {"rday", "Rday", 4, &TPcDay_Vars::Rd, "Respiration, mol / m2.d", 1e-6, 0, 0},
-    {"rg", "Rg,day", 5, &TPcDay_Vars::Rg, "Growth respiration, mol / m2.d", 1e-6, 0, 0},
-    {"rm", "Rm,day", 6, &TPcDay_Vars::Rm, "Maintenance respiration, mol / m2.d", 1e-6, 0, 0},
+    {"dw", "dW/dt", 1, "Shoot growth rate, mol / m2.d", 0, 0},
+    {"pnet", "Pnet", 2, "Net photosynthesis, mol / m2.d", 0, 0},
+    {"pgross", "Pgross", 3, "Gross photosynthesis, mol / m2.d", 0, 0},
+    {"rday", "Rday", 4, "Respiration, mol / m2.d", 0, 0},
+    {"rg", "Rg,day", 5, "Growth respiration, mol / m2.d", 0, 0},
+    {"rm", "Rm,day", 6, "Maintenance respiration, mol / m2.d", 0, 0},
 };
 const TDayVar kDerivedVars[] = {
-    {"cue", "", 1, &TPcDay_Vars::CUE, "Carbon use efficiency, %", 100, (1u << DC) | (1u << DLAI), 0},
-    {"cqy", "", 2, &TPcDay_Vars::CQY, "Canopy quantum yield, mmol CO2 / mol absorbed photons", 1000,
-     (1u << DPPF) | (1u << DLAI), 0},
-    {"m", "", 3, &TPcDay_Vars::m_coeff, "Maintenance coefficient, % / d", 100, 1u << DLAI, 0},
-    {"y", "", 4, &TPcDay_Vars::Y, "Growth efficiency, %", 100, 0, 100},
+    {"cue", "", 1, "Carbon use efficiency, %", (1u << DC) | (1u << DLAI), 0},
+    {"cqy", "", 2, "Canopy quantum yield, mmol CO2 / mol absorbed photons", (1u << DPPF) | (1u << DLAI), 0},
+    {"m", "", 3, "Maintenance coefficient, % / d", 1u << DLAI, 0},
+    {"y", "", 4, "Growth efficiency, %", 0, 100},
 };
 
 TFigure DailyCarbonFigure(const TFigureInputs& in, const TPageState& st)
@@ -131,73 +117,41 @@ TFigure DailyCarbonFigure(const TFigureInputs& in, const TPageState& st)
         for (const TDayVar* v : shown)
             curves.Add(v->colour, QString::fromLatin1(v->key), s == 0, sets[s]);
 
-    // Each set sweeps its own range: the temperature sweep ends at the
-    // set's own limit, and each curve takes its own set's x values.
-    struct Work {
-        TPcDay day;
-        double lo, hi;
-    };
-    QList<Work> work;
-    for (int set : sets) {
-        Work w{PhysOf(in, set), 0, 2000};
-        if (sweep == DT)
-            w.hi = MinS(40, w.day.PcInst.Pleaf.Get_Tmx_Pmx(w.day.GetEnv().C));
-        else if (sweep == DC)
-            w.lo = 100;
-        else if (sweep == DLAI)
-            w.hi = 10;
-        else if (sweep == DFp)
-            w.hi = 0.4;
-        work << w;
-    }
+    QStringList names;
+    for (const TDayVar* v : shown)
+        names << QString::fromLatin1(v->option);
     const int m = int(shown.size());
-    // From the upper end down, so that a point can repeat its right-hand
-    // neighbour.
-    for (int i = 50; i >= 0; --i) {
-        for (int s = 0; s < work.size(); ++s) {
-            TPcDay& d = work[s].day;
-            const float v = SweepValue(work[s].lo, work[s].hi, i);
-            float x = v;
-            switch (sweep) {
-            case DLAI:
-                d.SetLAI(v);
-                x = d.GetLAI();
-                break;
-            case DFp: {
-                TPcInst_Params p = d.PcInst.GetParams();
-                p.fp_0 = v;
-                d.PcInst.SetParams(p);
-                x = float(double(v) * 100.0);
-                break;
-            }
-            default: {
-                TPhys_env e = d.GetEnv();
-                if (sweep == DPPF)
-                    e.PPF = v;
-                else if (sweep == DC)
-                    e.C = v;
-                else {
-                    e.T = v;
-                    e.Tnight = v;
-                    x = float((double(e.T) + double(e.Tnight)) / 2.0);
-                }
-                d.SetEnv(e);
-            }
-            }
-            const TPcDay_Vars r = d.GetVars();
-            for (int j = 0; j < m; ++j) {
-                const TDayVar& var = *shown[j];
-                TFigureCurve& c = curves.Curve(s * m + j + 1);
-                float y = float(double(r.*var.field) * var.scale);
-                float xi = x;
+    for (int s = 0; s < sets.size(); ++s) {
+        // Each set sweeps its own range: the temperature sweep ends at the
+        // set's own limit, and each curve takes its own set's x values.
+        const TPcDay& day = PhysOf(in, sets[s]);
+        double lo = 0, hi = 2000;
+        if (sweep == DT)
+            hi = MinS(40, day.PcInst.Pleaf.Get_Tmx_Pmx(day.GetEnv().C));
+        else if (sweep == DC)
+            lo = 100;
+        else if (sweep == DLAI)
+            hi = 10;
+        else if (sweep == DFp)
+            hi = 0.4;
+        const TPageValues v = EvaluatePage(in, st, sets[s], names, SweepPoints(lo, hi));
+        // From the upper end down, so that a point can repeat its right-hand
+        // neighbour.
+        for (int j = 0; j < m; ++j) {
+            const TDayVar& var = *shown[j];
+            TFigureCurve& c = curves.Curve(s * m + j + 1);
+            for (int i = 50; i >= 0; --i) {
+                const std::size_t k = std::size_t(i);
+                float y = v.y[std::size_t(j)][k];
+                float xi = v.x[k];
                 // A point where the quantity is undefined (0 or less) repeats
                 // its right-hand neighbour; the last point keeps its own value.
                 if (!carbon && y <= 0 && (var.replaceFor & (1u << sweep)) && i < 50) {
-                    xi = c.x[std::size_t(i) + 1];
-                    y = c.y[std::size_t(i) + 1];
+                    xi = c.x[k + 1];
+                    y = c.y[k + 1];
                 }
-                c.x[i] = xi;
-                c.y[i] = y;
+                c.x[k] = xi;
+                c.y[k] = y;
             }
         }
     }

@@ -1,9 +1,11 @@
 // The light-interception and leaf response figures. Each sweeps a copy of a
 // set's light-interception object or leaf, 51 points from the sweep's lower
-// to its upper end; the curves of the first plotted set come first.
+// to its upper end; the curves of the first plotted set come first. The leaf
+// fluxes are the leaf page's evaluation (PageEvaluation.h) sampled there.
 #include "model/CXnumeric.h"
 #include "settings/CXoptions.h"
 #include "model/CXphys.h"
+#include "figures/PageEvaluation.h"
 #include "figures/PhysFigureKit.h"
 #include "figures/PhysFigures.h"
 
@@ -141,8 +143,11 @@ TFigure LeafFigure(const TFigureInputs& in, const TPageState& st)
             curves.Add(vars[j].colour, QString::fromLatin1(vars[j].key), s == 0, sets[s]);
     }
 
+    QStringList names;
+    for (int j : shown)
+        names << QString::fromLatin1(vars[j].option);
     for (int s = 0; s < sets.size(); ++s) {
-        TPleaf leaf = PhysOf(in, sets[s]).PcInst.Pleaf;
+        const TPleaf& leaf = PhysOf(in, sets[s]).PcInst.Pleaf;
         double lo = 0, hi = 2000;
         // The temperature sweep ends where the leaf's Pmx is highest (C3)
         // or at 40 degrees C, the CO2 sweep starts at 100 umol/mol, the
@@ -153,24 +158,11 @@ TFigure LeafFigure(const TFigureInputs& in, const TPageState& st)
             lo = 100;
         else if (sweep == Fp)
             hi = 0.4;
-        for (int i = 0; i <= 50; ++i) {
-            const float v = SweepValue(lo, hi, i);
-            float x = v;
-            if (sweep == Fp) {
-                leaf.Setfp(v);
-                x = float(double(v) * 100.0);
-            } else {
-                TPhys_env e = leaf.GetEnv();
-                (sweep == PPF ? e.PPF : sweep == T ? e.T : e.C) = v;
-                leaf.SetEnv(e);
-            }
-            int cn = firstCurve[s];
-            for (int j : shown) {
-                TFigureCurve& c = curves.Curve(cn);
-                c.x[i] = x;
-                c.y[i] = j == 0 ? leaf.Get_Pg_leaf() : j == 1 ? leaf.Get_Pn_leaf() : leaf.Get_Rd_leaf();
-                ++cn;
-            }
+        const TPageValues v = EvaluatePage(in, st, sets[s], names, SweepPoints(lo, hi));
+        for (int j = 0; j < int(names.size()); ++j) {
+            TFigureCurve& c = curves.Curve(firstCurve[s] + j);
+            c.x = v.x;
+            c.y = v.y[std::size_t(j)];
         }
     }
     curves.Finish(curves.KeyRule(int(sets.size())));

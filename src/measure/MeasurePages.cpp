@@ -1,6 +1,7 @@
 #include "measure/MeasurePages.h"
 
 #include "figures/EnergyFigures.h"
+#include "figures/PageEvaluation.h"
 #include "measure/MeasureFit.h"
 #include "model/CXcatalog.h"
 #include "model/CXenergy.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace cx {
@@ -86,15 +88,10 @@ QString PhysXLegend(const QString& x)
 struct TDayVar {
     const char* name;
     const char* caption;
-    float TPcDay_Vars::*field;
 };
 const TDayVar kDayVars[] = {
-    {"dw", "Shoot growth rate", &TPcDay_Vars::dW},
-    {"pnet", "Net photosynthesis", &TPcDay_Vars::Pn_day},
-    {"pgross", "Gross photosynthesis", &TPcDay_Vars::Pg_day},
-    {"rday", "Respiration", &TPcDay_Vars::Rd},
-    {"rg", "Growth respiration", &TPcDay_Vars::Rg},
-    {"rm", "Maintenance respiration", &TPcDay_Vars::Rm},
+    {"dw", "Shoot growth rate"},          {"pnet", "Net photosynthesis"}, {"pgross", "Gross photosynthesis"},
+    {"rday", "Respiration"},              {"rg", "Growth respiration"},   {"rm", "Maintenance respiration"},
 };
 
 QString StateX(const TPageState& st, const QString& fallback)
@@ -317,168 +314,8 @@ QList<TFitParameterInfo> FittableParameters(const TFigureInputs& inputs, const T
     return r;
 }
 
-namespace {
 
 // ------------------------------------------------------------ evaluation
-
-std::vector<double> EvalLeaf(const TPcDay& day, const QString& x, const QString& variable, const std::vector<double>& xs)
-{
-    const int var = variable == QLatin1String("gross") ? 0 : variable == QLatin1String("net") ? 1 : 2;
-    std::vector<double> y;
-    y.reserve(xs.size());
-    for (double xv : xs) {
-        // As the page's sweep: one driver of a copy of the set's leaf set
-        // to x, the others as the set has them.
-        TPleaf leaf = day.PcInst.Pleaf;
-        if (x == QLatin1String("protein")) {
-            leaf.Setfp(float(xv / 100.0));
-        } else {
-            TPhys_env e = leaf.GetEnv();
-            (x == QLatin1String("temperature") ? e.T : x == QLatin1String("co2") ? e.C : e.PPF) = float(xv);
-            leaf.SetEnv(e);
-        }
-        y.push_back(double(var == 0 ? leaf.Get_Pg_leaf() : var == 1 ? leaf.Get_Pn_leaf() : leaf.Get_Rd_leaf()));
-    }
-    return y;
-}
-
-std::vector<double> EvalCanopy(const TPcDay& day, const QString& x, const std::vector<double>& xs)
-{
-    std::vector<double> y;
-    y.reserve(xs.size());
-    for (double xv : xs) {
-        TPcInst inst = day.PcInst;
-        if (x == QLatin1String("lai")) {
-            inst.SetLAI(float(xv));
-        } else {
-            TPhys_env e = inst.GetEnv();
-            (x == QLatin1String("temperature") ? e.T : x == QLatin1String("co2") ? e.C : e.PPF) = float(xv);
-            inst.SetEnv(e);
-        }
-        y.push_back(double(inst.Get_Pg_canopy()));
-    }
-    return y;
-}
-
-std::vector<double> EvalDaily(const TPcDay& day, const QString& x, const QString& variable, const std::vector<double>& xs)
-{
-    const TDayVar* var = nullptr;
-    for (const TDayVar& v : kDayVars)
-        if (variable == QLatin1String(v.name))
-            var = &v;
-    if (!var)
-        throw std::invalid_argument("the daily carbon page has no variable " + variable.toStdString());
-    std::vector<double> y;
-    y.reserve(xs.size());
-    for (double xv : xs) {
-        TPcDay d = day;
-        const float v = float(xv);
-        if (x == QLatin1String("lai")) {
-            d.SetLAI(v);
-        } else if (x == QLatin1String("protein")) {
-            TPcInst_Params p = d.PcInst.GetParams();
-            p.fp_0 = float(xv / 100.0);
-            d.PcInst.SetParams(p);
-        } else {
-            TPhys_env e = d.GetEnv();
-            if (x == QLatin1String("temperature")) {
-                e.T = v;
-                e.Tnight = v;
-            } else if (x == QLatin1String("co2")) {
-                e.C = v;
-            } else {
-                e.PPF = v;
-            }
-            d.SetEnv(e);
-        }
-        const TPcDay_Vars r = d.GetVars();
-        y.push_back(double(float(double(r.*(var->field)) * 1e-6)));
-    }
-    return y;
-}
-
-std::vector<double> EvalEnergy(const TCX_Energy& energy, const TFigureInputs& in, const TPageState& st,
-                               const QString& variable, const std::vector<double>& xs)
-{
-    const TCXoptions& o = OptionsOf(in);
-    const bool daily = st.page == QLatin1String(kEnergyDailyPage);
-    const QString x = StateX(st, QStringLiteral("wind"));
-    const bool diff = st.On(QStringLiteral("diff"));
-    QString base;
-    int part = 0;
-    DailyPart(variable, base, part);
-    const bool transpiration = base == QLatin1String("transpiration");
-    if (!transpiration && base != QLatin1String("temperature"))
-        throw std::invalid_argument("the energy balance pages have no variable " + variable.toStdString());
-    std::vector<double> y;
-    y.reserve(xs.size());
-    for (double xv : xs) {
-        TCX_Energy e = energy;
-        if (!daily) {
-            TCX_E_env_s env = e.GetEnv_s();
-            if (x == QLatin1String("solar"))
-                env.JS = float(xv);
-            else if (x == QLatin1String("temperature"))
-                env.Ta = float(xv);
-            else if (x == QLatin1String("humidity")) {
-                e.SetPrescribe_RH(true);
-                env.RH = float(xv / 100.0);
-            } else if (x == QLatin1String("vapour")) {
-                e.SetPrescribe_RH(false);
-                env.ev_a = float(xv);
-            } else if (x == QLatin1String("cloud"))
-                env.c_cover = float(xv / 100.0);
-            else
-                env.u = float(xv);
-            e.SetEnv_s(env);
-            const TCX_E_vars_s v = e.GetVars_s();
-            if (transpiration)
-                y.push_back(double(float(double(v.E) * (o.GetEs_mass() ? 18000.0 : 1000.0))));
-            else
-                y.push_back(double(diff ? float(double(v.Tc) - double(e.GetEnv_s().Ta)) : v.Tc));
-            continue;
-        }
-        const TCX_E_env_d d0 = e.GetEnv_d();
-        // Also stores the day fraction that the daily balance needs.
-        e.fn_RS_clear();
-        TCX_E_env_d env = e.GetEnv_d();
-        if (x == QLatin1String("solar"))
-            env.RS = float(xv * 1e6);
-        else if (x == QLatin1String("temperature")) {
-            if (transpiration) {
-                // Day and night 10 degrees apart, x their mean.
-                env.Tday = float(xv + 5.0);
-                env.Tnight = float(double(env.Tday) - 10.0);
-            } else {
-                // x is the temperature of the part of the day; the set's
-                // day-night difference is kept.
-                const double h = (double(d0.Tday) - double(d0.Tnight)) / 2;
-                env.Tday = float(part != 0 ? xv + h : xv);
-                env.Tnight = float(part == 1 ? xv : xv - h);
-            }
-        } else if (x == QLatin1String("humidity")) {
-            e.SetPrescribe_RH(true);
-            env.RH_day = float(xv / 100.0);
-        } else if (x == QLatin1String("vapour")) {
-            e.SetPrescribe_RH(false);
-            env.ev_a = float(xv);
-        } else
-            env.u = float(xv);
-        e.SetEnv_d(env);
-        const TCX_E_vars_d v = e.GetVars_d();
-        if (transpiration) {
-            y.push_back(double(o.GetEd_moles() ? v.E : float(0.018 * double(v.E))));
-        } else {
-            const TCX_E_env_d de = e.GetEnv_d();
-            const float tc = part == 0 ? v.Tc_day : v.Tc_night;
-            const float ta = part == 0 ? de.Tday : de.Tnight;
-            y.push_back(double(diff ? float(double(tc) - double(ta)) : tc));
-        }
-    }
-    return y;
-}
-
-} // namespace
 
 std::vector<double> EvaluateWith(const TFigureInputs& inputs, const TPageState& st, int set, const QString& variable,
                                  const std::vector<double>& x, const QStringList& names,
@@ -488,23 +325,26 @@ std::vector<double> EvaluateWith(const TFigureInputs& inputs, const TPageState& 
     if (!m.supported || !m.Variable(variable))
         throw std::invalid_argument("the page " + st.page.toStdString() + " has no measurable variable "
                                     + variable.toStdString());
+    // The parameter values go into copies of the set's model objects, which
+    // the page then evaluates as it computes its curve.
+    TFigureInputs in = inputs;
+    std::optional<TCX_Energy> energy;
+    std::optional<TPcDay> day;
     if (IsEnergyBalance(st.page)) {
-        TCX_Energy e = EnergySet(inputs, set);
+        energy = EnergySet(inputs, set);
         for (qsizetype i = 0; i < names.size() && std::size_t(i) < values.size(); ++i)
-            if (!SetParameter(e, names[i], values[std::size_t(i)]))
+            if (!SetParameter(*energy, names[i], values[std::size_t(i)]))
                 throw std::invalid_argument("not an energy balance parameter: " + names[i].toStdString());
-        return EvalEnergy(e, inputs, st, variable, x);
+        in.energy[set - 1] = &*energy;
+    } else {
+        day = PhysSet(inputs, set);
+        for (qsizetype i = 0; i < names.size() && std::size_t(i) < values.size(); ++i)
+            if (!SetParameter(*day, names[i], values[std::size_t(i)]))
+                throw std::invalid_argument("not a photosynthesis parameter: " + names[i].toStdString());
+        in.phys[set - 1] = &*day;
     }
-    TPcDay d = PhysSet(inputs, set);
-    for (qsizetype i = 0; i < names.size() && std::size_t(i) < values.size(); ++i)
-        if (!SetParameter(d, names[i], values[std::size_t(i)]))
-            throw std::invalid_argument("not a photosynthesis parameter: " + names[i].toStdString());
-    const QString xs = StateX(st, QStringLiteral("ppf"));
-    if (st.page == QLatin1String("leaf"))
-        return EvalLeaf(d, xs, variable, x);
-    if (st.page == QLatin1String("canopy"))
-        return EvalCanopy(d, xs, x);
-    return EvalDaily(d, xs, variable, x);
+    const TPageValues v = EvaluatePage(in, st, set, {variable}, PagePoints(x));
+    return std::vector<double>(v.y[0].begin(), v.y[0].end());
 }
 
 std::vector<double> EvaluateAt(const TFigureInputs& inputs, const TPageState& state, int set, const QString& variable,

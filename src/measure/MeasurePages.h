@@ -94,8 +94,9 @@ bool SetParameter(TCX_Energy& energy, const QString& name, double value);
 // The current value of a parameter in a set of the inputs (NaN if missing).
 double ParameterValue(const TFigureInputs& inputs, int set, const QString& name);
 
-// The variable's model value at each x (in the page's x units), computed on
-// a copy of the set's model object as the page computes its curve. Throws
+// The variable's model value at each x (in the page's x units): the page's
+// own evaluation (figures/PageEvaluation.h), the one its curve samples, on a
+// copy of the set's model object. Throws
 // std::invalid_argument for a page or variable that cannot be measured and
 // passes on the model's faults (EMathError).
 std::vector<double> EvaluateAt(const TFigureInputs& inputs, const TPageState& state, int set,

@@ -1,5 +1,6 @@
 // The model evaluated at measured x values is the page's own curve at those
-// x, and every parameter offered for fitting moves the curve.
+// x (one evaluation serves both), and every parameter offered for fitting
+// moves the curve.
 #include "measure/MeasurePages.h"
 
 #include "measure/MeasureFit.h"
@@ -57,6 +58,18 @@ const PageCase kCases[] = {
     {"energy-daily", "sets=1 plot=transpiration x=solar", "transpiration"},
 };
 
+// Whether the page's x is its model's driver in another form: a percentage
+// of a fraction, MJ of J, the mean of a day and a night temperature, or on
+// the daily temperature plot a grid value the axis stores as a float.
+bool XConverts(const PageCase& c)
+{
+    const std::string st = c.state;
+    const auto has = [&](const char* s) { return st.find(s) != std::string::npos; };
+    if (has("x=protein") || has("x=humidity") || has("x=cloud"))
+        return true;
+    return std::string(c.page) == "energy-daily" && (has("x=solar") || has("x=temperature"));
+}
+
 TEST(MeasurePages, EvaluationAtTheCurvesOwnXGivesTheCurve)
 {
     Sets s;
@@ -74,10 +87,10 @@ TEST(MeasurePages, EvaluationAtTheCurvesOwnXGivesTheCurve)
         const std::vector<double> y = EvaluateAt(s.In(), st, 1, QString::fromLatin1(c.variable), x);
         ASSERT_EQ(y.size(), x.size());
         for (std::size_t i = 0; i < x.size(); ++i) {
-            // The sweeps that divide x to reach the model's driver (a
-            // percentage, a mean of two temperatures) may land one float
-            // step away from the curve's own driver value.
-            const double tol = 4e-6 * std::max(1.0, std::fabs(double(curve.y[i])));
+            // Where x is the model's own driver the measurement's value is
+            // the curve's; where the driver is computed back from x it may
+            // land one float step away from the curve's own grid value.
+            const double tol = XConverts(c) ? 4e-6 * std::max(1.0, std::fabs(double(curve.y[i]))) : 0.0;
             EXPECT_NEAR(y[i], double(curve.y[i]), tol) << "point " << i << " x " << x[i];
         }
     }
