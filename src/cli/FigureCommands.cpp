@@ -15,7 +15,7 @@
 #include "cli/FigureDrawing.h"
 #include "document/Companion.h"
 #include "graph/FigureGraph.h"
-#include "graph/FigureMeasured.h"
+#include "measure/FigureMeasured.h"
 #include "graph/GraphData.h"
 #include "graph/PictureLimits.h"
 #endif

@@ -150,7 +150,7 @@ bool Write(const std::string& path, T& s1, T& s2, std::ostream& out, std::ostrea
     // (the source's companion, read before anything is written); a new
     // simulation has none, and a companion beside the output described the
     // simulation being replaced.
-    const int model = std::is_same_v<T, cx::TPcDay> ? cx::kModelPhys : cx::kModelEnergy;
+    const cx::TModel model = std::is_same_v<T, cx::TPcDay> ? cx::TModel::Photosynthesis : cx::TModel::Energy;
     cx::TCompanion companion;
     cx::TLegacyCompanion legacy;
     if (!companionFrom.empty()) {

@@ -24,7 +24,7 @@ cx::TCompanionRead CompanionBeside(const std::string& simulationPath, cx::TLegac
     }
     if (model != cx::kModelPhys && model != cx::kModelEnergy)
         return {};
-    return cx::ReadCompanionFor(sim, model, legacy);
+    return cx::ReadCompanionFor(sim, cx::ModelFromNumber(model), legacy);
 }
 
 std::array<std::string, 2> SetNamesBeside(const std::string& simulationPath, std::ostream* warnings)

@@ -69,7 +69,7 @@ bool IsCompanionName(const QString& path)
     return QFileInfo(path).suffix().compare(QStringLiteral("cxm"), Qt::CaseInsensitive) == 0;
 }
 
-int MeasurementModel(const QString& page)
+TModel MeasurementModel(const QString& page)
 {
     // The photosynthesis model's graph pages (the figures' physpage
     // identifiers); every other page is the energy model's.
@@ -77,7 +77,7 @@ int MeasurementModel(const QString& page)
         QStringLiteral("light-interception"), QStringLiteral("leaf"),           QStringLiteral("leaf-co2-function"),
         QStringLiteral("leaf-pm"),            QStringLiteral("leaf-pe"),        QStringLiteral("canopy"),
         QStringLiteral("daily-carbon"),       QStringLiteral("protein-profile"), QStringLiteral("optimal-profile")};
-    return phys.contains(page) ? 1 : 2;
+    return phys.contains(page) ? TModel::Photosynthesis : TModel::Energy;
 }
 
 QString TCompanionRead::PathText() const
@@ -131,10 +131,11 @@ qint64 ModifiedNs(const QByteArray& path)
 // when its measurements do not tell: the simulation of that name saved last
 // before the companion was (a save writes the simulation, then its
 // companion; a simulation written later was saved without touching it).
-int NamesModel(const QByteArray& legacy, const QByteArray& sim, int model)
+TModel NamesModel(const QByteArray& legacy, const QByteArray& sim, TModel model)
 {
-    const int other = 3 - model;
-    const QByteArray otherSim = legacy.left(legacy.size() - 4) + '.' + NativePath(SimFileExtension(other));
+    const TModel other = OtherModel(model);
+    const QByteArray otherSim =
+        legacy.left(legacy.size() - 4) + '.' + NativePath(SimFileExtension(ModelNumber(other)));
     const qint64 own = ModifiedNs(sim), theirs = ModifiedNs(otherSim), written = ModifiedNs(legacy);
     if (theirs < 0)
         return model;
@@ -153,9 +154,8 @@ int NamesModel(const QByteArray& legacy, const QByteArray& sim, int model)
 
 } // namespace
 
-TLegacyCompanion ReadLegacyCompanion(const QByteArray& sim, int model)
+TLegacyCompanion ReadLegacyCompanion(const QByteArray& sim, TModel model)
 {
-    model = model == 2 ? 2 : 1;
     TLegacyCompanion l;
     l.path = LegacyCompanionPath(sim);
     if (l.path.isEmpty())
@@ -173,18 +173,20 @@ TLegacyCompanion ReadLegacyCompanion(const QByteArray& sim, int model)
         return l;
     }
     l.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    bool seen[3] = {false, false, false};
+    TPerModel<bool> seen;
     for (TMeasurementSeries& s : c.measurements) {
-        const int m = MeasurementModel(s.page);
+        const TModel m = MeasurementModel(s.page);
         seen[m] = true;
-        l.parts[std::size_t(m)].measurements.push_back(std::move(s));
+        l.parts[m].measurements.push_back(std::move(s));
     }
-    const int namesModel = seen[1] != seen[2] ? (seen[1] ? 1 : 2) : NamesModel(l.path, sim, model);
-    l.parts[std::size_t(namesModel)].setNames = c.setNames;
+    const bool phys = seen[TModel::Photosynthesis], energy = seen[TModel::Energy];
+    const TModel namesModel = phys != energy ? (phys ? TModel::Photosynthesis : TModel::Energy)
+                                             : NamesModel(l.path, sim, model);
+    l.parts[namesModel].setNames = c.setNames;
     return l;
 }
 
-TCompanionRead ReadCompanionFor(const QByteArray& sim, int model, TLegacyCompanion* legacy)
+TCompanionRead ReadCompanionFor(const QByteArray& sim, TModel model, TLegacyCompanion* legacy)
 {
     if (legacy)
         *legacy = {};
@@ -204,7 +206,7 @@ TCompanionRead ReadCompanionFor(const QByteArray& sim, int model, TLegacyCompani
         r.newer = l.error == NewerVersionText();
         return r;
     }
-    r.companion = l.parts[model == 2 ? 2 : 1];
+    r.companion = l.parts[model];
     r.found = !r.companion.Empty();
     if (legacy)
         *legacy = std::move(l);
@@ -252,10 +254,9 @@ bool WriteCompanion(const QByteArray& path, const TCompanion& companion, QString
     return WriteFileAtomically(path, CompanionToJson(companion), error);
 }
 
-bool WriteCompanionFor(const QByteArray& sim, int model, const TCompanion& companion, bool replaceUnreadable,
+bool WriteCompanionFor(const QByteArray& sim, TModel model, const TCompanion& companion, bool replaceUnreadable,
                        const TLegacyCompanion* remembered, QString* error, bool* kept)
 {
-    model = model == 2 ? 2 : 1;
     if (kept)
         *kept = false;
     const QByteArray own = CompanionPath(sim);
@@ -274,8 +275,8 @@ bool WriteCompanionFor(const QByteArray& sim, int model, const TCompanion& compa
         return true; // a damaged shared file cannot be split: it stays as it is
     const TLegacyCompanion& l =
         remembered && remembered->path == now.path && remembered->hash == now.hash ? *remembered : now;
-    const TCompanion& mine = l.parts[std::size_t(model)];
-    const TCompanion& theirs = l.parts[std::size_t(3 - model)];
+    const TCompanion& mine = l.parts[model];
+    const TCompanion& theirs = l.parts[OtherModel(model)];
     if (mine.Empty())
         return true;
     if (theirs.Empty()) {

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "model/CXmodelKind.h"
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -85,9 +87,8 @@ QByteArray LegacyCompanionPath(const QByteArray& nativeSimulationPath);
 // A name a simulation must not have: its companion would be written over it.
 bool IsCompanionName(const QString& path);
 
-// The model (1 photosynthesis, 2 energy) whose graph page a measurement
-// series belongs to.
-int MeasurementModel(const QString& page);
+// The model whose graph page a measurement series belongs to.
+TModel MeasurementModel(const QString& page);
 
 struct TCompanionRead {
     // False only for a companion that exists and cannot be used; error then
@@ -121,14 +122,14 @@ struct TLegacyCompanion {
     QString error;
     QByteArray path;
     QByteArray hash; // SHA-256 of the bytes split
-    std::array<TCompanion, 3> parts{}; // by model number
+    TPerModel<TCompanion> parts;
 };
-TLegacyCompanion ReadLegacyCompanion(const QByteArray& nativeSimulationPath, int model);
+TLegacyCompanion ReadLegacyCompanion(const QByteArray& nativeSimulationPath, TModel model);
 
 // The companion of the model's simulation at the path: its own file, or, when
 // there is none, the part of an earlier version's shared file that describes
 // this model (legacy then tells what was split, for the next write).
-TCompanionRead ReadCompanionFor(const QByteArray& nativeSimulationPath, int model,
+TCompanionRead ReadCompanionFor(const QByteArray& nativeSimulationPath, TModel model,
                                 TLegacyCompanion* legacy = nullptr);
 
 // Why the companion beside a simulation may not be replaced without the
@@ -155,7 +156,7 @@ bool WriteCompanion(const QByteArray& nativePath, const TCompanion& companion, Q
 // is what was split when the simulation was read (used while the shared file
 // is unchanged since). A companion that cannot be read is kept unless
 // replaceUnreadable (*kept then true). False with the reason on failure.
-bool WriteCompanionFor(const QByteArray& nativeSimulationPath, int model, const TCompanion& companion,
+bool WriteCompanionFor(const QByteArray& nativeSimulationPath, TModel model, const TCompanion& companion,
                        bool replaceUnreadable, const TLegacyCompanion* legacy, QString* error,
                        bool* kept = nullptr);
 

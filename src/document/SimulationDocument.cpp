@@ -77,7 +77,7 @@ TCX_Energy& TSimulationDocument::CX_Energy(int set)
 
 bool TSimulationDocument::IsUntitled(int model) const
 {
-    const QString& f = m_fileName.at(Index(model));
+    const QString& f = m_fileName[ModelFromNumber(model)];
     return f == kUntitled || QFileInfo(f).fileName() == DefaultSimFileName(model);
 }
 
@@ -85,9 +85,9 @@ bool TSimulationDocument::IsUntitled(int model) const
 
 void TSimulationDocument::NewSimulation(int model, bool gmoles)
 {
-    const std::size_t m = Index(model);
+    const TModel m = ModelFromNumber(model);
     for (std::size_t i = 1; i <= 2; ++i) {
-        if (m == 1) {
+        if (m == TModel::Photosynthesis) {
             m_pcDay[i].reset();
             m_pcDay[i] = std::make_unique<TPcDay>();
         } else {
@@ -144,11 +144,11 @@ TDocumentFileCheck TSimulationDocument::CheckFile(const QString& path) const
 TDocumentResult TSimulationDocument::Read(const QString& path, int model, bool gmoles,
                                           const std::function<void()>& show)
 {
-    const std::size_t m = Index(model);
+    const TModel m = ModelFromNumber(model);
     std::array<std::unique_ptr<TPcDay>, 3> phys;
     std::array<std::unique_ptr<TCX_Energy>, 3> energy;
     QString reason;
-    const TSimRead status = m == 1
+    const TSimRead status = m == TModel::Photosynthesis
         ? ReadIntoCopies(path, m_pcDay, [] { return std::make_unique<TPcDay>(); }, phys, reason)
         : ReadIntoCopies(path, m_cxEnergy, [gmoles] { return std::make_unique<TCX_Energy>(gmoles); }, energy,
                          reason);
@@ -159,7 +159,7 @@ TDocumentResult TSimulationDocument::Read(const QString& path, int model, bool g
     TCompanion companion;
     TLegacyCompanion legacy;
     if (r.ok) {
-        TCompanionRead cr = ReadCompanionFor(NativePath(path), model, &legacy);
+        TCompanionRead cr = ReadCompanionFor(NativePath(path), m, &legacy);
         if (cr.ok) {
             companion = std::move(cr.companion);
         } else {
@@ -171,7 +171,7 @@ TDocumentResult TSimulationDocument::Read(const QString& path, int model, bool g
         }
     }
     auto swapSets = [&] {
-        if (m == 1)
+        if (m == TModel::Photosynthesis)
             std::swap(m_pcDay, phys);
         else
             std::swap(m_cxEnergy, energy);
@@ -206,7 +206,7 @@ TDocumentResult TSimulationDocument::Read(const QString& path, int model, bool g
     }
     m_fileName[m] = path;
     m_legacy[m] = std::move(legacy);
-    RememberDiskState(model);
+    RememberDiskState(m);
     return r;
 }
 
@@ -216,7 +216,7 @@ TDocumentResult TSimulationDocument::ReadUserDefault(int model, int shownModel, 
     const QString folder = GetDefaultFolder(false);
     if (folder.isEmpty())
         return {};
-    const std::size_t shown = Index(shownModel);
+    const TModel shown = ModelFromNumber(shownModel);
     const QString remembered = m_fileName[shown];
     TDocumentResult r = Read(folder + DefaultSimFileName(model), model, gmoles, show);
     m_fileName[shown] = remembered;
@@ -259,9 +259,8 @@ TSimulationDocument::TDiskState TSimulationDocument::DiskStateOf(const QByteArra
     return {size, h.result()};
 }
 
-void TSimulationDocument::RememberDiskState(int model)
+void TSimulationDocument::RememberDiskState(TModel m)
 {
-    const std::size_t m = Index(model);
     m_disk[m] = DiskStateOf(m_fileName[m]);
     // The companion as it is now: its state, or that there is none.
     m_companionDisk[m] = DiskStateOf(CompanionPath(NativePath(m_fileName[m])));
@@ -270,7 +269,7 @@ void TSimulationDocument::RememberDiskState(int model)
 
 QString TSimulationDocument::ChangedOnDiskPath(int model) const
 {
-    const std::size_t m = Index(model);
+    const TModel m = ModelFromNumber(model);
     const TDiskState& d = m_disk[m];
     if (d.hash.isEmpty())
         return {};
@@ -332,27 +331,26 @@ TDocumentResult TSimulationDocument::Write(int model, const QString& path, bool 
         r.text = QStringLiteral("Error saving file: ") + path + QStringLiteral(" (") + reason + u')';
         return r;
     }
-    const std::size_t m = Index(model);
-    WriteCompanionBeside(model, path, replaceUnreadableCompanion, r);
+    const TModel m = ModelFromNumber(model);
+    WriteCompanionBeside(m, path, replaceUnreadableCompanion, r);
     m_fileName[m] = path;
     m_dirty[m] = false;
     m_goodSave = true;
     r.ok = true;
-    RememberDiskState(model);
+    RememberDiskState(m);
     return r;
 }
 
-void TSimulationDocument::WriteCompanionBeside(int model, const QString& path, bool replaceUnreadable,
+void TSimulationDocument::WriteCompanionBeside(TModel m, const QString& path, bool replaceUnreadable,
                                                TDocumentResult& r)
 {
-    const std::size_t m = Index(model);
     const QByteArray sim = NativePath(path);
     QString reason;
     bool kept = false;
     // What was split from a shared companion of earlier versions belongs to
     // the file it was read beside.
     const TLegacyCompanion* legacy = m_fileName[m] == path ? &m_legacy[m] : nullptr;
-    if (!WriteCompanionFor(sim, model, Companion(model), replaceUnreadable, legacy, &reason, &kept)) {
+    if (!WriteCompanionFor(sim, m, m_companion[m], replaceUnreadable, legacy, &reason, &kept)) {
         r.warning = kept ? QStringLiteral("The simulation is saved, but its set names and measurements are not: the "
                                           "file that holds them could not be read and is kept.")
                          : QStringLiteral("The simulation is saved, but its set names and measurements could not be saved.");
@@ -374,14 +372,14 @@ TDocumentResult TSimulationDocument::WriteUserDefault(int model)
         return r;
     }
     // The default is not the simulation's own file: it stays untitled.
-    const std::size_t m = Index(model);
+    const TModel m = ModelFromNumber(model);
     m_fileName[m] = kUntitled;
     m_disk[m] = {};
     m_companionDisk[m] = {};
     m_dirty[m] = false;
     m_goodSave = true;
     r.ok = true;
-    WriteCompanionBeside(model, path, false, r);
+    WriteCompanionBeside(m, path, false, r);
     return r;
 }
 
@@ -396,7 +394,7 @@ void TSimulationDocument::RemoveUserDefault(int model)
     // The default's own companion, and its part of a shared one of earlier
     // versions; the other model's default keeps its names and measurements.
     QString ignored;
-    WriteCompanionFor(NativePath(path), model, TCompanion{}, true, nullptr, &ignored);
+    WriteCompanionFor(NativePath(path), ModelFromNumber(model), TCompanion{}, true, nullptr, &ignored);
 }
 
 } // namespace cx

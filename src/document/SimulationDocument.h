@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "document/Companion.h"
+#include "model/CXmodelKind.h"
 
 #include <array>
 #include <functional>
@@ -70,13 +71,13 @@ public:
     // The set names and measurements kept beside the model's file (1 or 2).
     // A new simulation has none; a read brings the file's companion, a
     // write writes it.
-    TCompanion& Companion(int model) { return m_companion.at(Index(model)); }
-    const TCompanion& Companion(int model) const { return m_companion.at(Index(model)); }
+    TCompanion& Companion(int model) { return m_companion[ModelFromNumber(model)]; }
+    const TCompanion& Companion(int model) const { return m_companion[ModelFromNumber(model)]; }
 
     // --- State of each model (1 or 2)
-    QString FileName(int model) const { return m_fileName.at(Index(model)); }
-    bool Dirty(int model) const { return m_dirty.at(Index(model)); }
-    void SetDirty(int model, bool value) { m_dirty.at(Index(model)) = value; }
+    QString FileName(int model) const { return m_fileName[ModelFromNumber(model)]; }
+    bool Dirty(int model) const { return m_dirty[ModelFromNumber(model)]; }
+    void SetDirty(int model, bool value) { m_dirty[ModelFromNumber(model)] = value; }
     // "Untitled", or a name whose last component is the model's default
     // file name: saving asks for a name.
     bool IsUntitled(int model) const;
@@ -155,20 +156,19 @@ private:
     };
     static TDiskState DiskStateOf(const QString& path);
     static TDiskState DiskStateOf(const QByteArray& nativePath);
-    static std::size_t Index(int model) { return model == 2 ? 2 : 1; }
-    void RememberDiskState(int model);
-    void WriteCompanionBeside(int model, const QString& path, bool replaceUnreadable, TDocumentResult& r);
+    void RememberDiskState(TModel model);
+    void WriteCompanionBeside(TModel model, const QString& path, bool replaceUnreadable, TDocumentResult& r);
 
-    std::array<std::unique_ptr<TPcDay>, 3> m_pcDay;        // [1], [2]
-    std::array<std::unique_ptr<TCX_Energy>, 3> m_cxEnergy; // [1], [2]
-    std::array<QString, 3> m_fileName;                     // by model number
-    std::array<bool, 3> m_dirty{};
-    std::array<TCompanion, 3> m_companion{};
+    std::array<std::unique_ptr<TPcDay>, 3> m_pcDay;        // by set: [1], [2]
+    std::array<std::unique_ptr<TCX_Energy>, 3> m_cxEnergy; // by set: [1], [2]
+    TPerModel<QString> m_fileName;
+    TPerModel<bool> m_dirty;
+    TPerModel<TCompanion> m_companion;
     // What was split from an earlier version's shared companion when the
     // model's file was read (nothing found: empty).
-    std::array<TLegacyCompanion, 3> m_legacy{};
-    std::array<TDiskState, 3> m_disk{};
-    std::array<TDiskState, 3> m_companionDisk{};
+    TPerModel<TLegacyCompanion> m_legacy;
+    TPerModel<TDiskState> m_disk;
+    TPerModel<TDiskState> m_companionDisk;
     bool m_goodSave = true;
 };
 

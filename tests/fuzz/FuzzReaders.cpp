@@ -257,11 +257,11 @@ void RunCompanionReaders(const Bytes& input, const QString& folder, const std::s
             cli::ShowSimFile(simStd, true, out, err);
             shown = true;
         }
-        const cx::TCompanionRead r = cx::ReadCompanionFor(sim, 1);
+        const cx::TCompanionRead r = cx::ReadCompanionFor(sim, cx::TModel::Photosynthesis);
         if (r.ok) {
-            if (!cx::WriteCompanionFor(sim, 1, r.companion, false, nullptr, &why))
+            if (!cx::WriteCompanionFor(sim, cx::TModel::Photosynthesis, r.companion, false, nullptr, &why))
                 CompanionFault(("a companion that reads does not write (" + why.toStdString() + ")").c_str(), bytes);
-            if (!(cx::ReadCompanionFor(sim, 1).companion == r.companion))
+            if (!(cx::ReadCompanionFor(sim, cx::TModel::Photosynthesis).companion == r.companion))
                 CompanionFault("a companion saved beside a simulation reads back different", bytes);
         }
         QFile::remove(QFile::decodeName(cx::CompanionPath(sim)));

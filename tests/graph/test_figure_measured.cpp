@@ -2,7 +2,7 @@
 // draws them from its user data (a measured 0 is a point, not a gap).
 #include "graph/AxisScaling.h"
 #include "graph/FigureGraph.h"
-#include "graph/FigureMeasured.h"
+#include "measure/FigureMeasured.h"
 #include "graph/FigureOutput.h"
 #include "figures/FigureCsv.h"
 #include "graph/GraphDrawing.h"

@@ -68,7 +68,6 @@ public:
     void Swop_al_model(bool v) { Swop(TPhysSwop::AlModel, v); }
     void Swop_pcinst_params(bool v) { Swop(TPhysSwop::PcInstParams, v); }
     void Swop_pcinst_model(bool v) { Swop(TPhysSwop::PcInstModel, v); }
-    void Swop_pcday_params(bool v) { Swop(TPhysSwop::PcDayParams, v); }
     void Swop_pcday_model(bool v) { Swop(TPhysSwop::PcDayModel, v); }
     void Swop_all_phys(bool v);
     // One environment per set on every model page (tags 11 to 17), or the
@@ -120,7 +119,6 @@ public:
 
     // The "Optimize" button: red caption when the optimised protein profile
     // no longer matches the parameters.
-    QPushButton* OptimizeButton() const { return m_optimize; }
     void SetOptimizeStale(bool stale);
 
     // A control of the panel by objectName ("SSE_P_k_1", "RB_P_LI_I", ...).

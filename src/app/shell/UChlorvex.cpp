@@ -454,7 +454,7 @@ void TFrmChlorvex::FormAfterShow()
 
 int TFrmChlorvex::CurrentModel() const
 {
-    return CXoptions && CXoptions->Model == 2 ? 2 : 1;
+    return ModelNumber(ModelFromNumber(CXoptions ? CXoptions->Model : 1));
 }
 
 TWorkspace* TFrmChlorvex::Workspace(int model) const
@@ -462,24 +462,25 @@ TWorkspace* TFrmChlorvex::Workspace(int model) const
     return model == 2 ? static_cast<TWorkspace*>(m_energy) : static_cast<TWorkspace*>(m_phys);
 }
 
-void TFrmChlorvex::SwitchModel(int model)
+void TFrmChlorvex::SwitchModel(int number)
 {
-    model = model == 2 ? 2 : 1;
-    mnu_phys->setChecked(model == 1);
-    mnu_energy->setChecked(model == 2);
-    TWorkspace* shown = Workspace(model);
-    TWorkspace* other = Workspace(3 - model);
+    const TModel model = ModelFromNumber(number);
+    const bool phys = model == TModel::Photosynthesis;
+    mnu_phys->setChecked(phys);
+    mnu_energy->setChecked(!phys);
+    TWorkspace* shown = Workspace(ModelNumber(model));
+    TWorkspace* other = Workspace(ModelNumber(OtherModel(model)));
     other->hide();
     shown->show();
     shown->AdoptSetGroup(m_setGroup);
-    CXoptions->Model = model;
+    CXoptions->Model = ModelNumber(model);
     UpdateCaption();
     ShowHeadline();
     UpdateUndoActions();
     UpdateSetLabels();
 
-    QPushButton* on = model == 1 ? Btn_Phys : Btn_Energy;
-    QPushButton* off = model == 1 ? Btn_Energy : Btn_Phys;
+    QPushButton* on = phys ? Btn_Phys : Btn_Energy;
+    QPushButton* off = phys ? Btn_Energy : Btn_Phys;
     QFont f = on->font();
     f.setBold(true);
     on->setFont(f);

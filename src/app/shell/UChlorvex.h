@@ -9,6 +9,7 @@
 // TEnergyWorkspace; the window reaches them through TWorkspace.
 
 #include "document/SimulationDocument.h"
+#include "model/CXmodelKind.h"
 #include "workspace/WorkspaceHost.h"
 #include "graph/GraphData.h"
 #include "shell/UndoCommands.h"
@@ -238,12 +239,12 @@ private:
     QHash<QString, QString> ShownTexts(int model) const;
     QString DescribeEdit(int model, QObject* trigger, QString* prefix, QString* oldValue, QString* newValue,
                          QString* suffix) const;
-    std::array<QUndoStack*, 3> m_undo{};
-    std::array<TSetsSnapshot, 3> m_current, m_saved;
+    TPerModel<QUndoStack*> m_undo;
+    TPerModel<TSetsSnapshot> m_current, m_saved;
     // The measurements as the companion was last saved or read: they are
     // not undone with the sets, but unsaved ones keep the simulation changed.
-    std::array<std::vector<TMeasurementSeries>, 3> m_savedMeasurements;
-    std::array<QHash<QString, QString>, 3> m_shown;
+    TPerModel<std::vector<TMeasurementSeries>> m_savedMeasurements;
+    TPerModel<QHash<QString, QString>> m_shown;
     bool m_restoring = false;
     bool m_keepUndo = false;
     bool m_showDifferences = false;

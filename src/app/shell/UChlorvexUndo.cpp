@@ -169,9 +169,9 @@ private:
 
 void TFrmChlorvex::BuildEditHistory(QMenu* edit)
 {
-    for (int m = 1; m <= 2; ++m) {
-        m_undo[std::size_t(m)] = new QUndoStack(this);
-        connect(m_undo[std::size_t(m)], &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
+    for (TModel m : kModels) {
+        m_undo[m] = new QUndoStack(this);
+        connect(m_undo[m], &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
     }
     QAction* first = edit->actions().value(0);
     mnu_undo = new QAction(QStringLiteral("Undo"), this);
@@ -278,7 +278,7 @@ void TFrmChlorvex::ConnectEditTriggers()
 
 QUndoStack& TFrmChlorvex::UndoStack(int model) const
 {
-    return *m_undo[model == 2 ? 2 : 1];
+    return *m_undo[ModelFromNumber(model)];
 }
 
 QString TFrmChlorvex::SetName(int model, int set) const
@@ -291,13 +291,13 @@ QString TFrmChlorvex::SetLabel(int model, int set) const
     return m_doc.Companion(model).SetLabel(set);
 }
 
-TSetsSnapshot TFrmChlorvex::Snapshot(int model)
+TSetsSnapshot TFrmChlorvex::Snapshot(int number)
 {
-    model = model == 2 ? 2 : 1;
+    const TModel model = ModelFromNumber(number);
     TSetsSnapshot s;
-    s.model = model;
-    Workspace(model)->SwopAll(false);
-    if (model == 1) {
+    s.model = ModelNumber(model);
+    Workspace(s.model)->SwopAll(false);
+    if (model == TModel::Photosynthesis) {
         s.phys = {std::make_shared<const TPcDay>(m_doc.PcDay(1)), std::make_shared<const TPcDay>(m_doc.PcDay(2))};
         s.bytes = ToBytes(SimFileBytes(m_doc.PcDay(1), m_doc.PcDay(2)));
         TPcDay k[2];
@@ -325,7 +325,7 @@ TSetsSnapshot TFrmChlorvex::Snapshot(int model)
             for (const TEnergyUnitButton& b : *buttons)
                 s.units.push_back((*CXoptions).*b.option);
     }
-    s.names = m_doc.Companion(model).setNames;
+    s.names = m_doc.Companion(s.model).setNames;
     return s;
 }
 
@@ -340,14 +340,14 @@ QHash<QString, QString> TFrmChlorvex::ShownTexts(int model) const
 
 void TFrmChlorvex::ResetUndo(int model)
 {
-    if (m_keepUndo || !m_undo[1])
+    if (m_keepUndo || !m_undo[TModel::Photosynthesis])
         return;
-    model = model == 2 ? 2 : 1;
-    m_undo[std::size_t(model)]->clear();
-    m_current[std::size_t(model)] = Snapshot(model);
-    m_saved[std::size_t(model)] = m_current[std::size_t(model)];
-    m_savedMeasurements[std::size_t(model)] = m_doc.Companion(model).measurements;
-    m_shown[std::size_t(model)] = ShownTexts(model);
+    const TModel m = ModelFromNumber(model);
+    m_undo[m]->clear();
+    m_current[m] = Snapshot(model);
+    m_saved[m] = m_current[m];
+    m_savedMeasurements[m] = m_doc.Companion(model).measurements;
+    m_shown[m] = ShownTexts(model);
     UpdateSetLabels();
     UpdateDifferences();
     UpdateUndoActions();
@@ -355,20 +355,20 @@ void TFrmChlorvex::ResetUndo(int model)
 
 void TFrmChlorvex::MarkSaved(int model)
 {
-    model = model == 2 ? 2 : 1;
+    const TModel m = ModelFromNumber(model);
     // The file holds what the controls show now; a value typed and not yet
     // committed is part of it.
     CommitEdit(model);
-    m_saved[std::size_t(model)] = m_current[std::size_t(model)];
-    m_savedMeasurements[std::size_t(model)] = m_doc.Companion(model).measurements;
-    m_undo[std::size_t(model)]->setClean();
+    m_saved[m] = m_current[m];
+    m_savedMeasurements[m] = m_doc.Companion(model).measurements;
+    m_undo[m]->setClean();
 }
 
 void TFrmChlorvex::FollowSavedState(int model)
 {
     // Unsaved changes are what differs from the file as saved or read:
     // undoing back to it clears the mark.
-    const std::size_t m = std::size_t(model);
+    const TModel m = ModelFromNumber(model);
     m_doc.SetDirty(model, !m_current[m].SameFile(m_saved[m])
                               || m_doc.Companion(model).measurements != m_savedMeasurements[m]);
     UpdateCaption();
@@ -396,7 +396,7 @@ QString TFrmChlorvex::DescribeEdit(int model, QObject* trigger, QString* prefix,
     const QString name = w->objectName();
     const int set = SetOfName(name);
     const QString where = set ? QStringLiteral(" (%1)").arg(SetLabel(model, set)) : QString();
-    const QString before = m_shown[std::size_t(model)].value(name);
+    const QString before = m_shown[ModelFromNumber(model)].value(name);
     if (auto* s = qobject_cast<TSpinEditBase*>(w)) {
         const QString q = s->Quantity().isEmpty() ? RowCaption(s) : s->Quantity();
         *prefix = q + QLatin1Char(' ');
@@ -410,7 +410,7 @@ QString TFrmChlorvex::DescribeEdit(int model, QObject* trigger, QString* prefix,
         QString was;
         if (QWidget* p = r->parentWidget())
             for (QRadioButton* o : p->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-                if (o != r && m_shown[std::size_t(model)].value(o->objectName()) == QLatin1String("on"))
+                if (o != r && m_shown[ModelFromNumber(model)].value(o->objectName()) == QLatin1String("on"))
                     was = o->text();
         const QString row = RowCaption(r);
         const QString head = row.isEmpty() ? QString() : row + QLatin1Char(' ');
@@ -439,8 +439,7 @@ QString TFrmChlorvex::DescribeEdit(int model, QObject* trigger, QString* prefix,
 
 void TFrmChlorvex::CommitEdit(int model, QObject* trigger, const QString& text)
 {
-    model = model == 2 ? 2 : 1;
-    const std::size_t m = std::size_t(model);
+    const TModel m = ModelFromNumber(model);
     if (m_restoring || !m_formSet || !m_undo[m] || !m_current[m].Valid()) {
         m_pendingText.clear();
         return;
@@ -478,7 +477,6 @@ void TFrmChlorvex::CommitEdit(int model, QObject* trigger, const QString& text)
 
 void TFrmChlorvex::PushSetsChange(int model, const QString& text, const std::function<void()>& change)
 {
-    model = model == 2 ? 2 : 1;
     // A value typed and not yet committed is a step of its own first.
     CommitEdit(model);
     {
@@ -486,7 +484,7 @@ void TFrmChlorvex::PushSetsChange(int model, const QString& text, const std::fun
         change();
         Workspace(model)->AfterFileRead();
     }
-    if (model == 1)
+    if (ModelFromNumber(model) == TModel::Photosynthesis)
         RedrawPhotosynthesisGraph();
     else
         RedrawEnergyGraph();
@@ -497,7 +495,7 @@ void TFrmChlorvex::PushSetsChange(int model, const QString& text, const std::fun
 void TFrmChlorvex::RestoreSnapshot(const TSetsSnapshot& s)
 {
     const int model = s.model;
-    const std::size_t m = std::size_t(model);
+    const TModel m = ModelFromNumber(model);
     m_restoring = true;
     {
         TFormSetGuard quiet(m_formSet, false);
@@ -572,7 +570,6 @@ void TFrmChlorvex::NameSets()
 
 void TFrmChlorvex::ApplySetNames(int model, const std::array<QString, 2>& names)
 {
-    model = model == 2 ? 2 : 1;
     if (names == m_doc.Companion(model).setNames)
         return;
     PushSetsChange(model, QStringLiteral("Name sets"), [this, model, names] { m_doc.Companion(model).setNames = names; });

@@ -398,14 +398,6 @@ void TWorkspace::ShowFigure(TKVGraph2& g, const TFigure& f)
     SetHeadline(shown.headline);
 }
 
-QString TWorkspace::JoinSets(const QList<int>& sets, const QStringList& texts)
-{
-    QStringList parts;
-    for (int k = 0; k < sets.size() && k < texts.size(); ++k)
-        parts << QStringLiteral("Set %1: %2").arg(sets[k]).arg(texts[k]);
-    return parts.join(QStringLiteral("  |  "));
-}
-
 void TWorkspace::DescribeSpin(TSpinEditBase* spin, const QString& caption, const QString& unit)
 {
     if (!spin)

@@ -194,8 +194,6 @@ protected:
     void ShowFigure(TKVGraph2& g, const TFigure& f);
     // Set by a drawing: the page's headline results.
     void SetHeadline(const QString& text) { m_headline = text; }
-    // "Set 1: ... | Set 2: ..." from one text per plotted set.
-    static QString JoinSets(const QList<int>& sets, const QStringList& texts);
     void DispatchParamsDraw();
 
     // Failed drawings. A drawing that raises (a model fault, a parameter

@@ -1,4 +1,4 @@
-#include "graph/FigureMeasured.h"
+#include "measure/FigureMeasured.h"
 
 #include <limits>
 
