@@ -100,24 +100,6 @@ QString StateX(const TPageState& st, const QString& fallback)
     return x.isEmpty() ? fallback : x;
 }
 
-bool DailyPart(const QString& variable, QString& base, int& part)
-{
-    // "temperature-day", "temperature-diff-night": the set's daylight or dark part.
-    if (variable.endsWith(QLatin1String("-day"))) {
-        base = variable.chopped(4);
-        part = 0;
-        return true;
-    }
-    if (variable.endsWith(QLatin1String("-night"))) {
-        base = variable.chopped(6);
-        part = 1;
-        return true;
-    }
-    base = variable;
-    part = 0;
-    return false;
-}
-
 } // namespace
 
 const TMeasureVariable* TMeasurePage::Variable(const QString& name) const

@@ -11,6 +11,8 @@
 // ambient CO2 is stored in mol / mol and shown in mmol / mol). The models store
 // 32-bit floats: a value is set as float(shown / scale) and read back exactly.
 
+#include "model/CXmodelKind.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +21,6 @@ namespace cx {
 
 class TPcDay;
 class TCX_Energy;
-
-// The two process models of a simulation.
-enum class TModel { Photosynthesis, Energy };
 
 // "photosynthesis" / "energy", as the command line names them.
 const char* ModelName(TModel m);
