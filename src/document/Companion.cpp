@@ -1,6 +1,8 @@
 #include "document/Companion.h"
 
+
 #include "settings/AtomicFile.h"
+#include "settings/SetLabel.h"
 #include "settings/SimFile.h"
 
 #include <QCryptographicHash>
@@ -35,8 +37,7 @@ bool TCompanion::Empty() const
 
 QString TCompanion::SetLabel(int set) const
 {
-    const QString& name = setNames.at(set == 2 ? 1 : 0);
-    return name.isEmpty() ? QStringLiteral("Set %1").arg(set == 2 ? 2 : 1) : name;
+    return SetLabelOf(setNames, set);
 }
 
 QString CompanionPath(const QString& simulationPath)

@@ -145,12 +145,6 @@ QString JoinSetTexts(const QList<int>& sets, const QStringList& texts)
     return JoinSetTexts(sets, texts, {});
 }
 
-QString SetLabelOf(const std::array<QString, 2>& names, int set)
-{
-    const QString& name = names[set == 2 ? 1 : 0];
-    return name.isEmpty() ? QStringLiteral("Set %1").arg(set == 2 ? 2 : 1) : name;
-}
-
 QString JoinSetTexts(const QList<int>& sets, const QStringList& texts, const std::array<QString, 2>& names)
 {
     QStringList parts;

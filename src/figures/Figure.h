@@ -15,6 +15,7 @@
 // Units: the curve points are in the units the page's legends name; values
 // are 32-bit floats as the graph stores them.
 
+#include "settings/SetLabel.h"
 #include "settings/CXcolor.h"
 
 #include <QList>
@@ -155,8 +156,6 @@ struct TFigureInputs {
     std::array<QString, 2> setNames;
 };
 
-// A set's name, or "Set N" for a set without one.
-QString SetLabelOf(const std::array<QString, 2>& names, int set);
 
 // The name a series of measured points goes by in the data files:
 // "Measured gross (Set 1)".

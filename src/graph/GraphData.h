@@ -5,6 +5,7 @@
 // copied, compared and tested on its own.
 
 #include "graph/GraphTypes.h"
+#include "settings/SetLabel.h"
 
 #include <QStringList>
 #include <array>
@@ -101,11 +102,7 @@ struct TGraphData {
     bool ShowSetLegend = false;
     // The names of the two sets (empty: "Set 1", "Set 2").
     std::array<QString, 2> SetNames;
-    QString SetLegendText(int set) const
-    {
-        const QString& n = SetNames[set == 2 ? 1 : 0];
-        return n.isEmpty() ? QStringLiteral("Set %1").arg(set == 2 ? 2 : 1) : n;
-    }
+    QString SetLegendText(int set) const { return SetLabelOf(SetNames, set); }
     // The plotted sets' numbers in plotting order (the first solid).
     QList<int> PlottedSets;
     // The key's box is drawn for the curves' key, or for the set legend

@@ -183,15 +183,18 @@ TEST(OptimizeSweep, NoNegativeGainOfThePowerProfileUnlessMarked)
                     if (p.value("gain_percent").isNull())
                         continue;
                     const double gain = p.value("gain_percent").toDouble();
-                    if (power)
+                    if (power) {
                         EXPECT_GE(gain, 0) << "x " << p.value("x").toDouble();
-                    if (own)
+                    }
+                    if (own) {
                         EXPECT_EQ(gain, 0);
+                    }
                 }
             }
             // Off the grid, the crop's own profile wins somewhere in the LAI sweep.
-            if (std::string(by) == "lai")
+            if (std::string(by) == "lai") {
                 EXPECT_GT(marked, 0);
+            }
         }
     }
 }
