@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -69,7 +70,11 @@ TFrmFitParameters::TFrmFitParameters(const TFigureInputs& inputs, const TPageSta
                                                QStringLiteral("Estimate"), QStringLiteral("SE"),
                                                QStringLiteral("95 % interval"), QStringLiteral("Accepted as")});
     Tbl_fit_params->verticalHeader()->hide();
-    Tbl_fit_params->setMinimumSize(760, 150);
+    // Rows of one line of text; a curve may depend on a dozen parameters,
+    // of which the table shows seven without scrolling.
+    Tbl_fit_params->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    Tbl_fit_params->setMinimumSize(760, Tbl_fit_params->horizontalHeader()->sizeHint().height()
+                                            + 7 * (fontMetrics().height() + 8) + 4);
 
     Btn_fit_run = new QPushButton(QStringLiteral("&Fit"), this);
     Btn_fit_run->setObjectName(QStringLiteral("Btn_fit_run"));
@@ -99,7 +104,7 @@ TFrmFitParameters::TFrmFitParameters(const TFigureInputs& inputs, const TPageSta
     Lbl_fit_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Tbl_fit_corr = new QTableWidget(this);
     Tbl_fit_corr->setObjectName(QStringLiteral("Tbl_fit_corr"));
-    Tbl_fit_corr->setMinimumSize(300, 140);
+    Tbl_fit_corr->setMinimumSize(300, 100);
     Lbl_fit_corr_reason = new QLabel(this);
     Lbl_fit_corr_reason->setObjectName(QStringLiteral("Lbl_fit_corr_reason"));
     Lbl_fit_corr_reason->setWordWrap(true);
@@ -123,7 +128,7 @@ TFrmFitParameters::TFrmFitParameters(const TFigureInputs& inputs, const TPageSta
     seriesRow->addWidget(new QLabel(QStringLiteral("Measurements:"), this));
     seriesRow->addWidget(CB_fit_series, 1);
     v->addLayout(seriesRow);
-    v->addWidget(Tbl_fit_params, 1);
+    v->addWidget(Tbl_fit_params, 2);
     auto* runRow = new QHBoxLayout;
     runRow->addWidget(Btn_fit_run);
     runRow->addWidget(Btn_fit_stop);
@@ -335,6 +340,21 @@ void TFrmFitParameters::Finished()
     emit FitFinished();
 }
 
+// A report longer than the dialog was opened for: the dialog grows, within
+// the screen, until every line of it shows.
+void TFrmFitParameters::GrowToShowSummary()
+{
+    QLayout* l = layout();
+    if (!l)
+        return;
+    l->activate();
+    int need = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalMinimumSize().height();
+    if (const QScreen* sc = screen())
+        need = std::min(need, sc->availableGeometry().height());
+    if (need > height())
+        resize(width(), need);
+}
+
 void TFrmFitParameters::ShowResult()
 {
     const TFitResult& r = m_result;
@@ -343,6 +363,7 @@ void TFrmFitParameters::ShowResult()
         Lbl_fit_summary->setText(r.cancelled ? QStringLiteral("The fit was cancelled; nothing changed.") : r.message);
         Btn_fit_accept->setEnabled(false);
         ShowCorrelations();
+        GrowToShowSummary();
         return;
     }
     // The estimates as their controls will show them, and the agreement there.
@@ -401,6 +422,7 @@ void TFrmFitParameters::ShowResult()
             .arg(r.weighted ? QStringLiteral(", weighted by 1/SD\u00b2") : QString())
             .arg(Num(r.rss), Num(r.rmse), Num(r.r2), Num(r.aic))
             .arg(Num(m_roundedStats.rss), Num(m_roundedStats.rmse), Num(m_roundedStats.r2), notes));
+    GrowToShowSummary();
 
     // Residuals against x about a zero line.
     TFigure f = ResidualsFigure(r.xLegend);

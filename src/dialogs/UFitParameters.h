@@ -80,6 +80,7 @@ private:
     void ShowResult();
     // The correlation table of the result, or why it has none.
     void ShowCorrelations();
+    void GrowToShowSummary();
     // The residual plot's figure without points: its title and axes.
     TFigure ResidualsFigure(const QString& xLegend) const;
     // Why the result has no standard errors, from the fit's message.
