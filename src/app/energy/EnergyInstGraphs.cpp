@@ -90,17 +90,8 @@ void TEnergyWorkspace::Press(const QString& name, bool on)
 
 void TEnergyWorkspace::ApplySets(const QList<int>& sets)
 {
-    for (int set = 1; set <= 2; ++set) {
-        const bool on = sets.contains(set);
-        // The set boxes of the window when the panel has one, as a user ticks them.
-        auto* box = window()->findChild<QAbstractButton*>(QStringLiteral("ChB_Set") + SetSuffix(set));
-        if (box) {
-            if (box->isChecked() != on)
-                box->click();
-        } else {
-            Host().Options().SetPlot(set, on);
-        }
-    }
+    for (int set = 1; set <= 2; ++set)
+        Host().SetPlotted(set, sets.contains(set));
 }
 
 void TEnergyWorkspace::ApplyPageState(const TPageState& st)

@@ -78,6 +78,7 @@ public:
     void SetChanged(bool value) override;
     void FigureShowing(TKVGraph2& g, TFigure& f) override;
     QString SetName(int model, int set) const override;
+    void SetPlotted(int set, bool on) override;
 
     // --- Undo and redo of the parameter sets (UChlorvexUndo.cpp). Each
     // model has its own history; the Edit menu acts on the current model's.

@@ -138,6 +138,14 @@ void TFrmChlorvex::ShowPlotLabels()
     Lbl_Plot2->setVisible(both);
 }
 
+void TFrmChlorvex::SetPlotted(int set, bool on)
+{
+    // As the user ticks the box: the options, the labels and the graphs follow.
+    QCheckBox* box = set == 2 ? ChB_Set_2 : ChB_Set_1;
+    if (box->isChecked() != on)
+        box->click();
+}
+
 void TFrmChlorvex::SetBoxClick()
 {
     if (!m_formSet)

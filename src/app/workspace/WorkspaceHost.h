@@ -40,6 +40,9 @@ public:
         (void)g;
         (void)f;
     }
+    // Plots set 1 or 2 on every graph (or not), as ticking the window's set
+    // box does.
+    virtual void SetPlotted(int set, bool on) = 0;
     // The name the user gave a set of a model (1 photosynthesis, 2 energy),
     // empty when it has none (it is "Set 1" / "Set 2" then).
     virtual QString SetName(int model, int set) const
