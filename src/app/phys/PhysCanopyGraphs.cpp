@@ -36,21 +36,21 @@ public:
 void TPhysWorkspace::BuildCanopyOptions()
 {
     QWidget* inst = ModelPage(M_PcInst);
-    OptionButtons(inst, 12, inst->property("optionsTop").toInt(), {},
-         {{"RB_P_PcInst_PPF", "Plot vs PPF", true},
-          {"RB_P_PcInst_T", "Plot vs temperature", false},
-          {"RB_P_PcInst_C", "Plot vs CO2", false},
-          {"RB_P_PcInst_LAI", "Plot vs leaf area index", false}},
+    OptionButtons(inst, physpage::Canopy, 12, inst->property("optionsTop").toInt(), {},
+         {{"RB_P_PcInst_PPF", "Plot vs PPF", true, "x", "ppf"},
+          {"RB_P_PcInst_T", "Plot vs temperature", false, "x", "temperature"},
+          {"RB_P_PcInst_C", "Plot vs CO2", false, "x", "co2"},
+          {"RB_P_PcInst_LAI", "Plot vs leaf area index", false, "x", "lai"}},
          true);
 
     QWidget* day = ModelPage(M_PcDay);
     const int top = day->property("optionsTop").toInt();
-    QWidget* sweeps = OptionButtons(day, 12, top, QStringLiteral("Pan_P_Pday_sweep"),
-                           {{"RB_P_Pday_PPF", "vs PPF", true},
-                            {"RB_P_Pday_T", "vs Tmean", false},
-                            {"RB_P_Pday_C", "vs CO2", false},
-                            {"RB_P_Pday_LAI", "vs LAI", false},
-                            {"RB_P_Pday_fp", "vs protein concentration", false}},
+    QWidget* sweeps = OptionButtons(day, physpage::DailyCarbon, 12, top, QStringLiteral("Pan_P_Pday_sweep"),
+                           {{"RB_P_Pday_PPF", "vs PPF", true, "x", "ppf"},
+                            {"RB_P_Pday_T", "vs Tmean", false, "x", "temperature"},
+                            {"RB_P_Pday_C", "vs CO2", false, "x", "co2"},
+                            {"RB_P_Pday_LAI", "vs LAI", false, "x", "lai"},
+                            {"RB_P_Pday_fp", "vs protein concentration", false, "x", "protein"}},
                            true);
     auto* atTop = new QLabel(QStringLiteral("at top of canopy"), day);
     atTop->setObjectName(QStringLiteral("Lbl_P_Pday_fp_top"));
@@ -64,23 +64,25 @@ void TPhysWorkspace::BuildCanopyOptions()
     auto* derived = new QRadioButton(QStringLiteral("Derived variables"));
     Reg(carbon, QStringLiteral("RB_P_Pd_group_carbon"));
     Reg(derived, QStringLiteral("RB_P_Pd_group_derived"));
+    BindOption(carbon, physpage::DailyCarbon, "group", "carbon");
+    BindOption(derived, physpage::DailyCarbon, "group", "derived");
     carbon->setChecked(true);
     ButtonColumn(day, 12, atTop->y() + atTop->height() + 8, QStringLiteral("Pan_P_Pd_group"), {carbon, derived});
 
     const int py = top;
-    QWidget* pc = OptionButtons(day, gx, py, QStringLiteral("Pan_P_Pd_carbon"),
-                       {{"ChB_P_Pday_dW", "Shoot growth rate", true},
-                        {"ChB_P_Pday_Pn", "Net photosynthesis", false},
-                        {"ChB_P_Pday_Pg", "Gross photosynthesis", false},
-                        {"ChB_P_Pday_Rd", "Respiration", false},
-                        {"ChB_P_Pday_Rg", "Growth respiration", false},
-                        {"ChB_P_Pday_Rm", "Maintenance respiration", false}},
+    QWidget* pc = OptionButtons(day, physpage::DailyCarbon, gx, py, QStringLiteral("Pan_P_Pd_carbon"),
+                       {{"ChB_P_Pday_dW", "Shoot growth rate", true, "dw"},
+                        {"ChB_P_Pday_Pn", "Net photosynthesis", false, "pnet"},
+                        {"ChB_P_Pday_Pg", "Gross photosynthesis", false, "pgross"},
+                        {"ChB_P_Pday_Rd", "Respiration", false, "rday"},
+                        {"ChB_P_Pday_Rg", "Growth respiration", false, "rg"},
+                        {"ChB_P_Pday_Rm", "Maintenance respiration", false, "rm"}},
                        false);
-    QWidget* pd = OptionButtons(day, gx, py, QStringLiteral("Pan_P_Pd_Derived"),
-                       {{"RB_P_Pday_CUE", "Carbon use efficiency", true},
-                        {"RB_P_Pday_CQY", "Canopy quantum yield", false},
-                        {"RB_P_Pday_m", "Maintenance coefficient", false},
-                        {"RB_P_Pday_Y", "Growth efficiency", false}},
+    QWidget* pd = OptionButtons(day, physpage::DailyCarbon, gx, py, QStringLiteral("Pan_P_Pd_Derived"),
+                       {{"RB_P_Pday_CUE", "Carbon use efficiency", true, "derived", "cue"},
+                        {"RB_P_Pday_CQY", "Canopy quantum yield", false, "derived", "cqy"},
+                        {"RB_P_Pday_m", "Maintenance coefficient", false, "derived", "m"},
+                        {"RB_P_Pday_Y", "Growth efficiency", false, "derived", "y"}},
                        true);
     pd->hide();
     for (QRadioButton* rb : {carbon, derived})

@@ -17,7 +17,12 @@
 
 namespace cx {
 
-QWidget* TPhysWorkspace::OptionButtons(QWidget* page, int x, int y, const QString& panel,
+void TPhysWorkspace::BindOption(QAbstractButton* b, const QString& figurePage, const char* option, const char* value)
+{
+    m_options << TOptionBinding{figurePage, option, value, b};
+}
+
+QWidget* TPhysWorkspace::OptionButtons(QWidget* page, const QString& figurePage, int x, int y, const QString& panel,
                                        std::initializer_list<TOptionButton> specs, bool radio)
 {
     QList<QWidget*> buttons;
@@ -26,6 +31,7 @@ QWidget* TPhysWorkspace::OptionButtons(QWidget* page, int x, int y, const QStrin
                                    : static_cast<QAbstractButton*>(new QCheckBox(QString::fromUtf8(s.caption)));
         Reg(b, QString::fromLatin1(s.name));
         b->setChecked(s.checked);
+        BindOption(b, figurePage, s.option, s.value);
         connect(b, &QAbstractButton::toggled, this, [this, page, radio](bool on) { OptionClicked(page, on, radio); });
         buttons << b;
     }
@@ -40,21 +46,21 @@ void TPhysWorkspace::BuildLeafOptions()
 
     QWidget* li = ModelPage(M_LI);
     int top = li->property("optionsTop").toInt();
-    QWidget* radios = OptionButtons(li, 12, top, {},
-                           {{"RB_P_LI_I", "Irradiance components ", true}, {"RB_P_LI_LAI", "Leaf area index components", false}},
+    QWidget* radios = OptionButtons(li, physpage::LightInterception, 12, top, {},
+                           {{"RB_P_LI_I", "Irradiance components ", true, "show", "irradiance"}, {"RB_P_LI_LAI", "Leaf area index components", false, "show", "lai"}},
                            true);
     const int py = radios->y() + radios->height() + 6;
-    QWidget* pi = OptionButtons(li, 30, py, QStringLiteral("Pan_P_LI_I"),
-                       {{"ChB_P_LI_Imean", "Mean irradiance vs LAI", true},
-                        {"ChB_P_LI_I_s", "Direct irradiance vs LAI", false},
-                        {"ChB_P_LI_I_d", "Diffuse irradiance vs LAI", false},
-                        {"ChB_P_LI_Il_s", "Sun leaf irradiance vs LAI", false},
-                        {"ChB_P_LI_Il_d", "Diffuse leaf irradiance vs LAI", false}},
+    QWidget* pi = OptionButtons(li, physpage::LightInterception, 30, py, QStringLiteral("Pan_P_LI_I"),
+                       {{"ChB_P_LI_Imean", "Mean irradiance vs LAI", true, "imean"},
+                        {"ChB_P_LI_I_s", "Direct irradiance vs LAI", false, "is"},
+                        {"ChB_P_LI_I_d", "Diffuse irradiance vs LAI", false, "id"},
+                        {"ChB_P_LI_Il_s", "Sun leaf irradiance vs LAI", false, "ils"},
+                        {"ChB_P_LI_Il_d", "Diffuse leaf irradiance vs LAI", false, "ild"}},
                        false);
-    QWidget* pl = OptionButtons(li, 30, py, QStringLiteral("Pan_P_LI_LAI"),
-                       {{"ChB_P_LI_LAIsun", "Sun LAI", true},
-                        {"ChB_P_LI_LAIshade", "Shade LAI", true},
-                        {"ChB_P_LI_LAI_pc", "Draw as percent", false}},
+    QWidget* pl = OptionButtons(li, physpage::LightInterception, 30, py, QStringLiteral("Pan_P_LI_LAI"),
+                       {{"ChB_P_LI_LAIsun", "Sun LAI", true, "sun"},
+                        {"ChB_P_LI_LAIshade", "Shade LAI", true, "shade"},
+                        {"ChB_P_LI_LAI_pc", "Draw as percent", false, "percent"}},
                        false);
     pl->hide();
     // The panel of the checked radio button shows; this runs before the
@@ -72,28 +78,28 @@ void TPhysWorkspace::BuildLeafOptions()
 
     QWidget* leaf = ModelPage(M_Leaf);
     top = leaf->property("optionsTop").toInt();
-    OptionButtons(leaf, 12, top, {},
-         {{"ChB_P_Pleaf_gross", "Gross phys", true}, {"ChB_P_Pleaf_net", "Net phys", false}, {"ChB_P_Pleaf_Rd", "Respiration", false}},
+    OptionButtons(leaf, physpage::Leaf, 12, top, {},
+         {{"ChB_P_Pleaf_gross", "Gross phys", true, "gross"}, {"ChB_P_Pleaf_net", "Net phys", false, "net"}, {"ChB_P_Pleaf_Rd", "Respiration", false, "respiration"}},
          false);
-    OptionButtons(leaf, 150, top, {},
-         {{"RB_P_Pleaf_PPF", "Plot vs PPF", true},
-          {"RB_P_Pleaf_T", "Plot vs temperature", false},
-          {"RB_P_Pleaf_C", "Plot vs CO2", false},
-          {"RB_P_Pleaf_fp", "Plot vs protein content", false}},
+    OptionButtons(leaf, physpage::Leaf, 150, top, {},
+         {{"RB_P_Pleaf_PPF", "Plot vs PPF", true, "x", "ppf"},
+          {"RB_P_Pleaf_T", "Plot vs temperature", false, "x", "temperature"},
+          {"RB_P_Pleaf_C", "Plot vs CO2", false, "x", "co2"},
+          {"RB_P_Pleaf_fp", "Plot vs protein content", false, "x", "protein"}},
          true);
 
     QWidget* pmx = ModelPage(M_Pmx);
-    OptionButtons(pmx, 12, pmx->property("optionsTop").toInt(), {},
-         {{"RB_P_Pm_T", "Plot Pm vs temperature", true},
-          {"RB_P_Pm_C", "Plot Pm vs CO2", false},
-          {"RB_P_Pm_fp", "Plot Pm vs protein content", false}},
+    OptionButtons(pmx, physpage::LeafPm, 12, pmx->property("optionsTop").toInt(), {},
+         {{"RB_P_Pm_T", "Plot Pm vs temperature", true, "x", "temperature"},
+          {"RB_P_Pm_C", "Plot Pm vs CO2", false, "x", "co2"},
+          {"RB_P_Pm_fp", "Plot Pm vs protein content", false, "x", "protein"}},
          true);
 
     QWidget* al = ModelPage(M_PE);
-    OptionButtons(al, 12, al->property("optionsTop").toInt(), {},
-         {{"RB_P_al_T", "Plot PE vs temperature", true},
-          {"RB_P_al_C", "Plot PE vs CO2", false},
-          {"RB_P_alTopt_C", "Plot Topt vs CO2", false}},
+    OptionButtons(al, physpage::LeafPE, 12, al->property("optionsTop").toInt(), {},
+         {{"RB_P_al_T", "Plot PE vs temperature", true, "plot", "pe-temperature"},
+          {"RB_P_al_C", "Plot PE vs CO2", false, "plot", "pe-co2"},
+          {"RB_P_alTopt_C", "Plot Topt vs CO2", false, "plot", "topt-co2"}},
          true);
 }
 

@@ -32,12 +32,12 @@ void TPhysWorkspace::BuildOptimalOptions()
     note->setGeometry(12, 36, noteWidth, note->heightForWidth(noteWidth));
 
     const int top = note->y() + note->height() + 8;
-    QWidget* sweeps = OptionButtons(page, 12, top, QStringLiteral("Pan_P_Popt_sweep"),
-                                    {{"RB_P_Popt_PPF", "vs PPF", true},
-                                     {"RB_P_Popt_T", "vs Tmean", false},
-                                     {"RB_P_Popt_C", "vs CO2", false},
-                                     {"RB_P_Popt_LAI", "vs LAI", false},
-                                     {"RB_P_Popt_fday", "vs day length", false}},
+    QWidget* sweeps = OptionButtons(page, physpage::OptimalProfile, 12, top, QStringLiteral("Pan_P_Popt_sweep"),
+                                    {{"RB_P_Popt_PPF", "vs PPF", true, "x", "ppf"},
+                                     {"RB_P_Popt_T", "vs Tmean", false, "x", "t"},
+                                     {"RB_P_Popt_C", "vs CO2", false, "x", "co2"},
+                                     {"RB_P_Popt_LAI", "vs LAI", false, "x", "lai"},
+                                     {"RB_P_Popt_fday", "vs day length", false, "x", "daylength"}},
                                     true);
 
     // Under the sweeps, what is drawn; right of them, the curves of the
@@ -48,18 +48,21 @@ void TPhysWorkspace::BuildOptimalOptions()
     Reg(profile, QStringLiteral("RB_P_Popt_group_profile"));
     Reg(growth, QStringLiteral("RB_P_Popt_group_growth"));
     Reg(gain, QStringLiteral("RB_P_Popt_group_gain"));
+    BindOption(profile, physpage::OptimalProfile, "plot", "profile");
+    BindOption(growth, physpage::OptimalProfile, "plot", "growth");
+    BindOption(gain, physpage::OptimalProfile, "plot", "gain");
     profile->setChecked(true);
     QWidget* groups = ButtonColumn(page, 12, sweeps->y() + sweeps->height() + 8, QStringLiteral("Pan_P_Popt_group"),
                                    {profile, growth, gain});
 
     const int gx = 12 + std::max(sweeps->width(), groups->width()) + 16;
-    QWidget* pp = OptionButtons(page, gx, top, QStringLiteral("Pan_P_Popt_profile"),
-                                {{"ChB_P_Popt_fp0", "Protein at top, fp,0", true},
-                                 {"ChB_P_Popt_fpn", "Profile curvature, fp,n", true}},
+    QWidget* pp = OptionButtons(page, physpage::OptimalProfile, gx, top, QStringLiteral("Pan_P_Popt_profile"),
+                                {{"ChB_P_Popt_fp0", "Protein at top, fp,0", true, "fp0"},
+                                 {"ChB_P_Popt_fpn", "Profile curvature, fp,n", true, "fpn"}},
                                 false);
-    QWidget* pg = OptionButtons(page, gx, top, QStringLiteral("Pan_P_Popt_growth"),
-                                {{"ChB_P_Popt_dW_opt", "With the optimal profile", true},
-                                 {"ChB_P_Popt_dW_now", "With the set's own profile", true}},
+    QWidget* pg = OptionButtons(page, physpage::OptimalProfile, gx, top, QStringLiteral("Pan_P_Popt_growth"),
+                                {{"ChB_P_Popt_dW_opt", "With the optimal profile", true, "dwopt"},
+                                 {"ChB_P_Popt_dW_now", "With the set's own profile", true, "dwnow"}},
                                 false);
     pg->hide();
     for (QRadioButton* rb : {profile, growth, gain})

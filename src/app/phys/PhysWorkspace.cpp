@@ -12,78 +12,6 @@
 
 namespace cx {
 
-namespace {
-
-// The option buttons of the graph pages by page option: a check box for an
-// on/off option (value null), else the radio button of one value.
-struct TOptionControl {
-    const QString& page;
-    const char* option;
-    const char* value;
-    const char* control;
-};
-
-const TOptionControl kOptionControls[] = {
-    {physpage::LightInterception, "show", "irradiance", "RB_P_LI_I"},
-    {physpage::LightInterception, "show", "lai", "RB_P_LI_LAI"},
-    {physpage::LightInterception, "imean", nullptr, "ChB_P_LI_Imean"},
-    {physpage::LightInterception, "is", nullptr, "ChB_P_LI_I_s"},
-    {physpage::LightInterception, "id", nullptr, "ChB_P_LI_I_d"},
-    {physpage::LightInterception, "ils", nullptr, "ChB_P_LI_Il_s"},
-    {physpage::LightInterception, "ild", nullptr, "ChB_P_LI_Il_d"},
-    {physpage::LightInterception, "sun", nullptr, "ChB_P_LI_LAIsun"},
-    {physpage::LightInterception, "shade", nullptr, "ChB_P_LI_LAIshade"},
-    {physpage::LightInterception, "percent", nullptr, "ChB_P_LI_LAI_pc"},
-    {physpage::Leaf, "x", "ppf", "RB_P_Pleaf_PPF"},
-    {physpage::Leaf, "x", "temperature", "RB_P_Pleaf_T"},
-    {physpage::Leaf, "x", "co2", "RB_P_Pleaf_C"},
-    {physpage::Leaf, "x", "protein", "RB_P_Pleaf_fp"},
-    {physpage::Leaf, "gross", nullptr, "ChB_P_Pleaf_gross"},
-    {physpage::Leaf, "net", nullptr, "ChB_P_Pleaf_net"},
-    {physpage::Leaf, "respiration", nullptr, "ChB_P_Pleaf_Rd"},
-    {physpage::LeafPm, "x", "temperature", "RB_P_Pm_T"},
-    {physpage::LeafPm, "x", "co2", "RB_P_Pm_C"},
-    {physpage::LeafPm, "x", "protein", "RB_P_Pm_fp"},
-    {physpage::LeafPE, "plot", "pe-temperature", "RB_P_al_T"},
-    {physpage::LeafPE, "plot", "pe-co2", "RB_P_al_C"},
-    {physpage::LeafPE, "plot", "topt-co2", "RB_P_alTopt_C"},
-    {physpage::Canopy, "x", "ppf", "RB_P_PcInst_PPF"},
-    {physpage::Canopy, "x", "temperature", "RB_P_PcInst_T"},
-    {physpage::Canopy, "x", "co2", "RB_P_PcInst_C"},
-    {physpage::Canopy, "x", "lai", "RB_P_PcInst_LAI"},
-    {physpage::DailyCarbon, "x", "ppf", "RB_P_Pday_PPF"},
-    {physpage::DailyCarbon, "x", "temperature", "RB_P_Pday_T"},
-    {physpage::DailyCarbon, "x", "co2", "RB_P_Pday_C"},
-    {physpage::DailyCarbon, "x", "lai", "RB_P_Pday_LAI"},
-    {physpage::DailyCarbon, "x", "protein", "RB_P_Pday_fp"},
-    {physpage::DailyCarbon, "group", "carbon", "RB_P_Pd_group_carbon"},
-    {physpage::DailyCarbon, "group", "derived", "RB_P_Pd_group_derived"},
-    {physpage::DailyCarbon, "dw", nullptr, "ChB_P_Pday_dW"},
-    {physpage::DailyCarbon, "pnet", nullptr, "ChB_P_Pday_Pn"},
-    {physpage::DailyCarbon, "pgross", nullptr, "ChB_P_Pday_Pg"},
-    {physpage::DailyCarbon, "rday", nullptr, "ChB_P_Pday_Rd"},
-    {physpage::DailyCarbon, "rg", nullptr, "ChB_P_Pday_Rg"},
-    {physpage::DailyCarbon, "rm", nullptr, "ChB_P_Pday_Rm"},
-    {physpage::DailyCarbon, "derived", "cue", "RB_P_Pday_CUE"},
-    {physpage::DailyCarbon, "derived", "cqy", "RB_P_Pday_CQY"},
-    {physpage::DailyCarbon, "derived", "m", "RB_P_Pday_m"},
-    {physpage::DailyCarbon, "derived", "y", "RB_P_Pday_Y"},
-    {physpage::OptimalProfile, "x", "ppf", "RB_P_Popt_PPF"},
-    {physpage::OptimalProfile, "x", "t", "RB_P_Popt_T"},
-    {physpage::OptimalProfile, "x", "co2", "RB_P_Popt_C"},
-    {physpage::OptimalProfile, "x", "lai", "RB_P_Popt_LAI"},
-    {physpage::OptimalProfile, "x", "daylength", "RB_P_Popt_fday"},
-    {physpage::OptimalProfile, "plot", "profile", "RB_P_Popt_group_profile"},
-    {physpage::OptimalProfile, "plot", "growth", "RB_P_Popt_group_growth"},
-    {physpage::OptimalProfile, "plot", "gain", "RB_P_Popt_group_gain"},
-    {physpage::OptimalProfile, "fp0", nullptr, "ChB_P_Popt_fp0"},
-    {physpage::OptimalProfile, "fpn", nullptr, "ChB_P_Popt_fpn"},
-    {physpage::OptimalProfile, "dwopt", nullptr, "ChB_P_Popt_dW_opt"},
-    {physpage::OptimalProfile, "dwnow", nullptr, "ChB_P_Popt_dW_now"},
-};
-
-} // namespace
-
 QList<TPageNode> TPhysWorkspace::ParamsNodes()
 {
     return {
@@ -201,10 +129,10 @@ TPageState TPhysWorkspace::PageState(const QString& pageId) const
     TPageState st = p ? DefaultPageState(p->info) : TPageState{};
     st.page = pageId;
     st.sets = PlottedSets();
-    for (const TOptionControl& c : kOptionControls) {
+    for (const TOptionBinding& c : m_options) {
         if (c.page != pageId)
             continue;
-        const bool on = Checked(c.control);
+        const bool on = c.button->isChecked();
         const QString option = QString::fromLatin1(c.option);
         if (!c.value)
             st.SetOn(option, on);
@@ -219,13 +147,11 @@ void TPhysWorkspace::ApplyPageState(const TPageState& state)
     {
         // One drawing at the end instead of one per button.
         TFormSetGuard guard(Host().FormSetFlag());
-        for (const TOptionControl& c : kOptionControls) {
+        for (const TOptionBinding& c : m_options) {
             if (c.page != state.page)
                 continue;
-            auto* b = qobject_cast<QAbstractButton*>(Control(QString::fromLatin1(c.control)));
+            QAbstractButton* b = c.button;
             const QString option = QString::fromLatin1(c.option);
-            if (!b)
-                continue;
             if (!c.value)
                 b->setChecked(state.On(option));
             else if (state.Value(option) == QLatin1String(c.value))

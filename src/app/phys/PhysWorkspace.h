@@ -21,6 +21,7 @@
 
 #include <QHash>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -150,13 +151,19 @@ private:
     void OptionClicked(QWidget* page, bool checked, bool isRadio);
     // A column of radio buttons or check boxes on a model page, each redrawing
     // the page when it changes; registered under panel when it has a name.
+    // Each button stands for an option of the page's figure: a check box for
+    // an on/off option, a radio button for one value of its option.
     struct TOptionButton {
         const char* name;
         const char* caption;
         bool checked;
+        const char* option;
+        const char* value = nullptr; // radio buttons: the option's value
     };
-    QWidget* OptionButtons(QWidget* page, int x, int y, const QString& panel,
+    QWidget* OptionButtons(QWidget* page, const QString& figurePage, int x, int y, const QString& panel,
                            std::initializer_list<TOptionButton> specs, bool radio);
+    // Binds a button made elsewhere to its figure page's option.
+    void BindOption(QAbstractButton* b, const QString& figurePage, const char* option, const char* value);
 
     template <class T>
     T* Reg(T* w, const QString& name)
@@ -172,6 +179,15 @@ private:
     QList<int> PlottedSets() const;
 
     QHash<QString, QWidget*> m_ctl;
+    // The option buttons of the graph pages with the figure option each
+    // stands for: the page state is read from them and applied to them.
+    struct TOptionBinding {
+        QString page;
+        const char* option;
+        const char* value; // null: an on/off option
+        QAbstractButton* button;
+    };
+    QList<TOptionBinding> m_options;
     QPushButton* m_optimize = nullptr;
     // The optimal-profile page's sweeps: the state being swept and the
     // headline of the curves shown.
