@@ -1,5 +1,7 @@
 #include "controls/SSpinEdit.h"
 
+#include "model/CXnumeric.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -130,13 +132,7 @@ float TSSpinEdit::CheckValue(float v) const
 
 int TSSpinEdit::Decimals() const
 {
-    // A zero or negative increment has no magnitude to go by.
-    if (!(m_increment > 0.0f) || !std::isfinite(m_increment))
-        return 2;
-    const double d = std::nearbyint(1.0 - std::log10(double(m_increment)));
-    if (d < 2.0)
-        return 2;
-    return d > kMaxDecimals ? kMaxDecimals : static_cast<int>(d);
+    return DecimalsForStep(double(m_increment));
 }
 
 QString TSSpinEdit::FormatValue(float v) const

@@ -1,6 +1,7 @@
 #include "model/CXcatalog.h"
 
 #include "model/CXenergy.h"
+#include "model/CXnumeric.h"
 #include "model/CXphys.h"
 
 #include <cmath>
@@ -373,12 +374,7 @@ std::vector<TCatalogEntry> MakeCatalogue()
 
 int TCatalogEntry::Decimals() const
 {
-    if (type != Real)
-        return 0;
-    // One more than the step's own place, at least 2: a step of 1 or 0.1
-    // shows 2 decimals, 0.01 shows 3, 0.001 shows 4.
-    const double d = std::nearbyint(1.0 - std::log10(step));
-    return d < 2.0 ? 2 : d > 9.0 ? 9 : int(d);
+    return type == Real ? DecimalsForStep(step) : 0;
 }
 
 double TCatalogEntry::StoredLo() const

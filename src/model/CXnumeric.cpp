@@ -8,6 +8,15 @@
 
 namespace cx {
 
+int DecimalsForStep(double step)
+{
+    // A zero or negative step has no magnitude to go by.
+    if (!(step > 0.0) || !std::isfinite(step))
+        return 2;
+    const double d = std::nearbyint(1.0 - std::log10(step));
+    return d < 2.0 ? 2 : d > 9.0 ? 9 : int(d);
+}
+
 float MaxS(float a, float b) { return a < b ? b : a; }
 float MinS(float a, float b) { return a > b ? b : a; }
 int MaxI(int a, int b) { return a < b ? b : a; }

@@ -9,6 +9,11 @@
 
 namespace cx {
 
+// The decimals a decimal value box shows for its step: one more than the
+// step's own place, at least 2 (a step of 1 or 0.1 shows 2 decimals, 0.01
+// shows 3, 0.001 shows 4), at most 9; 2 for a step that is not a positive number.
+int DecimalsForStep(double step);
+
 float MaxS(float a, float b);
 float MinS(float a, float b);
 int MaxI(int a, int b);

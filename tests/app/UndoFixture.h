@@ -5,6 +5,7 @@
 // model objects, the bytes a save writes, the caption).
 
 #include "AppFixture.h"
+#include "FileBytes.h"
 #include "controls/SpinEditBase.h"
 
 #include <QAbstractButton>
@@ -100,11 +101,6 @@ public:
         const std::vector<std::uint8_t> b = m == 1 ? SimFileBytes(d.PcDay(1), d.PcDay(2))
                                                    : SimFileBytes(d.CX_Energy(1), d.CX_Energy(2));
         return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-    }
-    static QByteArray FileBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // Everything a step must put back.

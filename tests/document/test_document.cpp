@@ -8,6 +8,8 @@
 #include "settings/SimFile.h"
 #include "document/SimulationDocument.h"
 
+#include "FileBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +23,8 @@ namespace cx {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::FileBytes;
+using test::WriteBytes;
 
 QByteArray AsQBytes(const Bytes& b)
 {
@@ -45,17 +49,6 @@ protected:
     }
 
     QString Path(const QString& name) const { return m_tmp.filePath(name); }
-    static QByteArray FileBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void WriteBytes(const QString& path, const QByteArray& b)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
-    }
     // The model's two sets as the file would hold them.
     static Bytes SetBytes(TSimulationDocument& d, int model)
     {
