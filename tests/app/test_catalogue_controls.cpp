@@ -111,7 +111,7 @@ TEST_F(PhysTest, EveryControlShowsItsCatalogueEntry)
             EXPECT_EQ(e->model, TModel::Photosynthesis);
             shown.insert(e->id);
             CheckShown(*this, {QString::fromLatin1(r.name), e, Caption(*e), QString::fromUtf8(e->unit),
-                               r.fCmxRangeFollows || std::string(r.entry) == "fC_mx"});
+                               std::string(r.entry) == "fC_mx"});
         }
     for (const TCatalogEntry& e : Catalogue())
         if (e.model == TModel::Photosynthesis) {
