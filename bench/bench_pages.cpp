@@ -129,7 +129,7 @@ void BM_EditToRedraw_Daily(benchmark::State& state)
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(box, &out);
     }
-    if (W().win->UndoStack(1).count() == 0)
+    if (W().win->History(1).Count() == 0)
         state.SkipWithError("no edit recorded");
 }
 

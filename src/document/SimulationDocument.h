@@ -13,16 +13,43 @@
 #include <QString>
 
 #include "document/Companion.h"
+#include "document/EditHistory.h"
+#include "model/CXenvironment.h"
 #include "model/CXmodelKind.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace cx {
 
 class TPcDay;
 class TCX_Energy;
+struct TCatalogEntry;
+
+// One change of a set's value: the model, the set (1 or 2), the catalogue
+// entry (a parameter or an environment input) and the value in the model's
+// units, as the set stores it. An environment input names the page whose
+// environment it belongs to: the rules that keep the set one environment
+// start from that page's record.
+struct TSetEdit {
+    TModel model = TModel::Photosynthesis;
+    int set = 1;
+    const TCatalogEntry* entry = nullptr;
+    double stored = 0;
+    TPhysEnvironment physEnvironment = TPhysEnvironment::None;
+    std::optional<TEnergyEnvironment> energyEnvironment;
+};
+
+// What changed, for the views: the model, the set (0: both) and, for a
+// single value, the edit.
+struct TDocumentChange {
+    TModel model = TModel::Photosynthesis;
+    int set = 0;
+    std::optional<TSetEdit> edit;
+};
 
 // What became of a read or a write.
 struct TDocumentResult {
@@ -145,6 +172,46 @@ public:
     // simply not used again.
     void RemoveUserDefault(int model);
 
+    // --- Editing
+    // Every change of a set's values comes here. Apply writes one value into
+    // the set (once), keeps the set's environment one (the rules of
+    // model/CXenvironment) and tells the views. Store is a change a view
+    // makes to a set's records as a whole (a species switch, a page's flags).
+    void Apply(const TSetEdit& edit);
+    void Store(int model, int set, const std::function<void(TPcDay&)>& write);
+    void Store(int model, int set, const std::function<void(TCX_Energy&)>& write);
+    // How many writes into the sets Apply and Store have made: one per edit.
+    long Writes() const { return m_writes; }
+    // Called after every change, with what changed.
+    void OnChanged(std::function<void(const TDocumentChange&)> view) { m_views.push_back(std::move(view)); }
+
+    // --- History (undo and redo), per model
+    // The state of the model's sets now; units are the energy model's
+    // display units (empty for photosynthesis).
+    TSetsSnapshot Snapshot(int model, const std::vector<bool>& units = {});
+    // The last state the history recorded, and the state as saved or read.
+    const TSetsSnapshot& Current(int model) const { return m_current[ModelFromNumber(model)]; }
+    TEditHistory& History(int model) { return m_history[ModelFromNumber(model)]; }
+    const TEditHistory& History(int model) const { return m_history[ModelFromNumber(model)]; }
+    // Starts the model's history afresh at the state now, which is also the
+    // state as saved (after a new simulation, a read).
+    void ResetHistory(int model, const std::vector<bool>& units = {});
+    // Records the change since the last recorded state as one step, described
+    // by step's text and merge fields. False when nothing the user edits
+    // changed: the state now is taken without a step (the results the
+    // drawings left in the objects with it).
+    bool Commit(int model, TEditStep step, const std::vector<bool>& units = {});
+    // The state now is the file's (after a save).
+    void MarkSaved(int model);
+    // Takes the last step back, or does it again: the sets and names of the
+    // step's other state are put in place and become the recorded state; the
+    // changed flag follows. nullptr when there is no step; the views show
+    // the state (and its units) returned.
+    const TSetsSnapshot* Undo(int model);
+    const TSetsSnapshot* Redo(int model);
+    // Puts a recorded state's sets and names in place (no step).
+    void Restore(const TSetsSnapshot& s);
+
 private:
     // Size and SHA-256 of a file as last read or written here; an empty
     // hash: nothing known (untitled, or never read or written).
@@ -159,8 +226,18 @@ private:
     void RememberDiskState(TModel model);
     void WriteCompanionBeside(TModel model, const QString& path, bool replaceUnreadable, TDocumentResult& r);
 
+    // The changed flag follows the history: changed while the recorded
+    // state or the measurements differ from the file's.
+    void FollowSavedState(TModel model);
+    void Changed(const TDocumentChange& change);
+
     std::array<std::unique_ptr<TPcDay>, 3> m_pcDay;        // by set: [1], [2]
     std::array<std::unique_ptr<TCX_Energy>, 3> m_cxEnergy; // by set: [1], [2]
+    TPerModel<TEditHistory> m_history;
+    TPerModel<TSetsSnapshot> m_current, m_saved;
+    TPerModel<std::vector<TMeasurementSeries>> m_savedMeasurements;
+    std::vector<std::function<void(const TDocumentChange&)>> m_views;
+    long m_writes = 0;
     TPerModel<QString> m_fileName;
     TPerModel<bool> m_dirty;
     TPerModel<TCompanion> m_companion;

@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QUndoStack>
+#include "document/EditHistory.h"
 
 namespace cx::test {
 

@@ -304,7 +304,7 @@ TEST_F(MeasureWindow, UnsavedMeasurementsKeepTheSimulationChangedThroughUndo)
     ImportExample(1);
     EXPECT_TRUE(w->windowTitle().endsWith(QLatin1Char('*')));
     w->PushSetsChange(1, QStringLiteral("LAI"), [this] { w->PcDay(1).SetLAI(4.5f); });
-    w->UndoStack(1).undo();
+    w->UndoEdit();
     EXPECT_EQ(Series().size(), 1u);
     EXPECT_TRUE(w->windowTitle().endsWith(QLatin1Char('*')));
     platform.QueueSave(Sims("edited.cxp"));

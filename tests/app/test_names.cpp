@@ -115,7 +115,7 @@ TEST_F(NamesTest, CancelledDialogNamesNothing)
     AnswerNameDialog(kName1, kName2, false);
     Trigger("mnu_name_sets");
     EXPECT_EQ(w->SetLabel(1, 1), QStringLiteral("Set 1"));
-    EXPECT_EQ(w->UndoStack(1).count(), 0);
+    EXPECT_EQ(w->History(1).Count(), 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Chlorvex"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(NamesTest, NamesRoundTripThroughSaveAndOpenFileStaysTheSame)
     EXPECT_EQ(w->SetLabel(1, 1), kName1);
     EXPECT_EQ(w->SetLabel(1, 2), kName2);
     EXPECT_EQ(w->findChild<QCheckBox*>(QStringLiteral("ChB_Set_2"))->text(), kName2);
-    EXPECT_EQ(w->UndoStack(1).count(), 0);
+    EXPECT_EQ(w->History(1).Count(), 0);
     EXPECT_FALSE(w->windowTitle().endsWith(QLatin1Char('*')));
 }
 

@@ -26,12 +26,12 @@ TEST_P(UndoEditTest, UndoRestoresControlsModelsAndFileRedoReturnsTheEdit)
     w->SwitchModel(c.model);
     if (c.prepare)
         c.prepare(*this);
-    QUndoStack& stack = w->UndoStack(c.model);
-    const int steps = stack.count();
+    const TEditHistory& stack = w->History(c.model);
+    const int steps = stack.Count();
     const TState before = State(c.model);
 
     c.edit(*this);
-    ASSERT_EQ(stack.count(), steps + 1) << "one step for the edit";
+    ASSERT_EQ(stack.Count(), steps + 1) << "one step for the edit";
     EXPECT_EQ(Action("mnu_undo")->text().toStdString(), std::string("Undo ") + c.undoText);
     const TState after = State(c.model);
     // The units are shown, not saved: a step that leaves the file as it was.
@@ -116,16 +116,16 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoEditTest, ::testing::ValuesIn(kEdits),
 TEST_F(UndoTest, EachCommittedValueIsOneStepNotEachKey)
 {
     Type(1, QStringLiteral("SSE_P_k_1"), QStringLiteral("0.65"));
-    EXPECT_EQ(w->UndoStack(1).count(), 1);
+    EXPECT_EQ(w->History(1).Count(), 1);
     // Leaving a box without a change makes no step.
     Type(1, QStringLiteral("SSE_P_k_1"), QStringLiteral("0.65"));
-    EXPECT_EQ(w->UndoStack(1).count(), 1);
+    EXPECT_EQ(w->History(1).Count(), 1);
     // Window-only state is no step: the page shown, the plotted sets.
     Ws(1)->SelectModelCode(TPhysWorkspace::M_Leaf);
     Click(1, QStringLiteral("ChB_Set_2"));
-    EXPECT_EQ(w->UndoStack(1).count(), 1);
+    EXPECT_EQ(w->History(1).Count(), 1);
     // The energy panel's history is its own.
-    EXPECT_EQ(w->UndoStack(2).count(), 0);
+    EXPECT_EQ(w->History(2).Count(), 0);
     EXPECT_FALSE(Action("mnu_undo")->isEnabled() == false);
     w->SwitchModel(2);
     EXPECT_FALSE(Action("mnu_undo")->isEnabled());
@@ -143,12 +143,12 @@ TEST_F(UndoTest, HoldingAnArrowButtonIsOneStep)
     QTest::mouseRelease(up, Qt::LeftButton, {}, QPoint(up->width() / 2, up->height() / 2));
     const int reached = s->text().toInt();
     ASSERT_GE(reached, start.toInt() + 3) << "the button repeats while held";
-    EXPECT_EQ(w->UndoStack(2).count(), 1);
+    EXPECT_EQ(w->History(2).Count(), 1);
     EXPECT_EQ(Action("mnu_undo")->text(),
               QStringLiteral("Undo Air temperature %1 \u2192 %2 (Set 1)").arg(start).arg(reached));
     // A second press is a step of its own.
     QTest::mouseClick(up, Qt::LeftButton, {}, QPoint(up->width() / 2, up->height() / 2));
-    EXPECT_EQ(w->UndoStack(2).count(), 2);
+    EXPECT_EQ(w->History(2).Count(), 2);
     Trigger("mnu_undo");
     Trigger("mnu_undo");
     EXPECT_EQ(s->text(), start);
@@ -159,18 +159,18 @@ TEST_F(UndoTest, NewAndOpenClearTheHistory)
 {
     const QString file = WritePhys(QStringLiteral("a.cxp"));
     Type(1, QStringLiteral("SSE_P_k_1"), QStringLiteral("0.7"));
-    ASSERT_TRUE(w->UndoStack(1).canUndo());
+    ASSERT_TRUE(w->History(1).CanUndo());
     platform.answers.push_back(TAnswer::No);
     platform.QueueOpen(file);
     w->Open();
-    EXPECT_EQ(w->UndoStack(1).count(), 0);
+    EXPECT_EQ(w->History(1).Count(), 0);
     EXPECT_FALSE(Action("mnu_undo")->isEnabled());
 
     Type(1, QStringLiteral("SSE_P_k_1"), QStringLiteral("0.7"));
-    ASSERT_TRUE(w->UndoStack(1).canUndo());
+    ASSERT_TRUE(w->History(1).CanUndo());
     platform.answers.push_back(TAnswer::No);
     w->New();
-    EXPECT_EQ(w->UndoStack(1).count(), 0);
+    EXPECT_EQ(w->History(1).Count(), 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Chlorvex"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(UndoTest, UndoKeysActFromAFocusedBox)
         QTest::keyClick(s, Qt::Key_Tab);
         ASSERT_FALSE(s->hasFocus());
     }
-    ASSERT_EQ(w->UndoStack(1).count(), 3);
+    ASSERT_EQ(w->History(1).Count(), 3);
     // The typed values are written as the other values are.
     EXPECT_EQ(Spin(1, names[0])->text(), QStringLiteral("30.00"));
     if (const QString dir = qEnvironmentVariable("CHLORVEX_GRAB_DIR"); !dir.isEmpty())
@@ -244,7 +244,7 @@ TEST_F(UndoTest, UndoKeysActFromAFocusedBox)
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(values(), (QList<double>{30, before[1].toDouble(), before[2].toDouble()}));
-    EXPECT_EQ(w->UndoStack(1).index(), 1);
+    EXPECT_EQ(w->History(1).Index(), 1);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(values(), typedValues);
@@ -255,9 +255,9 @@ TEST_F(UndoTest, UndoKeysActFromAFocusedBox)
     QTest::keyClicks(box, QStringLiteral("9"));
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(box->text(), shown);
-    EXPECT_EQ(w->UndoStack(1).index(), 3);
+    EXPECT_EQ(w->History(1).Index(), 3);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w->UndoStack(1).index(), 2);
+    EXPECT_EQ(w->History(1).Index(), 2);
     EXPECT_EQ(values(), (QList<double>{30, 0.7, before[2].toDouble()}));
 }
 

@@ -8,24 +8,6 @@
 
 namespace cx {
 
-TPhysSetVals ReadPhysSetVals(const TPcDay& pc)
-{
-    TPhysSetVals v;
-    const TPcInst& inst = pc.PcInst;
-    v.k = inst.LI.Getk();
-    v.liEnv = inst.LI.GetEnv();
-    v.leaf = inst.Pleaf.GetParams();
-    v.leafEnv = inst.Pleaf.GetEnv();
-    v.leafFp = inst.Pleaf.Getfp();
-    v.inst = inst.GetParams();
-    v.instEnv = inst.GetEnv();
-    v.instLAI = inst.GetLAI();
-    v.day = pc.GetParams();
-    v.dayEnv = pc.GetEnv();
-    v.dayLAI = pc.GetLAI();
-    return v;
-}
-
 float fCmxLow(float fC_2Ca)
 {
     return float(double(fC_2Ca) + 0.1);

@@ -9,29 +9,12 @@
 
 #include "model/CXenvironment.h"
 #include "model/CXphys.h"
+#include "model/CXphysSetVals.h"
 
 #include <vector>
 
 namespace cx {
 
-// Everything of one set that the pages show, read from the model objects in
-// one go. A transfer reads it, moves its rows and writes back only the
-// records of its own page.
-struct TPhysSetVals {
-    float k = 0;          // extinction coefficient
-    TPhys_env liEnv;      // light interception
-    TPleaf_Params leaf;   // leaf parameters (both species)
-    TPhys_env leafEnv;
-    float leafFp = 0;     // leaf protein content, fraction
-    TPcInst_Params inst;  // protein profile
-    TPhys_env instEnv;
-    float instLAI = 0;
-    TPcDay_Params day;
-    TPhys_env dayEnv;
-    float dayLAI = 0;
-};
-
-TPhysSetVals ReadPhysSetVals(const TPcDay& pc);
 
 // The named transfers, in the order in which Swop_all_phys runs them.
 enum class TPhysSwop { Irrad, LpParams, LpModel, PmxModel, AlModel, PcInstParams, PcInstModel, PcDayParams, PcDayModel };

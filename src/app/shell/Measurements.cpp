@@ -370,16 +370,10 @@ void TMeasurements::FitParameters()
 void TMeasurements::AcceptFit(int set, const QStringList& names, const std::vector<double>& values)
 {
     const int model = m_w.CurrentModel();
-    TRevert undo;
-    undo.model = model;
-    undo.set = set;
-    undo.file = m_w.FileName(model);
-    for (int k = 0; k < names.size() && std::size_t(k) < values.size(); ++k) {
-        const double old = ParameterValue(Inputs(), set, names[k]);
-        undo.values << qMakePair(names[k], old);
-    }
-    m_undo = undo;
     WriteParameters(set, names, values);
+    const TEditHistory& h = m_w.History(model);
+    m_fitStep = {.model = model, .index = h.Index(), .text = h.UndoText()};
+    UpdateMenu();
 }
 
 void TMeasurements::WriteParameters(int set, const QStringList& names, const std::vector<double>& values)
@@ -403,22 +397,20 @@ void TMeasurements::WriteParameters(int set, const QStringList& names, const std
 
 bool TMeasurements::CanRevert() const
 {
-    return m_undo.model != 0 && m_undo.model == m_w.CurrentModel() && m_undo.file == m_w.FileName(m_undo.model);
+    const int model = m_fitStep.model;
+    if (model == 0 || model != m_w.CurrentModel())
+        return false;
+    const TEditHistory& h = m_w.History(model);
+    return h.CanUndo() && h.Index() == m_fitStep.index && h.UndoText() == m_fitStep.text;
 }
 
 void TMeasurements::RevertFit()
 {
     if (!CanRevert())
         return;
-    QStringList names;
-    std::vector<double> values;
-    for (const auto& [name, value] : m_undo.values) {
-        names << name;
-        values.push_back(value);
-    }
-    const int set = m_undo.set;
-    m_undo = TRevert{};
-    WriteParameters(set, names, values);
+    m_fitStep = TFitStep{};
+    m_w.UndoEdit();
+    Redraw();
 }
 
 } // namespace cx

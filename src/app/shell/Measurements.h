@@ -55,10 +55,11 @@ public:
     void Remove(int set);
     void FitParameters();
     void RevertFit();
-    // After an Accept, while the same simulation is shown.
+    // While the accepted fit is the step the Edit menu's Undo takes back:
+    // Revert is that undo.
     bool CanRevert() const;
-    // Writes accepted estimates into the set's model and controls, keeping
-    // the old values for Revert.
+    // Writes accepted estimates into the set's model and controls, as one
+    // step of the model's history.
     void AcceptFit(int set, const QStringList& names, const std::vector<double>& values);
     // Stores a series for the current model (replacing the one of the same
     // page, x, set and variable), marks the simulation changed and redraws.
@@ -101,18 +102,15 @@ private:
     QAction* m_revert = nullptr;
     QAction* m_remove[2] = {nullptr, nullptr};
 
-    // The values an Accept replaced (parameter name and value in control
-    // units), for Revert, with the model and set they belong to.
     void WriteParameters(int set, const QStringList& names, const std::vector<double>& values);
-    struct TRevert {
+    // The history step of the last accepted fit: its model, its position in
+    // the model's history and its text.
+    struct TFitStep {
         int model = 0;
-        int set = 1;
-        // The simulation the values belong to: another one opened since
-        // has nothing to revert.
-        QString file;
-        QList<QPair<QString, double>> values;
+        int index = 0;
+        QString text;
     };
-    TRevert m_undo;
+    TFitStep m_fitStep;
 };
 
 } // namespace cx

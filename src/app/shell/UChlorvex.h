@@ -12,7 +12,7 @@
 #include "model/CXmodelKind.h"
 #include "workspace/WorkspaceHost.h"
 #include "graph/GraphData.h"
-#include "shell/UndoCommands.h"
+#include "document/EditHistory.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -32,7 +32,6 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QToolBar;
-class QUndoStack;
 
 namespace cx {
 
@@ -82,7 +81,8 @@ public:
 
     // --- Undo and redo of the parameter sets (UChlorvexUndo.cpp). Each
     // model has its own history; the Edit menu acts on the current model's.
-    QUndoStack& UndoStack(int model) const;
+    // The history is the document's.
+    const TEditHistory& History(int model) const;
     // A change that change() makes to the model objects or the set names of
     // a model, as one step with this text: the controls then show the sets,
     // the graphs are redrawn and the step can be undone.
@@ -91,8 +91,8 @@ public:
     // differs from the state after the last one; trigger (the control that
     // was edited) gives the step its text unless text is given.
     void CommitEdit(int model, QObject* trigger = nullptr, const QString& text = {});
-    // The model's state as a save would write it (the controls taken into
-    // the model objects first), with the set names and the energy units.
+    // The model's state as a save would write it, with the set names and
+    // the energy units shown.
     TSetsSnapshot Snapshot(int model);
     void UndoEdit();
     void RedoEdit();
@@ -228,23 +228,22 @@ private:
     // UChlorvexUndo.cpp
     void BuildEditHistory(QMenu* edit);
     void ConnectEditTriggers();
-    void RestoreSnapshot(const TSetsSnapshot& s);
+    // Shows a state the document put back (undo, redo): units, controls, graphs.
+    void ShowRestored(const TSetsSnapshot& s);
+    // The energy model's display units, as a state records them.
+    std::vector<bool> EnergyUnits() const;
     // A new or read simulation: the model's history starts again from here.
     void ResetUndo(int model);
     // The model's state was saved (or is the new, unchanged simulation).
     void MarkSaved(int model);
-    void FollowSavedState(int model);
     void UpdateUndoActions();
     void UpdateSetLabels();
     void UpdateDifferences();
     QHash<QString, QString> ShownTexts(int model) const;
     QString DescribeEdit(int model, QObject* trigger, QString* prefix, QString* oldValue, QString* newValue,
                          QString* suffix) const;
-    TPerModel<QUndoStack*> m_undo;
-    TPerModel<TSetsSnapshot> m_current, m_saved;
-    // The measurements as the companion was last saved or read: they are
-    // not undone with the sets, but unsaved ones keep the simulation changed.
-    TPerModel<std::vector<TMeasurementSeries>> m_savedMeasurements;
+    // The history is ready (after the window was built).
+    bool m_historyReady = false;
     TPerModel<QHash<QString, QString>> m_shown;
     bool m_restoring = false;
     bool m_keepUndo = false;

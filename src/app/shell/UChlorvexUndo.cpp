@@ -35,7 +35,6 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QUndoStack>
 
 namespace cx {
 
@@ -169,10 +168,7 @@ private:
 
 void TFrmChlorvex::BuildEditHistory(QMenu* edit)
 {
-    for (TModel m : kModels) {
-        m_undo[m] = new QUndoStack(this);
-        connect(m_undo[m], &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
-    }
+    m_historyReady = true;
     QAction* first = edit->actions().value(0);
     mnu_undo = new QAction(QStringLiteral("Undo"), this);
     mnu_undo->setObjectName(QStringLiteral("mnu_undo"));
@@ -276,9 +272,9 @@ void TFrmChlorvex::ConnectEditTriggers()
 
 // ---------------------------------------------------------------- state
 
-QUndoStack& TFrmChlorvex::UndoStack(int model) const
+const TEditHistory& TFrmChlorvex::History(int model) const
 {
-    return *m_undo[ModelFromNumber(model)];
+    return m_doc.History(model);
 }
 
 QString TFrmChlorvex::SetName(int model, int set) const
@@ -291,42 +287,19 @@ QString TFrmChlorvex::SetLabel(int model, int set) const
     return m_doc.Companion(model).SetLabel(set);
 }
 
+std::vector<bool> TFrmChlorvex::EnergyUnits() const
+{
+    std::vector<bool> units{CXoptions->gmoles};
+    for (const auto* buttons : {&EnergyInstUnitButtons(), &EnergyDailyUnitButtons()})
+        for (const TEnergyUnitButton& b : *buttons)
+            units.push_back((*CXoptions).*b.option);
+    return units;
+}
+
 TSetsSnapshot TFrmChlorvex::Snapshot(int number)
 {
-    const TModel model = ModelFromNumber(number);
-    TSetsSnapshot s;
-    s.model = ModelNumber(model);
-    Workspace(s.model)->SwopAll(false);
-    if (model == TModel::Photosynthesis) {
-        s.phys = {std::make_shared<const TPcDay>(m_doc.PcDay(1)), std::make_shared<const TPcDay>(m_doc.PcDay(2))};
-        s.bytes = ToBytes(SimFileBytes(m_doc.PcDay(1), m_doc.PcDay(2)));
-        TPcDay k[2];
-        for (int set = 0; set < 2; ++set) {
-            const TPhysSetVals v = ReadPhysSetVals(m_doc.PcDay(set + 1));
-            for (const TPhysPageTable& t : PhysPageTables())
-                t.store(k[set], v);
-        }
-        s.key = ToBytes(SimFileBytes(k[0], k[1]));
-    } else {
-        s.energy = {std::make_shared<const TCX_Energy>(m_doc.CX_Energy(1)),
-                    std::make_shared<const TCX_Energy>(m_doc.CX_Energy(2))};
-        s.bytes = ToBytes(SimFileBytes(m_doc.CX_Energy(1), m_doc.CX_Energy(2)));
-        TCX_Energy k[2];
-        for (int set = 0; set < 2; ++set) {
-            const TCX_Energy& e = m_doc.CX_Energy(set + 1);
-            k[set].SetEnv_s(e.GetEnv_s());
-            k[set].SetEnv_d(e.GetEnv_d());
-            k[set].SetParams(e.GetParams());
-            k[set].SetPrescribe_RH(e.GetPrescribe_RH());
-        }
-        s.key = ToBytes(SimFileBytes(k[0], k[1]));
-        s.units.push_back(CXoptions->gmoles);
-        for (const auto* buttons : {&EnergyInstUnitButtons(), &EnergyDailyUnitButtons()})
-            for (const TEnergyUnitButton& b : *buttons)
-                s.units.push_back((*CXoptions).*b.option);
-    }
-    s.names = m_doc.Companion(s.model).setNames;
-    return s;
+    Workspace(number)->SwopAll(false);
+    return m_doc.Snapshot(number, ModelFromNumber(number) == TModel::Energy ? EnergyUnits() : std::vector<bool>{});
 }
 
 QHash<QString, QString> TFrmChlorvex::ShownTexts(int model) const
@@ -340,13 +313,11 @@ QHash<QString, QString> TFrmChlorvex::ShownTexts(int model) const
 
 void TFrmChlorvex::ResetUndo(int model)
 {
-    if (m_keepUndo || !m_undo[TModel::Photosynthesis])
+    if (m_keepUndo || !m_historyReady)
         return;
     const TModel m = ModelFromNumber(model);
-    m_undo[m]->clear();
-    m_current[m] = Snapshot(model);
-    m_saved[m] = m_current[m];
-    m_savedMeasurements[m] = m_doc.Companion(model).measurements;
+    Workspace(model)->SwopAll(false);
+    m_doc.ResetHistory(model, m == TModel::Energy ? EnergyUnits() : std::vector<bool>{});
     m_shown[m] = ShownTexts(model);
     UpdateSetLabels();
     UpdateDifferences();
@@ -355,34 +326,22 @@ void TFrmChlorvex::ResetUndo(int model)
 
 void TFrmChlorvex::MarkSaved(int model)
 {
-    const TModel m = ModelFromNumber(model);
     // The file holds what the controls show now; a value typed and not yet
     // committed is part of it.
     CommitEdit(model);
-    m_saved[m] = m_current[m];
-    m_savedMeasurements[m] = m_doc.Companion(model).measurements;
-    m_undo[m]->setClean();
-}
-
-void TFrmChlorvex::FollowSavedState(int model)
-{
-    // Unsaved changes are what differs from the file as saved or read:
-    // undoing back to it clears the mark.
-    const TModel m = ModelFromNumber(model);
-    m_doc.SetDirty(model, !m_current[m].SameFile(m_saved[m])
-                              || m_doc.Companion(model).measurements != m_savedMeasurements[m]);
-    UpdateCaption();
+    m_doc.MarkSaved(model);
+    UpdateUndoActions();
 }
 
 void TFrmChlorvex::UpdateUndoActions()
 {
     if (!mnu_undo || !CXoptions)
         return;
-    const QUndoStack& s = UndoStack(CurrentModel());
-    mnu_undo->setEnabled(s.canUndo());
-    mnu_redo->setEnabled(s.canRedo());
-    mnu_undo->setText(s.canUndo() ? QStringLiteral("Undo ") + s.undoText() : QStringLiteral("Undo"));
-    mnu_redo->setText(s.canRedo() ? QStringLiteral("Redo ") + s.redoText() : QStringLiteral("Redo"));
+    const TEditHistory& s = History(CurrentModel());
+    mnu_undo->setEnabled(s.CanUndo());
+    mnu_redo->setEnabled(s.CanRedo());
+    mnu_undo->setText(s.CanUndo() ? QStringLiteral("Undo ") + s.UndoText() : QStringLiteral("Undo"));
+    mnu_redo->setText(s.CanRedo() ? QStringLiteral("Redo ") + s.RedoText() : QStringLiteral("Redo"));
 }
 
 // ---------------------------------------------------------------- steps
@@ -440,18 +399,8 @@ QString TFrmChlorvex::DescribeEdit(int model, QObject* trigger, QString* prefix,
 void TFrmChlorvex::CommitEdit(int model, QObject* trigger, const QString& text)
 {
     const TModel m = ModelFromNumber(model);
-    if (m_restoring || !m_formSet || !m_undo[m] || !m_current[m].Valid()) {
+    if (m_restoring || !m_formSet || !m_historyReady || !m_doc.Current(model).Valid()) {
         m_pendingText.clear();
-        return;
-    }
-    TSetsSnapshot now = Snapshot(model);
-    if (now == m_current[m]) {
-        // Nothing the user edits changed; the results the drawings left in
-        // the objects are taken, so that a step back restores them as now.
-        m_current[m] = std::move(now);
-        m_shown[m] = ShownTexts(model);
-        m_pendingText.clear();
-        UpdateDifferences();
         return;
     }
     QString prefix, oldValue, newValue, suffix;
@@ -463,15 +412,22 @@ void TFrmChlorvex::CommitEdit(int model, QObject* trigger, const QString& text)
 
     // Steps of one press of an arrow button (or key) are one step.
     const int serial = m_stepping && trigger && trigger == m_pressControl && !prefix.isEmpty() ? m_pressSerial : 0;
-    auto* cmd = new TSetsCommand(m_current[m], now, description,
-                                 [this](const TSetsSnapshot& s) { RestoreSnapshot(s); },
-                                 trigger ? trigger->objectName() : QString(), serial, oldValue, newValue,
-                                 prefix + QChar(0x1F) + suffix);
-    m_current[m] = std::move(now);
+    TEditStep step{.text = description,
+                   .control = trigger ? trigger->objectName() : QString(),
+                   .press = serial,
+                   .oldValue = oldValue,
+                   .newValue = newValue,
+                   .caption = prefix + QChar(0x1F) + suffix};
+    Workspace(model)->SwopAll(false);
+    // Nothing the user edits changed: the document takes the results the
+    // drawings left in the objects, so that a step back restores them as now.
+    const bool stepped = m_doc.Commit(model, std::move(step), m == TModel::Energy ? EnergyUnits() : std::vector<bool>{});
     m_shown[m] = ShownTexts(model);
-    m_undo[m]->push(cmd);
-    FollowSavedState(model);
-    UpdateSetLabels();
+    if (stepped) {
+        UpdateCaption();
+        UpdateSetLabels();
+        UpdateUndoActions();
+    }
     UpdateDifferences();
 }
 
@@ -492,14 +448,14 @@ void TFrmChlorvex::PushSetsChange(int model, const QString& text, const std::fun
     CommitEdit(model, nullptr, text);
 }
 
-void TFrmChlorvex::RestoreSnapshot(const TSetsSnapshot& s)
+void TFrmChlorvex::ShowRestored(const TSetsSnapshot& s)
 {
     const int model = s.model;
     const TModel m = ModelFromNumber(model);
     m_restoring = true;
     {
         TFormSetGuard quiet(m_formSet, false);
-        if (model == 2 && !s.units.empty()) {
+        if (m == TModel::Energy && !s.units.empty()) {
             // The units first: the controls then show the restored sets in them.
             std::size_t k = 0;
             CXoptions->Setgmoles(s.units[k++]);
@@ -508,14 +464,10 @@ void TFrmChlorvex::RestoreSnapshot(const TSetsSnapshot& s)
                     if (k < s.units.size())
                         (*CXoptions).*b.option = s.units[k++];
             m_energy->ShowUnits(*CXoptions);
+            // Showing the units passes the shown conductances through the
+            // set: the state goes back in place after it.
+            m_doc.Restore(s);
         }
-        for (int set = 1; set <= 2; ++set) {
-            if (model == 1)
-                m_doc.PcDay(set) = *s.phys[std::size_t(set - 1)];
-            else
-                m_doc.CX_Energy(set) = *s.energy[std::size_t(set - 1)];
-        }
-        m_doc.Companion(model).setNames = s.names;
         Workspace(model)->AfterFileRead();
     }
     // Redrawn as after an edit.
@@ -524,22 +476,17 @@ void TFrmChlorvex::RestoreSnapshot(const TSetsSnapshot& s)
         // The objects exactly as they were, with the results the drawings
         // had left in them then (the controls already show their values).
         TFormSetGuard quiet(m_formSet, false);
-        for (int set = 1; set <= 2; ++set) {
-            if (model == 1)
-                m_doc.PcDay(set) = *s.phys[std::size_t(set - 1)];
-            else
-                m_doc.CX_Energy(set) = *s.energy[std::size_t(set - 1)];
-        }
+        m_doc.Restore(s);
     }
-    m_current[m] = s;
     m_shown[m] = ShownTexts(model);
     m_restoring = false;
     // Whether the profile shown is the optimum is not known for a state put back.
-    if (model == 1)
+    if (m == TModel::Photosynthesis)
         m_phys->SetOptimizeStale(true);
-    FollowSavedState(model);
+    UpdateCaption();
     UpdateSetLabels();
     UpdateDifferences();
+    UpdateUndoActions();
 }
 
 void TFrmChlorvex::UndoEdit()
@@ -548,12 +495,15 @@ void TFrmChlorvex::UndoEdit()
     // A value typed in a box that still has the focus is taken first, so
     // that undo takes back the last value the user sees.
     CommitEdit(m, QApplication::focusWidget());
-    UndoStack(m).undo();
+    if (const TSetsSnapshot* s = m_doc.Undo(m))
+        ShowRestored(*s);
 }
 
 void TFrmChlorvex::RedoEdit()
 {
-    UndoStack(CurrentModel()).redo();
+    const int m = CurrentModel();
+    if (const TSetsSnapshot* s = m_doc.Redo(m))
+        ShowRestored(*s);
 }
 
 // ---------------------------------------------------------------- names
