@@ -457,6 +457,21 @@ void TSpinEditBase::focusOutEvent(QFocusEvent* e)
     emit OnExit(this);
 }
 
+void TSpinEditBase::CommitTyped()
+{
+    if (!isModified())
+        return;
+    const QString typed = text();
+    const TExitChange change = CheckOnExit();
+    if (change != TExitChange::None) {
+        m_lastNote = ExitNote(change, typed);
+        emit OnAdjusted(this, m_lastNote);
+    }
+    setModified(false);
+    m_ownRedo = false;
+    emit OnExit(this);
+}
+
 void TSpinEditBase::contextMenuEvent(QContextMenuEvent* e)
 {
     // The standard menu of a read-only box has no undo, cut, paste or

@@ -114,6 +114,9 @@ public:
     // OnExit, as if the user had typed it and left the box (the box's
     // context menu offers it as "Reset to default").
     void ResetToDefault();
+    // A value typed and not yet committed is committed as leaving the box
+    // would (limit check, OnExit); nothing happens when nothing was typed.
+    void CommitTyped();
     // The limits as "lo–hi", empty when the box has none.
     virtual QString RangeText() const = 0;
     // v as the box writes it.

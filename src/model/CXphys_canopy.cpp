@@ -21,7 +21,7 @@ std::int32_t LayerCount(float L) { return std::int32_t(std::nearbyint(double(L) 
 // TPcInst
 
 TPcInst::TPcInst()
-    : NoLayers(0)
+    : NoLayers(LayerCount(5))
     , FLAI(5)
 {
     FParams.fsugar = 0.1f;
@@ -145,7 +145,7 @@ float TPcInst::Get_Pg_canopy()
 TPcDay::TPcDay()
     : FLAI(5)
     , Pleaf_top(0)
-    , FNoLayers(0)
+    , FNoLayers(LayerCount(5))
 {
     FParams.Yw = 0.9f;
     FParams.Yp = 0.55f;

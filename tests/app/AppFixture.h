@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtEndian>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -149,6 +151,15 @@ protected:
     }
 
     void Edit() { w->SetChanged(true); }
+    // A box set to v and left, as a user's edit ends: the value goes into
+    // the set.
+    template <typename S, typename V>
+    static void SetAndLeave(S* box, V v)
+    {
+        box->SetValue(v);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
 
     TScriptedPlatform platform;
     std::unique_ptr<TFrmChlorvex> w;

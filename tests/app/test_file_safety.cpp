@@ -96,7 +96,7 @@ TEST_P(ChangedOnDisk, SaveAsksBeforeReplacingIt)
     TFrmChlorvex& win = Start({p});
     auto* lai = win.findChild<TSSpinEdit*>("SSE_P_LAI_PcDay_1");
     ASSERT_NE(lai, nullptr);
-    lai->SetValue(3.0f); // this simulation: a leaf area index of 3
+    SetAndLeave(lai, 3.0f); // this simulation: a leaf area index of 3
     Edit();
     c.change(p);
     const QByteArray theirs = Bytes(p);

@@ -362,10 +362,10 @@ TEST_F(AppTest, SaveAsDefaultLoadsAtNextStartUntitledAndRestoreDeletesIt)
 {
     {
         TFrmChlorvex& win = Start();
-        // The controls are the authority: a save first moves them into the models.
+        // An edit of the box: the save writes it.
         auto* lai = win.findChild<TSSpinEdit*>("SSE_P_LAI_PcDay_1");
         ASSERT_NE(lai, nullptr);
-        lai->SetValue(3.0f);
+        SetAndLeave(lai, 3.0f);
         Edit();
         win.SaveAsDefault();
         EXPECT_TRUE(platform.OfKind(TPrompt::SaveDialog).isEmpty());
@@ -439,8 +439,7 @@ TEST_P(RestoreDefaults, AsksAboutUnsavedChangesFirst)
     // An edit as the user makes it: the control, and through it the model.
     auto* lai = win.findChild<TSSpinEdit*>("SSE_P_LAI_PcDay_1");
     ASSERT_NE(lai, nullptr);
-    lai->SetValue(2.0f);
-    win.PcDay(1).SetLAI(2.0f);
+    SetAndLeave(lai, 2.0f);
     Edit();
 
     platform.Clear();

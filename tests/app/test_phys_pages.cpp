@@ -5,9 +5,12 @@
 // user's leaf parameters.
 #include "test_phys_fixture.h"
 
+#include "document/SimulationDocument.h"
+#include "model/CXcatalog.h"
 #include "model/MathError.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 
 namespace cx::test {
 namespace {
@@ -203,6 +206,50 @@ TEST_P(PhysCanopyKeepsLeafProtein, AfterDrawingAndEditingThePage)
 
 INSTANTIATE_TEST_SUITE_P(Pages, PhysCanopyKeepsLeafProtein,
                          ::testing::Values(int(TPhysWorkspace::M_PcInst), int(TPhysWorkspace::M_PcDay)));
+
+} // namespace
+} // namespace cx::test
+
+namespace cx::test {
+namespace {
+
+// The document owns the sets: an edit in a box writes its value into the set
+// once, through the document, whatever the pages then show and redraw.
+struct TWriteCase {
+    const char* name;
+    int page;     // model page shown (0: the parameter page of the box)
+    const char* box;
+    const char* text;
+    const char* entry;  // the catalogue entry the box edits
+    double shown;       // its value afterwards, in the box's units
+};
+void PrintTo(const TWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysWriteOnce : public PhysTest, public ::testing::WithParamInterface<TWriteCase> {};
+
+TEST_P(PhysWriteOnce, AnEditInABoxWritesTheSetOnce)
+{
+    const TWriteCase& c = GetParam();
+    Model(c.page);
+    TSimulationDocument& doc = w->Document();
+    const long writes = doc.Writes();
+    const int steps = w->History(1).Count();
+    Type(QString::fromLatin1(c.box), QString::fromLatin1(c.text));
+    EXPECT_EQ(doc.Writes(), writes + 1);
+    EXPECT_EQ(w->History(1).Count(), steps + 1);
+    EXPECT_FLOAT_EQ(float(FindEntry(c.entry)->Shown(w->PcDay(1))), float(c.shown));
+
+    // A step of the arrow is one edit as well.
+    Spin(QString::fromLatin1(c.box))->Button()->UpButton()->click();
+    EXPECT_EQ(doc.Writes(), writes + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, PhysWriteOnce,
+    ::testing::Values(TWriteCase{"Parameter", TPhysWorkspace::M_Leaf, "SSE_P_Pm_ref_1", "31", "Pm_ref", 31},
+                      TWriteCase{"DayTemperature", TPhysWorkspace::M_PcDay, "ISE_P_Tday_PcDay_1", "27", "leaf.T", 27},
+                      TWriteCase{"CanopyLeafArea", TPhysWorkspace::M_PcInst, "SSE_P_LAI_PcInst_1", "4", "day.LAI", 4}),
+    [](const ::testing::TestParamInfo<TWriteCase>& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace cx::test

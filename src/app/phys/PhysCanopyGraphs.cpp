@@ -6,6 +6,8 @@
 // pages show.
 #include "phys/PhysWorkspace.h"
 
+#include "document/SimulationDocument.h"
+
 #include "graph/widget/KVGraph2.h"
 #include "controls/KVTranVal.h"
 #include "figures/PhysFigures.h"
@@ -97,15 +99,11 @@ void TPhysWorkspace::BuildCanopyOptions()
 
 void TPhysWorkspace::DrawPcInstGraph()
 {
-    Swop_all_phys(false);
-    Swop_pcinst_model(false);
     ShowPageFigure(QStringLiteral("Gr_PcInst"), physpage::Canopy);
 }
 
 void TPhysWorkspace::DrawPcDayGraph()
 {
-    Swop_all_phys(false);
-    Swop_pcday_model(false);
     // The whole sweep is scaled, never a window of its points.
     Ctl<TKVGraph2>(QStringLiteral("Gr_PcDay"))->LimitPoints = false;
     // The figure carries the page's headline.
@@ -123,8 +121,6 @@ void TPhysWorkspace::DrawFpGraph()
 
 void TPhysWorkspace::DrawFpGraphNow()
 {
-    Swop_all_phys(false);
-    Swop_pcinst_model(false);
     for (int set = 1; set <= 2; ++set)
         ShowValueInLabel(float(100.0 * double(Host().PcDay(set).PcInst.Get_fp_mean())),
                          *Ctl<QLabel>(QStringLiteral("Lbl_P_fp_mean_%1").arg(set)), 1);
@@ -140,18 +136,15 @@ void TPhysWorkspace::Optimize()
     if (!Checked("ChB_P_DoOpt1") && !Checked("ChB_P_DoOpt2"))
         return;
     TBusyCursor busy;
-    // Every page, not only the protein and daily pages: a leaf parameter
-    // edited since the last drawing takes part too.
-    Swop_all_phys(false);
     for (int set = 1; set <= 2; ++set) {
         if (!Checked(set == 1 ? "ChB_P_DoOpt1" : "ChB_P_DoOpt2"))
             continue;
         // The search drives the leaf layer by layer; only its result, the
         // protein profile, is taken over.
-        TPcDay& pc = Host().PcDay(set);
-        TPcDay work = pc;
+        TPcDay work = Host().PcDay(set);
         work.FindBest_fp();
-        pc.PcInst.SetParams(work.PcInst.GetParams());
+        const TPcInst_Params best = work.PcInst.GetParams();
+        Host().Document().Store(1, set, [&best](TPcDay& pc) { pc.PcInst.SetParams(best); });
     }
     Swop_pcinst_params(true);
     DrawFpGraph();

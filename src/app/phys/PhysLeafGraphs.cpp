@@ -107,34 +107,26 @@ void TPhysWorkspace::BuildLeafOptions()
 
 void TPhysWorkspace::DrawLIGraph()
 {
-    Swop_irrad(false);
     ShowPageFigure(QStringLiteral("Gr_LI"), physpage::LightInterception);
 }
 
 void TPhysWorkspace::DrawPleafGraph()
 {
-    Swop_lp_params(false);
-    Swop_lp_model(false);
     ShowPageFigure(QStringLiteral("Gr_Pleaf"), physpage::Leaf);
 }
 
 void TPhysWorkspace::DrawCO2Graph()
 {
-    Swop_lp_params(false);
     ShowPageFigure(QStringLiteral("Gr_CO2"), physpage::LeafCO2Function);
 }
 
 void TPhysWorkspace::DrawPmxGraph()
 {
-    Swop_lp_params(false);
-    Swop_pmx_model(false);
     ShowPageFigure(QStringLiteral("Gr_Pmx"), physpage::LeafPm);
 }
 
 void TPhysWorkspace::DrawALGraph()
 {
-    Swop_lp_params(false);
-    Swop_al_model(false);
     for (int set = 1; set <= 2; ++set)
         ShowValueInLabel(Host().PcDay(set).PcInst.Pleaf.Get_al_Topt(),
                          *Ctl<QLabel>(QStringLiteral("Lbl_P_Topt_al_%1").arg(set)), 1);

@@ -102,8 +102,6 @@ void TPhysWorkspace::BuildOptimalOptions()
 
 void TPhysWorkspace::DrawOptimalGraph()
 {
-    Swop_all_phys(false);
-    Swop_pcday_model(false);
     // The whole sweep is scaled, never a window of its points.
     Ctl<TKVGraph2>(QStringLiteral("Gr_PcOpt"))->LimitPoints = false;
     m_sweepState = PageState(physpage::OptimalProfile);

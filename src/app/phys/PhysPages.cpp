@@ -4,6 +4,8 @@
 // of the spin edits, the species switch and the protein page.
 #include "phys/PhysWorkspace.h"
 #include "model/CXenvironment.h"
+#include "document/SimulationDocument.h"
+#include "model/CXcatalog.h"
 
 #include "workspace/FormSetGuard.h"
 #include "controls/KVTranVal.h"
@@ -75,15 +77,9 @@ QList<int> TPhysWorkspace::PlottedSets() const
     return sets;
 }
 
-void TPhysWorkspace::ConnectSpin(TSpinEditBase* spin, int tag, TPhysHandler h)
+void TPhysWorkspace::ConnectSpin(TSpinEditBase* spin, const TPhysRow& row, int set)
 {
-    auto handler = [this, tag, h](TSpinEditBase*) {
-        switch (h) {
-        case TPhysHandler::CO2Function: CO2FunctionHandler(); break;
-        case TPhysHandler::Protein: ProteinPageHandler(); break;
-        case TPhysHandler::Edit: SpinEditHandler(tag); break;
-        }
-    };
+    auto handler = [this, &row, set](TSpinEditBase*) { EditRow(row, set); };
     connect(spin, &TSpinEditBase::OnExit, this, handler);
     connect(spin, &TSpinEditBase::OnUpClick, this, handler);
     connect(spin, &TSpinEditBase::OnDownClick, this, handler);
@@ -140,7 +136,7 @@ void TPhysWorkspace::BuildParamControls()
 {
     auto made = [this](const TPhysRow& r, TSpinEditBase* s, int set) {
         Reg(s, QString::fromLatin1(r.name) + SetSuffix(set));
-        ConnectSpin(s, int(r.tag), r.handler);
+        ConnectSpin(s, r, set);
         if (r.typedLength > 0)
             new TTypedLength(s, r.typedLength);
     };
@@ -244,7 +240,7 @@ void TPhysWorkspace::BuildParamControls()
     for (int set = 1; set <= 2; ++set) {
         ex[set] = Reg(new QCheckBox(gp.Box()), QStringLiteral("ChB_P_fp_exp") + SetSuffix(set));
         ex[set]->setToolTip(QStringLiteral("Exponential distribution"));
-        connect(ex[set], &QCheckBox::toggled, this, [this] { ProteinPageHandler(); });
+        connect(ex[set], &QCheckBox::toggled, this, [this, set] { ExponentialHandler(set); });
         mean[set] = Reg(new QLabel(gp.Box()), QStringLiteral("Lbl_P_fp_mean") + SetSuffix(set));
         mean[set]->setMinimumWidth(TSetGrid::CtlWidth);
         mean[set]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -293,7 +289,7 @@ void TPhysWorkspace::BuildEnvControls()
 {
     auto made = [this](const TPhysRow& r, TSpinEditBase* s, int set) {
         Reg(s, QString::fromLatin1(r.name) + SetSuffix(set));
-        ConnectSpin(s, int(r.tag), r.handler);
+        ConnectSpin(s, r, set);
     };
     for (int code : {int(M_LI), int(M_Leaf), int(M_Pmx), int(M_PE), int(M_PcInst), int(M_PcDay)}) {
         QWidget* page = ModelPage(code);
@@ -305,7 +301,16 @@ void TPhysWorkspace::BuildEnvControls()
             lmx->SetMaxValue(50);
             DescribeSpin(lmx, QStringLiteral("Maximum LAI for graphs"), {});
             lmx->SetDefaultValue(TCXoptions().GetMaxLAI());
-            ConnectSpin(lmx, int(TPhysEnvironment::Light), TPhysHandler::Edit);
+            // A graph option, not a value of the sets.
+            auto limit = [this, lmx](TSpinEditBase*) {
+                if (!Host().FormSet())
+                    return;
+                Host().Options().SetMaxLAI(lmx->CheckValue(lmx->Value()));
+                RedrawModelGraph();
+            };
+            connect(lmx, &TSpinEditBase::OnExit, this, limit);
+            connect(lmx, &TSpinEditBase::OnUpClick, this, limit);
+            connect(lmx, &TSpinEditBase::OnDownClick, this, limit);
             g.AddRow(QStringLiteral("Maximum LAI for graphs:"), lmx, nullptr, {});
         }
         if (code == M_PE) {
@@ -407,43 +412,17 @@ void TPhysWorkspace::Swop_all_phys(bool vals2Controls)
         Swop(s, vals2Controls);
 }
 
-void TPhysWorkspace::SyncPhysEnv(int tag)
+void TPhysWorkspace::ShowEnvironment(TPhysEnvironment edited)
 {
-    const auto edited = TPhysEnvironment(tag);
+    TFormSetGuard quiet(Host().FormSetFlag(), false);
     if (edited == TPhysEnvironment::CanopyLAI || edited == TPhysEnvironment::DayLAI) {
-        TFormSetGuard quiet(Host().FormSetFlag(), false);
-        Swop_pcinst_model(false);
-        Swop_pcday_model(false);
-        // The leaf area index edited: the row that carries the tag.
-        const TPhysRow* from = nullptr;
-        for (const TPhysPageTable& t : PhysPageTables())
-            for (const TPhysRow& r : t.rows)
-                if (r.tag == edited)
-                    from = &r;
-        for (int set = 1; set <= 2; ++set) {
-            auto* s = static_cast<TSSpinEdit*>(Spin(from->name, set));
-            ShareLeafAreaIndex(Host().PcDay(set), s->CheckValue(s->Value()));
-        }
-        if (edited == TPhysEnvironment::CanopyLAI)
-            Swop_pcday_model(true);
-        else
-            Swop_pcinst_model(true);
+        Swop_pcday_model(true);
+        Swop_pcinst_model(true);
         DrawFpGraph();
         return;
     }
-
-    switch (edited) {
-    case TPhysEnvironment::Light: Swop_irrad(false); break;
-    case TPhysEnvironment::Leaf: Swop_lp_model(false); break;
-    case TPhysEnvironment::LeafPmx: Swop_pmx_model(false); break;
-    case TPhysEnvironment::LeafPE: Swop_al_model(false); break;
-    case TPhysEnvironment::Canopy: Swop_pcinst_model(false); break;
-    case TPhysEnvironment::Day: Swop_pcday_model(false); break;
-    default: return;
-    }
-    for (int set = 1; set <= 2; ++set)
-        ShareEnvironment(Host().PcDay(set), edited);
-    TFormSetGuard quiet(Host().FormSetFlag(), false);
+    if (edited == TPhysEnvironment::None)
+        return;
     for (TPhysSwop s : {TPhysSwop::Irrad, TPhysSwop::LpModel, TPhysSwop::PmxModel, TPhysSwop::AlModel,
                         TPhysSwop::PcInstModel, TPhysSwop::PcDayModel})
         Swop(s, true);
@@ -461,45 +440,81 @@ void TPhysWorkspace::ShowReferenceLabels()
 
 // ------------------------------------------------------------------ handlers
 
-void TPhysWorkspace::SpinEditHandler(int tag)
+void TPhysWorkspace::EditRow(const TPhysRow& row, int set)
 {
+    // The constraints of the CO2 function hold even while the guard is
+    // down: the range of fC_mx follows fC_2Ca, and fC_mx moves into it.
+    if (row.handler == TPhysHandler::CO2Function)
+        SetfCmxRange(set, true);
     if (!Host().FormSet())
         return;
-    RedrawModelGraph();
-    if (tag != 0)
-        SyncPhysEnv(tag);
+    TSimulationDocument& doc = Host().Document();
+    auto edit = [&](const TPhysRow& r) {
+        // The value as the box holds it, in the model's units.
+        TPhysSetVals v = ReadPhysSetVals(Host().PcDay(set));
+        TransferRow(r, set, v, false);
+        doc.Apply({.model = TModel::Photosynthesis, .set = set, .entry = FindEntry(r.entry),
+                   .stored = double(r.field(v)), .physEnvironment = r.tag});
+    };
+    edit(row);
+    if (row.handler == TPhysHandler::CO2Function) {
+        // fC_mx moved into its new range: that is an edit of it too.
+        for (const TPhysRow& r : PhysPageTable(TPhysSwop::LpParams).rows) {
+            if (std::string_view(r.entry) != "fC_mx")
+                continue;
+            TPhysSetVals now = ReadPhysSetVals(Host().PcDay(set));
+            TPhysSetVals shown = now;
+            TransferRow(r, set, shown, false);
+            if (r.field(shown) != r.field(now))
+                edit(r);
+        }
+    }
+    switch (row.handler) {
+    case TPhysHandler::Protein:
+        DrawFpGraph();
+        RedrawModelGraph();
+        break;
+    case TPhysHandler::CO2Function:
+    case TPhysHandler::Edit:
+        RedrawModelGraph();
+        ShowEnvironment(row.tag);
+        break;
+    }
     Host().SetChanged(true);
-}
-
-void TPhysWorkspace::CO2FunctionHandler()
-{
-    for (int set = 1; set <= 2; ++set)
-        SetfCmxRange(set, true);
-    SpinEditHandler(0);
 }
 
 void TPhysWorkspace::SpeciesHandler()
 {
     if (!Host().FormSet())
         return;
-    {
-        TFormSetGuard quiet(Host().FormSetFlag(), false);
-        const TPhysPageTable& t = PhysPageTable(TPhysSwop::LpParams);
-        for (int set = 1; set <= 2; ++set) {
-            TPcDay& pc = Host().PcDay(set);
-            // The shown values belong to the species the set had until now:
-            // keep them in that species' elements before switching, so an
-            // edit that no drawing has moved in yet is not lost.
-            TPhysSetVals v = ReadPhysSetVals(pc);
-            for (const TPhysRow& r : t.rows)
-                TransferRow(r, set, v, false);
-            v.leaf.sp_type = Ctl<QRadioButton>(QStringLiteral("RB_P_SPtype_C3") + SetSuffix(set))->isChecked() ? 0 : 1;
-            pc.PcInst.Pleaf.SetParams(v.leaf);
-        }
+    for (int set = 1; set <= 2; ++set) {
+        const int sp = Ctl<QRadioButton>(QStringLiteral("RB_P_SPtype_C3") + SetSuffix(set))->isChecked() ? 0 : 1;
+        if (Host().PcDay(set).PcInst.Pleaf.GetParams().sp_type == sp)
+            continue;
+        Host().Document().Store(1, set, [sp](TPcDay& pc) {
+            TPleaf_Params p = pc.PcInst.Pleaf.GetParams();
+            p.sp_type = sp;
+            pc.PcInst.Pleaf.SetParams(p);
+        });
     }
     Swop_lp_params(true);
     RedrawModelGraph();
     Host().SetChanged(true);
+}
+
+void TPhysWorkspace::ExponentialHandler(int set)
+{
+    if (!Host().FormSet())
+        return;
+    const bool on = Ctl<QCheckBox>(QStringLiteral("ChB_P_fp_exp") + SetSuffix(set))->isChecked();
+    Host().Document().Store(1, set, [on](TPcDay& pc) {
+        TPcInst_Params p = pc.PcInst.GetParams();
+        p.fp_exp = on;
+        pc.PcInst.SetParams(p);
+    });
+    // An exponential profile fixes the curvature at 1: the page shows it.
+    Swop_pcinst_params(true);
+    ProteinPageHandler();
 }
 
 void TPhysWorkspace::ProteinPageHandler()

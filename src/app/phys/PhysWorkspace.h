@@ -71,20 +71,23 @@ public:
     void Swop_pcinst_model(bool v) { Swop(TPhysSwop::PcInstModel, v); }
     void Swop_pcday_model(bool v) { Swop(TPhysSwop::PcDayModel, v); }
     void Swop_all_phys(bool v);
-    // One environment per set on every model page (tags 11 to 17), or the
-    // shared leaf area index of the canopy and daily pages (116, 117).
-    void SyncPhysEnv(int tag);
+    // After an edit of a page's environment: every model page shows the
+    // set's one environment (the document kept it one), or the canopy and
+    // daily pages their shared leaf area index.
+    void ShowEnvironment(TPhysEnvironment edited);
 
     // --- Handlers (each does nothing while the window's guard is down,
     // except the CO2-function constraints, which always hold).
-    void SpinEditHandler(int tag);
-    void CO2FunctionHandler();
+    // A row's box left or stepped: its value goes into the set through the
+    // document (once), then the pages show what changed and redraw.
+    void EditRow(const TPhysRow& row, int set);
     void SpeciesHandler();
     void ProteinPageHandler();
+    // The exponential profile switched for a set.
+    void ExponentialHandler(int set);
 
-    // --- Graph pages. Each drawing moves its page's controls into the model
-    // objects and shows the page's figure for the option state its controls
-    // give.
+    // --- Graph pages. Each drawing shows the page's figure for the sets as
+    // the document holds them and the option state its controls give.
     void DrawLIGraph();
     void DrawPleafGraph();
     void DrawCO2Graph();
@@ -136,7 +139,8 @@ private:
     // PhysPages.cpp
     void BuildParamControls();
     void BuildEnvControls();
-    void ConnectSpin(TSpinEditBase* spin, int tag, TPhysHandler h);
+    // Leaving or stepping a row's box edits the set's value: EditRow.
+    void ConnectSpin(TSpinEditBase* spin, const TPhysRow& row, int set);
     void TransferRow(const TPhysRow& row, int set, TPhysSetVals& v, bool vals2Controls);
     void SetfCmxRange(int set, bool moveValue);
     void ShowReferenceLabels();

@@ -106,7 +106,7 @@ public:
     bool ShowDifferences() const { return m_showDifferences; }
 
     // --- Simulation state (the document's)
-    TSimulationDocument& Document() { return m_doc; }
+    TSimulationDocument& Document() override { return m_doc; }
     const TSimulationDocument& Document() const { return m_doc; }
     int CurrentModel() const;
     QString FileName(int model) const { return m_doc.FileName(model); }
@@ -230,6 +230,11 @@ private:
     void ConnectEditTriggers();
     // Shows a state the document put back (undo, redo): units, controls, graphs.
     void ShowRestored(const TSetsSnapshot& s);
+    // Commits a value typed in the box that has the focus (as leaving it would).
+    void CommitTyping();
+    // The energy panel's controls into its sets: its edits still go
+    // through its pages' transfers.
+    void TakeEnergyControls();
     // The energy model's display units, as a state records them.
     std::vector<bool> EnergyUnits() const;
     // A new or read simulation: the model's history starts again from here.
@@ -244,6 +249,7 @@ private:
                          QString* suffix) const;
     // The history is ready (after the window was built).
     bool m_historyReady = false;
+    bool m_committingTyping = false;
     TPerModel<QHash<QString, QString>> m_shown;
     bool m_restoring = false;
     bool m_keepUndo = false;

@@ -286,9 +286,9 @@ void TFrmChlorvex::RecordOptionsAfterSave()
 void TFrmChlorvex::WriteSimFile(bool saveAs, bool asDefault)
 {
     m_doc.BeginSave();
-    // The file holds what the controls show.
-    m_phys->SwopAll(false);
-    m_energy->SwopAll(false);
+    // The file holds what the controls show: a value being typed too.
+    CommitTyping();
+    TakeEnergyControls();
     const int m = CurrentModel();
     QString path = m_doc.FileName(m);
     bool nameChosen = false;

@@ -296,9 +296,27 @@ std::vector<bool> TFrmChlorvex::EnergyUnits() const
     return units;
 }
 
+void TFrmChlorvex::CommitTyping()
+{
+    // Committing runs the box's handlers, which commit a step of their own.
+    if (m_committingTyping)
+        return;
+    if (auto* s = qobject_cast<TSpinEditBase*>(QApplication::focusWidget())) {
+        m_committingTyping = true;
+        s->CommitTyped();
+        m_committingTyping = false;
+    }
+}
+
+void TFrmChlorvex::TakeEnergyControls()
+{
+    m_energy->SwopAll(false);
+}
+
 TSetsSnapshot TFrmChlorvex::Snapshot(int number)
 {
-    Workspace(number)->SwopAll(false);
+    if (ModelFromNumber(number) == TModel::Energy)
+        TakeEnergyControls();
     return m_doc.Snapshot(number, ModelFromNumber(number) == TModel::Energy ? EnergyUnits() : std::vector<bool>{});
 }
 
@@ -316,7 +334,8 @@ void TFrmChlorvex::ResetUndo(int model)
     if (m_keepUndo || !m_historyReady)
         return;
     const TModel m = ModelFromNumber(model);
-    Workspace(model)->SwopAll(false);
+    if (m == TModel::Energy)
+        TakeEnergyControls();
     m_doc.ResetHistory(model, m == TModel::Energy ? EnergyUnits() : std::vector<bool>{});
     m_shown[m] = ShownTexts(model);
     UpdateSetLabels();
@@ -399,6 +418,12 @@ QString TFrmChlorvex::DescribeEdit(int model, QObject* trigger, QString* prefix,
 void TFrmChlorvex::CommitEdit(int model, QObject* trigger, const QString& text)
 {
     const TModel m = ModelFromNumber(model);
+    // A value still being typed is an edit of its own first.
+    if (!m_restoring && m_formSet && !m_committingTyping && m_historyReady) {
+        const QString pending = m_pendingText;
+        CommitTyping();
+        m_pendingText = pending;
+    }
     if (m_restoring || !m_formSet || !m_historyReady || !m_doc.Current(model).Valid()) {
         m_pendingText.clear();
         return;
@@ -418,7 +443,8 @@ void TFrmChlorvex::CommitEdit(int model, QObject* trigger, const QString& text)
                    .oldValue = oldValue,
                    .newValue = newValue,
                    .caption = prefix + QChar(0x1F) + suffix};
-    Workspace(model)->SwopAll(false);
+    if (m == TModel::Energy)
+        TakeEnergyControls();
     // Nothing the user edits changed: the document takes the results the
     // drawings left in the objects, so that a step back restores them as now.
     const bool stepped = m_doc.Commit(model, std::move(step), m == TModel::Energy ? EnergyUnits() : std::vector<bool>{});

@@ -10,6 +10,7 @@ namespace cx {
 
 class TPcDay;
 class TCX_Energy;
+class TSimulationDocument;
 class TCXoptions;
 class IPlatform;
 class TKVGraph2;
@@ -19,6 +20,8 @@ class TWorkspaceHost {
 public:
     virtual ~TWorkspaceHost() = default;
 
+    // The simulation: every change of a set's values goes through it.
+    virtual TSimulationDocument& Document() = 0;
     // Set 1 or 2.
     virtual TPcDay& PcDay(int set) = 0;
     virtual TCX_Energy& CX_Energy(int set) = 0;
