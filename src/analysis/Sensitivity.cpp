@@ -44,12 +44,18 @@ bool EvaluateRows(const TFunctionFactory& f, const std::vector<double>& x, std::
         run.progress, run.cancel);
 }
 
+// Where the model has no value (a combination of values its equations do
+// not allow, such as a CO2 response whose saturated value needs a negative
+// curvature) the points are left out, and said so.
 QString FailureText(const std::vector<double>& y)
 {
     const auto bad = std::count_if(y.begin(), y.end(), [](double v) { return !std::isfinite(v); });
     if (bad == 0)
         return {};
-    return QStringLiteral("the model has no value at %1 of the %2 points: narrow the ranges").arg(bad).arg(y.size());
+    return QStringLiteral("the model has no value at %1 of the %2 points; they are left out (narrow the ranges "
+                          "to keep them)")
+        .arg(bad)
+        .arg(y.size());
 }
 
 double Percentile(std::vector<double> v, double q)
@@ -171,30 +177,39 @@ TMorrisResult Morris(const TFunctionFactory& f, const std::vector<TRange>& range
         return res;
     }
     res.message = FailureText(y);
-    if (!res.message.isEmpty())
-        return res;
+    // An effect needs the model at both ends of its step.
     std::vector<std::vector<double>> effects(p);
     for (int t = 0; t < r; ++t) {
         const std::size_t row0 = std::size_t(t) * (p + 1);
         for (std::size_t s = 0; s < p; ++s) {
             const std::size_t i = moved[std::size_t(t) * p + s];
-            effects[i].push_back((y[row0 + s + 1] - y[row0 + s]) / jump[std::size_t(t) * p + s]);
+            const double e = (y[row0 + s + 1] - y[row0 + s]) / jump[std::size_t(t) * p + s];
+            if (std::isfinite(e))
+                effects[i].push_back(e);
         }
     }
+    bool any = false;
     for (std::size_t i = 0; i < p; ++i) {
         TMorrisIndex m;
+        const double k = double(effects[i].size());
         double sum = 0, sumAbs = 0;
         for (double e : effects[i]) {
             sum += e;
             sumAbs += std::abs(e);
         }
-        m.mu = sum / r;
-        m.muStar = sumAbs / r;
+        m.mu = k > 0 ? sum / k : kNaN;
+        m.muStar = k > 0 ? sumAbs / k : kNaN;
         double ss = 0;
         for (double e : effects[i])
             ss += (e - m.mu) * (e - m.mu);
-        m.sigma = std::sqrt(ss / (r - 1));
+        m.sigma = k > 1 ? std::sqrt(ss / (k - 1)) : kNaN;
+        any = any || k > 0;
         res.indices.push_back(m);
+    }
+    if (!any) {
+        res.message = QStringLiteral("the model has no value over these ranges");
+        res.indices.clear();
+        return res;
     }
     res.ok = true;
     return res;
@@ -234,7 +249,9 @@ TSobolSums SobolIndices(const std::vector<double>& fa, const std::vector<double>
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t j = row(k);
             const double ab = fab[i * n + j];
-            sf += fb[j] * (ab - fa[j]);
+            // f(B) about the mean: the same expectation, with far less
+            // scatter when the output's mean is large beside its spread.
+            sf += (fb[j] - mean) * (ab - fa[j]);
             st += (fa[j] - ab) * (fa[j] - ab);
         }
         s.first[i] = var > 0 ? sf / double(n) / var : 0;
@@ -286,27 +303,44 @@ TSobolResult Sobol(const TFunctionFactory& f, const std::vector<TRange>& ranges,
         return res;
     }
     res.message = FailureText(y);
-    if (!res.message.isEmpty())
+    // The rows where the model has every value; the estimators run over them.
+    std::vector<double> fa, fb, fab;
+    std::vector<std::size_t> rowsKept;
+    for (std::size_t k = 0; k < N; ++k) {
+        bool whole = std::isfinite(y[k]) && std::isfinite(y[N + k]);
+        for (std::size_t i = 0; i < p && whole; ++i)
+            whole = std::isfinite(y[(2 + i) * N + k]);
+        if (whole)
+            rowsKept.push_back(k);
+    }
+    const std::size_t kept = rowsKept.size();
+    if (kept < 2) {
+        res.message = QStringLiteral("the model has no value over these ranges");
         return res;
-    const std::vector<double> fa(y.begin(), y.begin() + std::ptrdiff_t(N));
-    const std::vector<double> fb(y.begin() + std::ptrdiff_t(N), y.begin() + std::ptrdiff_t(2 * N));
-    const std::vector<double> fab(y.begin() + std::ptrdiff_t(2 * N), y.end());
-    const TSobolSums s = SobolIndices(fa, fb, fab, N, p, nullptr);
+    }
+    for (std::size_t k : rowsKept) {
+        fa.push_back(y[k]);
+        fb.push_back(y[N + k]);
+    }
+    for (std::size_t i = 0; i < p; ++i)
+        for (std::size_t k : rowsKept)
+            fab.push_back(y[(2 + i) * N + k]);
+    const TSobolSums s = SobolIndices(fa, fb, fab, kept, p, nullptr);
     double mean = 0;
-    for (std::size_t k = 0; k < N; ++k)
+    for (std::size_t k = 0; k < kept; ++k)
         mean += fa[k] + fb[k];
-    res.mean = mean / double(2 * N);
+    res.mean = mean / double(2 * kept);
     res.variance = s.variance;
 
     // Bootstrap: the indices over resamples of the N rows with replacement.
     boost::random::mt19937 rng(seed);
-    boost::random::uniform_int_distribution<std::size_t> pick(0, N - 1);
+    boost::random::uniform_int_distribution<std::size_t> pick(0, kept - 1);
     std::vector<std::vector<double>> bf(p), bt(p);
-    std::vector<std::size_t> idx(N);
+    std::vector<std::size_t> idx(kept);
     for (int b = 0; b < bootstrap; ++b) {
         for (std::size_t& k : idx)
             k = pick(rng);
-        const TSobolSums sb = SobolIndices(fa, fb, fab, N, p, &idx);
+        const TSobolSums sb = SobolIndices(fa, fb, fab, kept, p, &idx);
         for (std::size_t i = 0; i < p; ++i) {
             bf[i].push_back(sb.first[i]);
             bt[i].push_back(sb.total[i]);
@@ -324,6 +358,7 @@ TSobolResult Sobol(const TFunctionFactory& f, const std::vector<TRange>& ranges,
     }
     if (s.variance == 0)
         res.message = QStringLiteral("the output does not vary over the ranges: every index is 0");
+    res.rowsUsed = int(kept);
     res.ok = true;
     return res;
 }
@@ -343,6 +378,26 @@ TParameterRange DefaultRange(const TAnalysisModel& model, const TCatalogEntry* e
     const double a = v * (1 - fraction), b = v * (1 + fraction);
     r.range.lo = std::clamp(std::min(a, b), entry->lo, entry->hi);
     r.range.hi = std::clamp(std::max(a, b), entry->lo, entry->hi);
+    // An end where the model has no value with the other parameters at the
+    // set's values (the CO2 response's two parameters limit each other) is
+    // moved towards the set's value until it has one, to 1e-4 of the range.
+    const auto works = [&](double x) {
+        try {
+            return std::isfinite(f(&x));
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    for (double* end : {&r.range.lo, &r.range.hi}) {
+        if (works(*end) || !works(v))
+            continue;
+        double bad = *end, good = v;
+        for (int k = 0; k < 14; ++k) {
+            const double mid = 0.5 * (bad + good);
+            (works(mid) ? good : bad) = mid;
+        }
+        *end = good;
+    }
     return r;
 }
 

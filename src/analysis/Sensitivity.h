@@ -104,6 +104,9 @@ struct TSobolResult {
     bool cancelled = false;
     QString message;
     int n = 0;
+    // The rows of A, B and AB_i where the model had every value (n when it
+    // failed nowhere).
+    int rowsUsed = 0;
     std::size_t evaluations = 0;
     double mean = 0, variance = 0;
     std::vector<TSobolIndex> indices;
@@ -130,8 +133,9 @@ struct TParameterRange {
     TRange range;
 };
 
-// The set's value +/- fraction of it, clipped to the control's range; a
-// parameter at 0 takes its control's whole range.
+// The set's value +/- fraction of it, clipped to the control's range and
+// narrowed at an end where the model has no value with the other parameters
+// at the set's values; a parameter at 0 takes its control's whole range.
 TParameterRange DefaultRange(const TAnalysisModel& model, const TCatalogEntry* entry, double fraction = 0.2);
 std::vector<TParameterRange> DefaultRanges(const TAnalysisModel& model,
                                            const std::vector<const TCatalogEntry*>& entries, double fraction = 0.2);
