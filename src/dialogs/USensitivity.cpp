@@ -2,6 +2,7 @@
 
 #include "figures/FigureCsv.h"
 #include "graph/FigureOutput.h"
+#include "dialogs/UHelp.h"
 #include "graph/widget/KVGraph2.h"
 #include "measure/MeasureFit.h"
 #include "settings/AtomicFile.h"
@@ -21,6 +22,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSvgGenerator>
@@ -585,6 +587,10 @@ TFrmSensitivity::TFrmSensitivity(IPlatform& platform, const TFigureInputs& input
     print->setObjectName(QStringLiteral("Btn_sens_print"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Btn_sens_close"));
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("Btn_sens_help"));
+    connect(help, &QPushButton::clicked, this, [this] { TFrmHelp::Open(this, kAnalysisHelpContext); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, help, &QPushButton::click);
 
     auto* grid = new QGridLayout;
     const auto label = [this](const QString& text, QWidget* buddy, const char* name) {
@@ -629,6 +635,7 @@ TFrmSensitivity::TFrmSensitivity(IPlatform& platform, const TFigureInputs& input
     buttons->addWidget(saveData);
     buttons->addWidget(print);
     buttons->addStretch(1);
+    buttons->addWidget(help);
     buttons->addWidget(close);
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);
@@ -999,6 +1006,10 @@ TFrmUncertainty::TFrmUncertainty(IPlatform& platform, const TFigureInputs& input
     print->setObjectName(QStringLiteral("Btn_unc_print"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Btn_unc_close"));
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("Btn_unc_help"));
+    connect(help, &QPushButton::clicked, this, [this] { TFrmHelp::Open(this, kAnalysisHelpContext); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, help, &QPushButton::click);
 
     auto* grid = new QGridLayout;
     const auto label = [this](const QString& text, QWidget* buddy, const char* name) {
@@ -1030,6 +1041,7 @@ TFrmUncertainty::TFrmUncertainty(IPlatform& platform, const TFigureInputs& input
     buttons->addWidget(saveData);
     buttons->addWidget(print);
     buttons->addStretch(1);
+    buttons->addWidget(help);
     buttons->addWidget(close);
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);

@@ -36,6 +36,9 @@ class IPlatform;
 class TKVGraph2;
 struct TFitResult;
 
+// The help topic of both windows.
+inline constexpr int kAnalysisHelpContext = 301;
+
 // The estimates and covariance of the last fit accepted (the Measurements
 // menu's), for the uncertainty band; none before.
 void SetLastAcceptedFit(const TFitResult& fit);
