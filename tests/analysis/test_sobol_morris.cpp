@@ -105,3 +105,38 @@ TEST(Morris, EffectsOfKnownFunctions)
 
 } // namespace
 } // namespace cx
+
+namespace cx {
+namespace {
+
+TEST(Ranges, WhereTheModelHasNoValueTheRangeNarrowsAndPointsAreLeftOut)
+{
+    // The two parameters of the CO2 response limit each other: with fC,mx
+    // at 2 the daily balance has no value for fC,2Ca at 1.2, the lower end
+    // of its default range (1.5 - 20 %). The end moves up to where it has.
+    const test::Sets s;
+    const TAnalysisModel m = MakeAnalysisModel(s.In(), test::State("daily-carbon"), 1, QStringLiteral("dw"));
+    const TCatalogEntry* ca = FindEntry("fC_2Ca");
+    const TParameterRange r = DefaultRange(m, ca);
+    EXPECT_DOUBLE_EQ(r.range.hi, 1.8);
+    ASSERT_GT(r.range.lo, 1.2);
+    TOutputFunction f(m, {ca});
+    const double at = r.range.lo, below = r.range.lo - 1e-3;
+    EXPECT_TRUE(std::isfinite(f(&at)));
+    EXPECT_THROW(f(&below), std::exception);
+
+    // Both varying over ranges that cross the limit: the analyses run on the
+    // points that have values and say how many were left out.
+    const std::vector<TParameterRange> wide{{ca, {1.2, 1.8}}, {FindEntry("fC_mx"), {1.6, 2.4}}, {FindEntry("Pm_ref"), {16, 24}}};
+    const TMorrisResult mo = Morris(m, wide, 20, 3, test::Threads(2));
+    ASSERT_TRUE(mo.ok) << mo.message.toStdString();
+    EXPECT_TRUE(mo.message.contains("left out")) << mo.message.toStdString();
+    const TSobolResult so = Sobol(m, wide, 256, 3, test::Threads(2));
+    ASSERT_TRUE(so.ok) << so.message.toStdString();
+    EXPECT_LT(so.rowsUsed, 256);
+    EXPECT_GT(so.rowsUsed, 64);
+    EXPECT_TRUE(so.message.contains("left out"));
+}
+
+} // namespace
+} // namespace cx
