@@ -4,6 +4,7 @@
 // Save data and Print write.
 #include "ScriptedPlatform.h"
 #include "dialogs/USensitivity.h"
+#include "dialogs/UUncertainty.h"
 #include "graph/widget/KVGraph2.h"
 #include "measure/MeasureFit.h"
 #include "model/CXenergy.h"

@@ -1,6 +1,7 @@
 #include "shell/AnalysisMenu.h"
 
 #include "dialogs/USensitivity.h"
+#include "dialogs/UUncertainty.h"
 #include "figures/PageEvaluation.h"
 #include "shell/Measurements.h"
 #include "shell/UChlorvex.h"

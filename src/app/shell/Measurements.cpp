@@ -3,7 +3,7 @@
 #include "shell/UChlorvex.h"
 #include "dialogs/UFitParameters.h"
 #include "dialogs/UMeasureImport.h"
-#include "dialogs/USensitivity.h"
+#include "dialogs/UAnalysisParts.h"
 #include "document/Companion.h"
 #include "energy/EnergyWorkspace.h"
 #include "graph/widget/KVGraph2.h"
