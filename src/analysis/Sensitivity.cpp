@@ -396,7 +396,11 @@ TParameterRange DefaultRange(const TAnalysisModel& model, const TCatalogEntry* e
             const double mid = 0.5 * (bad + good);
             (works(mid) ? good : bad) = mid;
         }
-        *end = good;
+        // Four significant digits, rounded towards the set's value, read
+        // better than the bisection's last step where the model takes them.
+        const double unit = std::pow(10.0, std::floor(std::log10(std::abs(good))) - 3);
+        const double rounded = good < v ? std::ceil(good / unit) * unit : std::floor(good / unit) * unit;
+        *end = works(rounded) ? rounded : good;
     }
     return r;
 }

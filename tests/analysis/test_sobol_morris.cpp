@@ -121,7 +121,8 @@ TEST(Ranges, WhereTheModelHasNoValueTheRangeNarrowsAndPointsAreLeftOut)
     EXPECT_DOUBLE_EQ(r.range.hi, 1.8);
     ASSERT_GT(r.range.lo, 1.2);
     TOutputFunction f(m, {ca});
-    const double at = r.range.lo, below = r.range.lo - 1e-3;
+    // No further than the edge and its rounding to four digits.
+    const double at = r.range.lo, below = r.range.lo - 0.01;
     EXPECT_TRUE(std::isfinite(f(&at)));
     EXPECT_THROW(f(&below), std::exception);
 
