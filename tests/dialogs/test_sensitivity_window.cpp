@@ -175,6 +175,10 @@ TEST(SensitivityWindow, SavesGraphDataAndPrints)
     const QList<QByteArray> lines = csv.readAll().split('\n');
     EXPECT_TRUE(lines[0].startsWith("Parameter,Caption,Set 1 value,Set 1 elasticity"));
     EXPECT_EQ(lines.size(), qsizetype(AnalysisParameters(TModel::Energy).size()) + 2);
+    if (!Shots().isEmpty()) {
+        platform.QueueSave(Shots() + "/sensitivity_chart_file.png");
+        w.SaveGraph();
+    }
     platform.QueuePrintToPdf(dir.filePath("print.pdf"));
     w.Print();
     QFile printed(dir.filePath("print.pdf"));
