@@ -5,6 +5,7 @@
 #include "cli/FitCommand.h"
 #include "cli/OptimizeSweep.h"
 #include "cli/ParamsCommand.h"
+#include "cli/SensitivityCommand.h"
 #include "cli/Report.h"
 #include "cli/ShowFile.h"
 
@@ -59,10 +60,15 @@ const char* kUsage =
     "      [--sd COLUMN] --set 1|2 --params NAME,NAME,... [--json] [-o OUT]\n"
     "        fit the page's parameters to measurements; -o writes the simulation\n"
     "        with the estimates\n"
+    "  sensitivity FILE --page ID [--option NAME=VALUE ...] --output NAME\n"
+    "      --method local|morris|sobol [--params A,B,...] [--range NAME=LOW..HIGH ...]\n"
+    "      [--set 1|2] [--n N] [--seed S] [--threads T] [--json|--csv]\n"
+    "        which parameters decide a page's output: elasticities, Morris\n"
+    "        screening or Sobol indices\n"
     "\n"
     "Options:\n"
     "  --json       print JSON instead of a table\n"
-    "  --csv        optimize-sweep: print CSV instead of a table\n"
+    "  --csv        optimize-sweep, sensitivity: print CSV instead of a table\n"
     "  --page ID    the graph page (see pages)\n"
     "  --option NAME=VALUE\n"
     "               one of the page's options; repeat for more\n"
@@ -179,6 +185,47 @@ const CommandHelp kCommandHelp[] = {
      "standard output). csv: comma-separated UTF-8 with a header row naming each\n"
      "column and its unit, values in the shortest text that reads back to the same\n"
      "32-bit value, dates as ISO dates. tsv: the graph's \"Copy data\" text.\n"},
+    {"sensitivity",
+     "Usage: chlorvex-cli sensitivity FILE --page ID [--option NAME=VALUE ...] --output NAME\n"
+     "                        --method local|morris|sobol [--params NAME,NAME,...]\n"
+     "                        [--range NAME=LOW..HIGH ...] [--set 1|2] [--n N] [--seed S]\n"
+     "                        [--threads T] [--json|--csv]\n"
+     "\n"
+     "Shows which parameters decide an output of page ID for the simulation FILE, at\n"
+     "the set's own environment (the values the page's headline reports). The file\n"
+     "is not changed.\n"
+     "\n"
+     "  --output NAME   the output: daily-carbon dw, pnet, pgross, rday, rg, rm, cue,\n"
+     "                  cqy, m, y; leaf gross, net, respiration; canopy gross;\n"
+     "                  energy-inst transpiration, temperature, tc-ta; energy-daily\n"
+     "                  transpiration, temperature-day, temperature-night, tc-ta-day,\n"
+     "                  tc-ta-night\n"
+     "  --method local  the elasticity d ln y / d ln p of each parameter at the set's\n"
+     "                  values (central differences of 1e-3 of the value between the\n"
+     "                  32-bit values the model stores), both sets unless --set;\n"
+     "                  0 where the output does not depend on the parameter, none\n"
+     "                  where the output is 0\n"
+     "  --method morris elementary effects over the ranges (r trajectories, 4 levels):\n"
+     "                  mu* (overall influence), mu and sigma (interactions or\n"
+     "                  curvature), in the output's unit per whole range\n"
+     "  --method sobol  first-order (S1) and total (ST) indices over the ranges,\n"
+     "                  from (p + 2) N evaluations on a Sobol sequence, with 95 %\n"
+     "                  bootstrap intervals\n"
+     "  --params A,B    the parameters varied (default every parameter of the model;\n"
+     "                  switches are left out); a wrong name lists the valid ones\n"
+     "  --range NAME=LOW..HIGH\n"
+     "                  a parameter's range in its shown units (see params), within\n"
+     "                  its control's range; the others vary +/- 20 % about the set's\n"
+     "                  value (a parameter at 0 over its control's range)\n"
+     "  --set 1|2       the set analysed (morris and sobol: default 1)\n"
+     "  --n N           sobol: the base sample N (default 1024, a power of 2 suits\n"
+     "                  the sequence); morris: the trajectories r (default 20)\n"
+     "  --seed S        the seed of the trajectories and of the bootstrap (default 1);\n"
+     "                  the same seed gives the same numbers whatever --threads\n"
+     "  --threads T     worker threads (default: one per processor)\n"
+     "  --json, --csv   JSON or CSV instead of a table\n"
+     "\n"
+     "Rows come largest first (elasticity of set 1 by size, mu*, ST).\n"},
     {"fit",
      "Usage: chlorvex-cli fit FILE --page ID [--option NAME=VALUE ...] --data MEAS.csv\n"
      "                        --x COLUMN --y COLUMN [--sd COLUMN] --set 1|2\n"
@@ -252,6 +299,9 @@ struct Args {
     // fit
     std::optional<std::string> data, x, y, sd, set, params, variable, skip, xScale;
     std::vector<std::string> options;
+    // sensitivity
+    std::optional<std::string> method, n, seed, threads;
+    std::vector<std::string> ranges;
 };
 
 std::optional<std::vector<int>> ParseSets(const std::string& s)
@@ -321,7 +371,8 @@ int Run(const std::vector<std::string>& all)
             gCommand = a.cmd;
     static const std::set<std::string> kSingleValue = {
         "--by", "--from", "--to", "--points", "--model", "-o", "--output", "--sets", "--page", "--dpi", "--width",
-        "--height", "--format", "--data", "--x", "--y", "--sd", "--set", "--variable", "--skip", "--x-scale"};
+        "--height", "--format", "--data", "--x", "--y", "--sd", "--set", "--variable", "--skip", "--x-scale",
+        "--method", "--n", "--seed", "--threads"};
     std::set<std::string> given;
     for (std::size_t i = 1; i < all.size(); ++i) {
         const std::string& s = all[i];
@@ -352,6 +403,16 @@ int Run(const std::vector<std::string>& all)
         } else if (s == "--points") {
             if (!value(a.points))
                 return Usage("--points needs a whole number, 2 to 401");
+        }
+        else if (s == "--method" || s == "--n" || s == "--seed" || s == "--threads") {
+            std::optional<std::string>& dst = s == "--method" ? a.method : s == "--n" ? a.n : s == "--seed" ? a.seed : a.threads;
+            if (!value(dst))
+                return Usage(s + " needs a value");
+        } else if (s == "--range") {
+            std::optional<std::string> v;
+            if (!value(v))
+                return Usage("--range needs NAME=LOW..HIGH");
+            a.ranges.push_back(*v);
         }
         else if (s == "--mm-per-s")
             a.mmPerS = true;
@@ -409,6 +470,8 @@ int Run(const std::vector<std::string>& all)
             a.positional.push_back(s);
     }
 
+    if (a.cmd != "sensitivity" && (a.method || a.n || a.seed || a.threads || !a.ranges.empty()))
+        return Usage("--method, --n, --seed, --threads and --range apply to sensitivity only");
     try {
         if (a.cmd == "eval") {
             if (a.positional.size() > 1)
@@ -469,8 +532,39 @@ int Run(const std::vector<std::string>& all)
             r.format = a.json ? "json" : a.csv ? "csv" : "table";
             return cli::OptimizeSweep(r, std::cout, std::cerr);
         }
+        if (a.cmd == "sensitivity") {
+            if (a.positional.size() != 1)
+                return Usage("sensitivity needs one simulation file");
+            if (!a.page)
+                return Usage("sensitivity needs --page ID (see pages)");
+            // The output analysed is a name, not a file: --output (or -o) names it.
+            if (!a.out)
+                return Usage("sensitivity needs --output NAME, the page's output");
+            if (!a.method)
+                return Usage("sensitivity needs --method local, morris or sobol");
+            if (a.json && a.csv)
+                return Usage("choose one of --json and --csv");
+            if (a.model || a.mmPerS || a.sets || a.dpi || a.width || a.height || a.format || a.by || a.from || a.to
+                || a.points || a.data || a.x || a.y || a.sd || a.variable || a.skip || a.xScale)
+                return Usage("sensitivity takes --page, --option, --output, --method, --params, --range, --set, --n, "
+                             "--seed, --threads, --json and --csv only");
+            cli::SensitivityRequest r;
+            r.file = a.positional[0];
+            r.page = *a.page;
+            r.options = a.options;
+            r.output = *a.out;
+            r.method = *a.method;
+            r.params = a.params;
+            r.ranges = a.ranges;
+            r.n = a.n;
+            r.seed = a.seed;
+            r.threads = a.threads;
+            r.set = a.set;
+            r.format = a.json ? "json" : a.csv ? "csv" : "table";
+            return cli::Sensitivity(r, std::cout, std::cerr);
+        }
         if (a.csv || a.by || a.from || a.to || a.points)
-            return Usage("--by, --from, --to, --points and --csv apply to optimize-sweep only");
+            return Usage("--by, --from, --to, --points and --csv apply to optimize-sweep and sensitivity only");
         const bool figureCommand = a.cmd == "plot" || a.cmd == "data";
         if (a.cmd == "fit") {
             if (a.positional.size() != 1)

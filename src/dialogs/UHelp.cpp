@@ -32,6 +32,7 @@ const QMap<int, QString>& TopicPages()
         {203, QStringLiteral("energy_physics.html")},
         {204, QStringLiteral("energy_canopy.html")},
         {206, QStringLiteral("energy_balance.html")},
+        {301, QStringLiteral("analysis.html")},
     };
     return pages;
 }

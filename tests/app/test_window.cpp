@@ -254,7 +254,7 @@ TEST_F(AppTest, MenusToolBarAndShortcuts)
     QStringList menus;
     for (QAction* a : win.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Model", "&Options", "Mea&surements", "&Help"}));
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Model", "&Options", "Mea&surements", "&Analysis", "&Help"}));
     auto items = [&](const char* menu) {
         QStringList r;
         for (QAction* a : win.findChild<QMenu*>(menu)->actions())
@@ -267,6 +267,7 @@ TEST_F(AppTest, MenusToolBarAndShortcuts)
     EXPECT_EQ(items("mnu_Model"), QStringList({"&Photosynthesis", "&Energy"}));
     EXPECT_EQ(items("mnu_Options"), QStringList({"&Save as default", "&Restore system defaults", "-", "&Graphs...",
                                                  "&Units..."}));
+    EXPECT_EQ(items("mnu_Analysis"), QStringList({"&Sensitivity of this page's outputs...", "&Uncertainty band..."}));
     EXPECT_EQ(items("mnu_Help"), QStringList({"&Chlorvex help", "&Documentation", "-", "&About Chlorvex..."}));
     EXPECT_EQ(win.findChild<QAction*>("mnu_new")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(win.findChild<QAction*>("mnu_open")->shortcut(), QKeySequence("Ctrl+O"));

@@ -18,8 +18,9 @@ QString ReadResource(const QUrl& url)
     return QString::fromUtf8(f.readAll());
 }
 
-// The contexts that the main window and the pages of both trees carry.
-const QList<int> kContexts = {10, 101, 105, 111, 112, 113, 114, 121, 131, 132, 201, 203, 204, 206};
+// The contexts that the main window, the pages of both trees and the
+// analysis windows carry.
+const QList<int> kContexts = {10, 101, 105, 111, 112, 113, 114, 121, 131, 132, 201, 203, 204, 206, 301};
 
 TEST(HelpTopics, EveryContextHasItsOwnPage)
 {

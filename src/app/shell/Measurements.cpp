@@ -3,6 +3,7 @@
 #include "shell/UChlorvex.h"
 #include "dialogs/UFitParameters.h"
 #include "dialogs/UMeasureImport.h"
+#include "dialogs/UAnalysisParts.h"
 #include "document/Companion.h"
 #include "energy/EnergyWorkspace.h"
 #include "graph/widget/KVGraph2.h"
@@ -364,6 +365,8 @@ void TMeasurements::FitParameters()
     TFrmFitParameters dlg(Inputs(), state, choices, &m_w);
     if (dlg.exec() != QDialog::Accepted || dlg.AcceptedValues().empty())
         return;
+    // Its covariance is what the uncertainty band can propagate.
+    SetLastAcceptedFit(dlg.Result());
     AcceptFit(dlg.AcceptedSet(), dlg.AcceptedNames(), dlg.AcceptedValues());
 }
 

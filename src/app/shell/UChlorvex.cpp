@@ -1,6 +1,7 @@
 // Main window: construction, menus and tool bar, start-up and shut-down,
 // the model switch and the status bar.
 #include "shell/UChlorvex.h"
+#include "shell/AnalysisMenu.h"
 #include "shell/Measurements.h"
 
 #include "workspace/OptionsAndGraph.h"
@@ -193,6 +194,7 @@ void TFrmChlorvex::BuildMenus()
     connect(u, &QAction::triggered, this, &TFrmChlorvex::Units);
 
     m_measure = new TMeasurements(*this, bar, nullptr);
+    new TAnalysisMenu(*this, bar, nullptr);
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
     add(help, QStringLiteral("&Chlorvex help"), "mnu_help_help", &TFrmChlorvex::HelpContents);
