@@ -22,10 +22,11 @@ and lon). Where:
                              on that client's cluster, local or remote
   scheduler="tcp://host:8786"
                              on the cluster at that scheduler's address: start
-                             it with `dask scheduler` (Debian: python3 -m
-                             distributed.cli.dask_scheduler) and on each machine
-                             `dask worker tcp://host:8786 --nthreads 1` with
-                             this module importable there (PYTHONPATH)
+                             it with `python3 -m distributed.cli.dask_scheduler`
+                             and on each machine `python3 -m
+                             distributed.cli.dask_worker tcp://host:8786
+                             --nthreads 1` with this module importable there
+                             (installed, or PYTHONPATH)
   nothing                    a local cluster of one single-threaded worker
                              process per core, closed afterwards
 Each cell's season depends on its own weather alone and runs the same

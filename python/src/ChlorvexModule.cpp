@@ -24,6 +24,7 @@
 #include "settings/CXversion.h"
 #include "settings/SimFile.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -301,6 +302,23 @@ public:
         r["headline"] = Utf8(f.headline);
         r["curves"] = curves;
         return r;
+    }
+
+    // Seconds per figure computed in C++ alone, repeats times: the measure
+    // the Python call's overhead is held against (bench/bench_python.py).
+    double TimeFigure(const std::string& pageId, const std::vector<std::string>& options, const std::string& sets,
+                      int repeats)
+    {
+        const cx::TPageState state = State(pageId, options, sets);
+        const cx::TCXoptions graphOptions;
+        py::gil_scoped_release release;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < repeats; ++i) {
+            const cx::TFigure f = cx::ComputeFigure(Inputs(graphOptions), state);
+            if (f.curves.isEmpty())
+                throw std::runtime_error("no curves");
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
     }
 
     py::dict Evaluate(const std::string& pageId, const std::vector<std::string>& options, int set,
@@ -792,6 +810,7 @@ PYBIND11_MODULE(_core, m)
         .def("file_bytes", &Simulation::FileBytes)
         .def("figure", &Simulation::Figure)
         .def("evaluate", &Simulation::Evaluate)
+        .def("_time_figure", &Simulation::TimeFigure)
         .def("optimize", &Simulation::Optimize)
         .def("adopt", &Simulation::Adopt);
 
