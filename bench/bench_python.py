@@ -72,32 +72,57 @@ def main():
     print("   from the CSV table   %.1f" % (1e3 * best(lambda: chlorvex.season([crop, canopy], weather), 5)))
 
     print("3. The map: %d x %d cells x %d days" % (a.cells, a.cells, a.days))
+    import tempfile
+    import threading
+    folder = tempfile.mkdtemp(prefix="chlorvex-bench-")
+    path = os.path.join(folder, "grid.nc")
     ds = grid(a.cells, a.days)
+    ds.to_netcdf(path)
     cells = a.cells * a.cells
     names = [v for v in chlorvex.grid.WEATHER if v in ds.data_vars]
     cols = {v: np.ascontiguousarray(ds[v].transpose("lat", "lon", "time").values.reshape(cells, -1))
             for v in names}
     lat = np.repeat(ds["lat"].values, a.cells)
     dates = chlorvex.grid._dates(ds["time"].values)
-    t = time.perf_counter()
-    ref = _core.season_cells(crop._core, 1, canopy._core, 1, *dates, lat, cols, False)
-    cpp = time.perf_counter() - t
-    rate = cells * a.days / cpp
-    print("   C++, one process, one core: %.2f s, %.0f cell-days/s" % (cpp, rate))
+
+    def cpp(threads):
+        """Every cell's season in C++ from this process, split over threads
+        (each call runs without the GIL): cell-days per second."""
+        parts = np.array_split(np.arange(cells), threads)
+        out = [None] * threads
+
+        def run(k):
+            idx = parts[k]
+            out[k] = _core.season_cells(crop._core, 1, canopy._core, 1, *dates, lat[idx],
+                                        {v: c[idx] for v, c in cols.items()}, False)
+
+        t = time.perf_counter()
+        ts = [threading.Thread(target=run, args=(k,)) for k in range(threads)]
+        for th in ts:
+            th.start()
+        for th in ts:
+            th.join()
+        return cells * a.days / (time.perf_counter() - t), np.concatenate(out)
+
     from distributed import Client, LocalCluster
+    one, ref = cpp(1)
+    print("   C++, one process, one core: %.0f cell-days/s" % one)
     for workers in (1, 2):
         with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
                           dashboard_address=None) as cluster, Client(cluster) as client:
             chlorvex.grid.run([crop, canopy], ds.isel(lat=slice(0, 4), lon=slice(0, 4)), client=client)  # warm
+            base, _ = cpp(workers)  # the same cores, the same moment's load
             t = time.perf_counter()
-            out = chlorvex.grid.run([crop, canopy], ds, client=client)
+            out = chlorvex.grid.run([crop, canopy], path, client=client)
             s = time.perf_counter() - t
-        per_core = cells * a.days / s / workers
+        rate = cells * a.days / s
         same = np.array_equal(out["dW"].values.ravel(), ref[:, 0])
-        print("   chlorvex.grid, %d worker%s: %.2f s, %.0f cell-days/s per core = %.0f %% of C++%s"
-              % (workers, "" if workers == 1 else "s", s, per_core, 100 * per_core / rate,
-                 "" if same else "  (RESULTS DIFFER)"))
-    print("   cores on this machine: %d (shared with other work: figures vary)" % (os.cpu_count() or 1))
+        print("   chlorvex.grid, %d worker%s: %.1f s, %.0f cell-days/s (%.0f per core); C++ on %d thread%s "
+              "just before: %.0f cell-days/s: %.0f %%%s"
+              % (workers, "" if workers == 1 else "s", s, rate, rate / workers, workers,
+                 "" if workers == 1 else "s", base, 100 * rate / base, "" if same else "  (RESULTS DIFFER)"))
+    print("   cores on this machine: %d; load average before: %.1f (shared with other work: figures vary)"
+          % (os.cpu_count() or 1, os.getloadavg()[0]))
 
 
 if __name__ == "__main__":

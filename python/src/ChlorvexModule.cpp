@@ -24,6 +24,7 @@
 #include "settings/CXversion.h"
 #include "settings/SimFile.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -169,6 +170,7 @@ public:
             if (const auto fault = cx::CheckSet(copy, cx::TSetCheck::Ranges))
                 throw py::value_error("Invalid value in Set " + std::to_string(set) + ": " + fault->Message());
             target = copy;
+            Modified(set);
         };
         if (IsPhys())
             apply(Phys(set));
@@ -261,15 +263,23 @@ public:
         return state;
     }
 
+    // A set holding a value outside its control's limits (a file may) is
+    // refused before anything is computed from it, as the command line
+    // refuses it. The sets change only through this class: a set found
+    // within its limits is not walked again until it changes.
     void CheckPlotted(const QList<int>& sets)
     {
         for (int s : sets) {
+            if (m_checked[std::size_t(s - 1)])
+                continue;
             const auto fault = IsPhys() ? cx::CheckSet(Phys(s), cx::TSetCheck::Ranges)
                                         : cx::CheckSet(Energy(s), cx::TSetCheck::Ranges);
             if (fault)
                 throw py::value_error("Invalid value in Set " + std::to_string(s) + ": " + fault->Message());
+            m_checked[std::size_t(s - 1)] = true;
         }
     }
+    void Modified(int set) { m_checked[std::size_t(set - 1)] = false; }
 
     py::dict Figure(const std::string& pageId, const std::vector<std::string>& options, const std::string& sets)
     {
@@ -377,6 +387,8 @@ public:
             for (int s : sets)
                 reports.push_back(cli::OptimizePhysSet(m_doc->PcDay(s)));
         }
+        for (int s : sets)
+            Modified(s);
         m_doc->SetDirty(Number(m_model), true);
         py::list out;
         for (std::size_t k = 0; k < sets.size(); ++k) {
@@ -405,6 +417,7 @@ public:
                 m_doc->PcDay(s).Assign(&other.PcDay(s));
             else
                 m_doc->CX_Energy(s).Assign(&other.CX_Energy(s));
+            Modified(s);
         }
         m_doc->SetDirty(Number(m_model), true);
     }
@@ -421,6 +434,7 @@ private:
     std::unique_ptr<cx::TSimulationDocument> m_doc;
     TModel m_model;
     std::string m_warning;
+    std::array<bool, 2> m_checked{false, false};
 };
 
 // The fit of chlorvex-cli fit, on a simulation file: its JSON report, or
@@ -547,8 +561,23 @@ cx::season::TWeather WeatherFromColumns(const py::dict& c)
     return w;
 }
 
-const cx::TPcDay* PhysOf(Simulation* s, int set) { return s ? &s->Phys(set) : nullptr; }
-const cx::TCX_Energy* EnergyOf(Simulation* s, int set) { return s ? &s->Energy(set) : nullptr; }
+// The set a season runs, refused when it holds a value outside its limits.
+const cx::TPcDay* PhysOf(Simulation* s, int set)
+{
+    if (!s)
+        return nullptr;
+    const cx::TPcDay* d = &s->Phys(set);
+    s->CheckPlotted({set});
+    return d;
+}
+const cx::TCX_Energy* EnergyOf(Simulation* s, int set)
+{
+    if (!s)
+        return nullptr;
+    const cx::TCX_Energy* e = &s->Energy(set);
+    s->CheckPlotted({set});
+    return e;
+}
 
 py::dict SeasonResult(const cx::season::TSeason& s, double lat)
 {
