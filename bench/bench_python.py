@@ -62,9 +62,11 @@ def main():
     print("1. A figure from Python against C++ alone (best of repeats, ms)")
     for page, x, model in (("leaf", "ppf", crop), ("daily-carbon", "ppf", crop), ("energy-daily", "wind", canopy),
                            ("energy-inst", "wind", canopy)):
-        n = 200 if page != "daily-carbon" else 20
-        cpp = min(model._core._time_figure(page, ["x=" + x], "1,2", n) for _ in range(3))
-        py = best(lambda: [model.figure(page, x=x, sets=[1, 2]) for _ in range(n)], 3) / n
+        n = 1000 if page != "daily-carbon" else 40
+        cpp = py = float("inf")
+        for _ in range(5):  # interleaved, so that both see the same load
+            cpp = min(cpp, model._core._time_figure(page, ["x=" + x], "1,2", n))
+            py = min(py, best(lambda: [model.figure(page, x=x, sets=[1, 2]) for _ in range(n)], 1) / n)
         print("   %-14s C++ %8.3f  Python %8.3f  ratio %.3f" % (page, 1e3 * cpp, 1e3 * py, py / cpp))
 
     print("2. A season of 365 days, both models (best of 5, ms)")
@@ -96,31 +98,41 @@ def main():
             out[k] = _core.season_cells(crop._core, 1, canopy._core, 1, *dates, lat[idx],
                                         {v: c[idx] for v, c in cols.items()}, False)
 
-        t = time.perf_counter()
+        t, c = time.perf_counter(), time.process_time()
         ts = [threading.Thread(target=run, args=(k,)) for k in range(threads)]
         for th in ts:
             th.start()
         for th in ts:
             th.join()
-        return cells * a.days / (time.perf_counter() - t), np.concatenate(out)
+        wall, cpu = time.perf_counter() - t, time.process_time() - c
+        return cells * a.days / wall, cells * a.days / cpu, np.concatenate(out)
 
     from distributed import Client, LocalCluster
-    one, ref = cpp(1)
-    print("   C++, one process, one core: %.0f cell-days/s" % one)
+    one, one_cpu, ref = cpp(1)
+    print("   C++, one process, one core: %.0f cell-days/s (%.0f per CPU second)" % (one, one_cpu))
+
+    def worker_cpu(client):
+        import resource
+        return sum(client.run(lambda: resource.getrusage(resource.RUSAGE_SELF).ru_utime
+                              + resource.getrusage(resource.RUSAGE_SELF).ru_stime).values())
     for workers in (1, 2):
         with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
                           dashboard_address=None) as cluster, Client(cluster) as client:
             chlorvex.grid.run([crop, canopy], ds.isel(lat=slice(0, 4), lon=slice(0, 4)), client=client)  # warm
-            base, _ = cpp(workers)  # the same cores, the same moment's load
+            base, base_cpu, _ = cpp(workers)  # the same cores, the same moment's load
+            c0 = worker_cpu(client)
             t = time.perf_counter()
             out = chlorvex.grid.run([crop, canopy], path, client=client)
             s = time.perf_counter() - t
+            cpu = worker_cpu(client) - c0
         rate = cells * a.days / s
         same = np.array_equal(out["dW"].values.ravel(), ref[:, 0])
         print("   chlorvex.grid, %d worker%s: %.1f s, %.0f cell-days/s (%.0f per core); C++ on %d thread%s "
               "just before: %.0f cell-days/s: %.0f %%%s"
               % (workers, "" if workers == 1 else "s", s, rate, rate / workers, workers,
                  "" if workers == 1 else "s", base, 100 * rate / base, "" if same else "  (RESULTS DIFFER)"))
+        print("      per CPU second of the workers: %.0f cell-days, %.0f %% of C++'s %.0f"
+              % (cells * a.days / cpu, 100 * cells * a.days / cpu / base_cpu, base_cpu))
     print("   cores on this machine: %d; load average before: %.1f (shared with other work: figures vary)"
           % (os.cpu_count() or 1, os.getloadavg()[0]))
 

@@ -14,6 +14,7 @@ them with their ranges); results are plain dicts of NumPy arrays. Faults raise
 ValueError (or KeyError for an unknown name) with the program's messages. The
 long computations release the GIL: threads run them in parallel.
 """
+import builtins
 import json
 import os
 import shutil
@@ -135,7 +136,7 @@ class Simulation:
         folder = tempfile.mkdtemp(prefix="chlorvex-")
         try:
             path = os.path.join(folder, "copy" + (".cxp" if state["model"] == "photosynthesis" else ".cxe"))
-            with builtins_open(path, "wb") as f:
+            with builtins.open(path, "wb") as f:
                 f.write(state["bytes"])
             core = _core.Simulation.open(path)
         finally:
@@ -206,9 +207,6 @@ class Simulation:
         """A season of daily weather through this simulation's daily balance
         (see chlorvex.season)."""
         return season([self], weather, latitude=latitude, set=set, optimum=optimum)
-
-
-builtins_open = open
 
 
 def new(model, gmoles=True):

@@ -73,6 +73,14 @@ py::array_t<T> Array(const std::vector<T>& v)
     return a;
 }
 
+// The system's default graph options, as the command line's figures take
+// them; made once, only read.
+const cx::TCXoptions& GraphOptions()
+{
+    static const cx::TCXoptions options;
+    return options;
+}
+
 // One model's simulation: the document's two sets of that model, its file
 // and its companion (set names, measurements).
 class Simulation {
@@ -285,11 +293,10 @@ public:
     {
         const cx::TPageState state = State(pageId, options, sets);
         CheckPlotted(state.sets);
-        const cx::TCXoptions graphOptions;
         cx::TFigure f;
         {
             py::gil_scoped_release release;
-            f = cx::ComputeFigure(Inputs(graphOptions), state);
+            f = cx::ComputeFigure(Inputs(GraphOptions()), state);
         }
         py::list curves;
         for (const cx::TFigureCurve& c : f.curves) {
@@ -320,11 +327,10 @@ public:
                       int repeats)
     {
         const cx::TPageState state = State(pageId, options, sets);
-        const cx::TCXoptions graphOptions;
         py::gil_scoped_release release;
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < repeats; ++i) {
-            const cx::TFigure f = cx::ComputeFigure(Inputs(graphOptions), state);
+            const cx::TFigure f = cx::ComputeFigure(Inputs(GraphOptions()), state);
             if (f.curves.isEmpty())
                 throw std::runtime_error("no curves");
         }
@@ -359,11 +365,10 @@ public:
         QStringList names;
         for (const std::string& v : variables)
             names << Q(v);
-        const cx::TCXoptions graphOptions;
         cx::TPageValues v;
         {
             py::gil_scoped_release release;
-            v = cx::EvaluatePage(Inputs(graphOptions), state, set, names, points);
+            v = cx::EvaluatePage(Inputs(GraphOptions()), state, set, names, points);
         }
         py::dict r;
         r["x"] = Array(v.x);
