@@ -62,9 +62,10 @@ bench: build
 install: build
 	@cmake --install $(BUILD)
 
-# The Debian package, $(BUILD)/chlorvex_<version>-1_<arch>.deb.
+# The Debian packages, $(BUILD)/chlorvex_<version>-1_<arch>.deb and the Python
+# module's $(BUILD)/python3-chlorvex_<version>-1_<arch>.deb.
 package: build
-	@rm -f $(BUILD)/chlorvex_*.deb
+	@rm -f $(BUILD)/chlorvex_*.deb $(BUILD)/python3-chlorvex_*.deb
 	@cmake --build $(BUILD) --target package
 
 # The package unpacked into a scratch root and checked: its file list, the

@@ -6,6 +6,7 @@
 #include "cli/OptimizeSweep.h"
 #include "cli/ParamsCommand.h"
 #include "cli/SensitivityCommand.h"
+#include "cli/SeasonCommand.h"
 #include "cli/Report.h"
 #include "cli/ShowFile.h"
 
@@ -51,6 +52,11 @@ const char* kUsage =
     "  params [--model photosynthesis|energy] [--json]\n"
     "        list every parameter and environment input: its name, caption, unit,\n"
     "        range, step and default\n"
+    "  season FILE [FILE2] --weather W.csv [--lat L] [--sets 1,2] [--optimum]\n"
+    "       [--csv|--json]\n"
+    "        run the daily photosynthesis and/or energy balance day by day over a\n"
+    "        daily weather table: per day growth, transpiration, canopy temperatures,\n"
+    "        and the season's totals with the water-use efficiency\n"
     "  plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] -o OUT.svg|.pdf|.png\n"
     "       [--dpi N] [--width W --height H]\n"
     "        draw the page's figure for the simulation FILE\n"
@@ -68,7 +74,7 @@ const char* kUsage =
     "\n"
     "Options:\n"
     "  --json       print JSON instead of a table\n"
-    "  --csv        optimize-sweep, sensitivity: print CSV instead of a table\n"
+    "  --csv        optimize-sweep, sensitivity, season: print CSV instead of a table\n"
     "  --page ID    the graph page (see pages)\n"
     "  --option NAME=VALUE\n"
     "               one of the page's options; repeat for more\n"
@@ -162,6 +168,38 @@ const CommandHelp kCommandHelp[] = {
      "of a new set (for a leaf parameter, of a C3 and of a C4 species). Values are in\n"
      "the shown units; the file stores value / scale (the PE at ambient CO2 is shown\n"
      "in mmol / mol and stored in mol / mol).\n"},
+    {"season",
+     "Usage: chlorvex-cli season FILE [FILE2] --weather W.csv [--lat L] [--sets 1,2]\n"
+     "                           [--optimum] [--csv|--json]\n"
+     "\n"
+     "Runs a season of daily weather at a site through the daily balances of FILE\n"
+     "(a photosynthesis .cxp or an energy balance .cxe simulation) or of both files\n"
+     "(one of each; the water-use efficiency needs both), one day at a time, each\n"
+     "day on a fresh copy of the set with the day's weather put in. Prints the\n"
+     "season's totals (growth dW, gross photosynthesis Pg, maintenance respiration Rm\n"
+     "in mol C/m2, transpiration E in mol/m2 and mm, the water-use efficiency dW/E in\n"
+     "mmol C/mol H2O, the mean canopy temperatures); --csv and --json print every\n"
+     "day as well, with the day length and PPF derived from the weather.\n"
+     "\n"
+     "The weather table is CSV with a header row: date (YYYY-MM-DD, every day once,\n"
+     "in order), radiation_MJ (MJ/m2.d), tmax and tmin (C; or tday and tnight, the\n"
+     "daylight and night means), vapour_pressure_kPa (or rh_percent, the daytime\n"
+     "relative humidity), wind_m_s and optionally co2_ppm. Lines starting with #\n"
+     "are comments; \"# latitude: 48\" gives the site's latitude. The daylight mean\n"
+     "temperature is tmax - (tmax - tmin)/4, the night mean tmin + (tmax - tmin)/4;\n"
+     "the day length follows from the latitude (whole degrees) and the date, and\n"
+     "the mean daylight PPF is 0.5 x 4.57 umol/J of the radiation over the daylight\n"
+     "seconds. A missing day, a text cell or an impossible value (negative\n"
+     "radiation, humidity above 100 %) is refused with its line named.\n"
+     "\n"
+     "  --weather W.csv   the daily weather table\n"
+     "  --lat L           the latitude in degrees, positive north (default: the\n"
+     "                    table's, else the energy simulation's)\n"
+     "  --sets 1|2|1,2    the sets run (default 1); set k of one file with set k of\n"
+     "                    the other\n"
+     "  --optimum         each day with the leaf-protein profile that maximises its\n"
+     "                    growth\n"
+     "  --csv, --json     every day as CSV, or days and totals as JSON\n"},
     {"plot",
      "Usage: chlorvex-cli plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2]\n"
      "                         -o OUT.svg|OUT.pdf|OUT.png [--dpi N] [--width W --height H]\n"
@@ -294,7 +332,8 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 struct Args {
     std::string cmd;
     std::vector<std::string> positional;
-    bool json = false, mmPerS = false, csv = false;
+    bool json = false, mmPerS = false, csv = false, optimum = false;
+    std::optional<std::string> weather, lat;
     std::optional<std::string> model, out, sets, page, dpi, width, height, format, by, from, to, points;
     // fit
     std::optional<std::string> data, x, y, sd, set, params, variable, skip, xScale;
@@ -371,8 +410,8 @@ int Run(const std::vector<std::string>& all)
             gCommand = a.cmd;
     static const std::set<std::string> kSingleValue = {
         "--by", "--from", "--to", "--points", "--model", "-o", "--output", "--sets", "--page", "--dpi", "--width",
-        "--height", "--format", "--data", "--x", "--y", "--sd", "--set", "--variable", "--skip", "--x-scale",
-        "--method", "--n", "--seed", "--threads"};
+        "--height", "--format", "--weather", "--lat", "--data", "--x", "--y", "--sd", "--set", "--variable", "--skip",
+        "--x-scale", "--method", "--n", "--seed", "--threads"};
     std::set<std::string> given;
     for (std::size_t i = 1; i < all.size(); ++i) {
         const std::string& s = all[i];
@@ -416,6 +455,15 @@ int Run(const std::vector<std::string>& all)
         }
         else if (s == "--mm-per-s")
             a.mmPerS = true;
+        else if (s == "--optimum")
+            a.optimum = true;
+        else if (s == "--weather") {
+            if (!value(a.weather))
+                return Usage("--weather needs a daily weather table (CSV)");
+        } else if (s == "--lat") {
+            if (!value(a.lat))
+                return Usage("--lat needs degrees, positive north");
+        }
         else if (s == "--replace-companion")
             cli::SetReplaceCompanion(true);
         else if (s == "--model") {
@@ -472,6 +520,8 @@ int Run(const std::vector<std::string>& all)
 
     if (a.cmd != "sensitivity" && (a.method || a.n || a.seed || a.threads || !a.ranges.empty()))
         return Usage("--method, --n, --seed, --threads and --range apply to sensitivity only");
+    if (a.cmd != "season" && (a.weather || a.lat || a.optimum))
+        return Usage("--weather, --lat and --optimum apply to season only");
     try {
         if (a.cmd == "eval") {
             if (a.positional.size() > 1)
@@ -563,8 +613,33 @@ int Run(const std::vector<std::string>& all)
             r.format = a.json ? "json" : a.csv ? "csv" : "table";
             return cli::Sensitivity(r, std::cout, std::cerr);
         }
+        if (a.cmd == "season") {
+            if (a.positional.empty() || a.positional.size() > 2)
+                return Usage("season needs one or two simulation files");
+            if (!a.weather)
+                return Usage("season needs --weather W.csv");
+            if (a.json && a.csv)
+                return Usage("choose one of --json and --csv");
+            if (a.model || a.mmPerS || a.out || a.page || !a.options.empty() || a.dpi || a.width || a.height
+                || a.format || a.data || a.x || a.y || a.sd || a.set || a.params || a.variable || a.skip || a.xScale
+                || a.by || a.from || a.to || a.points)
+                return Usage("season takes --weather, --lat, --sets, --optimum, --json and --csv only");
+            cli::SeasonRequest r;
+            r.files = a.positional;
+            r.weather = *a.weather;
+            r.latitude = a.lat;
+            r.optimum = a.optimum;
+            if (a.sets) {
+                auto parsed = ParseSets(*a.sets);
+                if (!parsed)
+                    return Usage("--sets takes 1, 2 or 1,2");
+                r.sets = *parsed;
+            }
+            r.format = a.json ? "json" : a.csv ? "csv" : "table";
+            return cli::SeasonCommand(r, std::cout, std::cerr);
+        }
         if (a.csv || a.by || a.from || a.to || a.points)
-            return Usage("--by, --from, --to, --points and --csv apply to optimize-sweep and sensitivity only");
+            return Usage("--by, --from, --to, --points and --csv apply to optimize-sweep, sensitivity and season only");
         const bool figureCommand = a.cmd == "plot" || a.cmd == "data";
         if (a.cmd == "fit") {
             if (a.positional.size() != 1)
