@@ -14,7 +14,10 @@
 #ifdef CHLORVEX_CLI_DRAWS
 #include "cli/FigureDrawing.h"
 #include "document/Companion.h"
+#include "graph/AxisScaling.h"
 #include "graph/FigureGraph.h"
+#include "graph/FigureOutput.h"
+#include "graph/FigureStyle.h"
 #include "measure/FigureMeasured.h"
 #include "graph/GraphData.h"
 #include "graph/PictureLimits.h"
@@ -225,18 +228,48 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
             err << "--width and --height take 50 to 10000 logical pixels\n";
             return 2;
         }
+    if (r.widthMm.has_value() != r.heightMm.has_value()) {
+        err << "--width-mm and --height-mm are given together\n";
+        return 2;
+    }
+    if (r.widthMm && (r.width || r.height)) {
+        err << "give the size in logical pixels (--width, --height) or in millimetres (--width-mm, --height-mm), "
+               "not both\n";
+        return 2;
+    }
+    std::optional<cx::TFigureStyle> style = cx::FigureStylePresets().front();
+    if (r.style) {
+        style = cx::FindFigureStyle(QString::fromStdString(*r.style));
+        if (!style) {
+            QStringList names;
+            for (const cx::TFigureStyle& s : cx::FigureStylePresets())
+                names << QLatin1Char('"') + s.name + QLatin1Char('"');
+            err << "Unknown style \"" << *r.style << "\". Valid styles: " << Utf8(names.join(QStringLiteral(", ")))
+                << "\n";
+            return 2;
+        }
+    }
     // The clipboard copy of a page's graph: the graph's size on the page
-    // scaled by the copy's factors, unless the command asks for a size.
+    // scaled by the copy's factors, unless the style or the command gives a
+    // size; a size given on the command line replaces the style's.
     const cx::TCXoptions defaults;
     QSize size = cx::GraphTargetSize(defaults, QSize(390, 340), 2);
-    if (r.width)
-        size.setWidth(*r.width);
-    if (r.height)
-        size.setHeight(*r.height);
+    if (r.width || r.height) {
+        const QSize own = cx::StyleLogicalSize(*style, size);
+        size = QSize(r.width.value_or(own.width()), r.height.value_or(own.height()));
+        style->widthMm = style->heightMm = 0;
+        style->widthPx = style->heightPx = 0;
+    }
+    if (r.widthMm) {
+        style->widthMm = *r.widthMm;
+        style->heightMm = *r.heightMm;
+    }
+    if (r.dpi)
+        style->dpi = *r.dpi;
     if (*format == cx::TFigureFormat::Png) {
         // Each side within its range can still make a bitmap of many
         // gigabytes; the bound is on the pixels.
-        const QSize pixels = cx::PicturePixelSize(size, r.dpi.value_or(96));
+        const QSize pixels = cx::StylePixelSize(*style, size);
         if (!cx::PictureSizeAllowed(pixels)) {
             err << Utf8(cx::PictureTooLargeText(pixels)) << "\n";
             return 2;
@@ -256,18 +289,18 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
 
     EnsureDrawingApplication();
     cx::TGraphData g = cx::FigureFileGraph(c.figure, defaults);
-    QByteArray bytes;
-    switch (*format) {
-    case cx::TFigureFormat::Svg:
-        bytes = cx::GraphSvg(g, size);
-        break;
-    case cx::TFigureFormat::Png:
-        bytes = cx::GraphPng(g, size, r.dpi.value_or(96));
-        break;
-    case cx::TFigureFormat::Pdf:
-        bytes = cx::GraphPdf(g, size);
-        break;
+    g.LogX = r.logX;
+    g.LogY = r.logY;
+    for (bool x : {true, false}) {
+        if (!(x ? r.logX : r.logY))
+            continue;
+        const QString why = cx::LogAxisRefusal(g, x);
+        if (!why.isEmpty()) {
+            err << "Page " << r.page << ": " << Utf8(why) << "\n";
+            return 2;
+        }
     }
+    const QByteArray bytes = cx::StyledGraph(g, *style, *format, size);
     if (bytes.isEmpty()) {
         err << "Error drawing page " << r.page << "\n";
         return 1;

@@ -30,6 +30,12 @@ struct FigureRequest {
     // plot: PNG resolution (96 to 600) and the size in logical pixels (the
     // clipboard copy's size of a page's graph when not given).
     std::optional<int> dpi, width, height;
+    // plot: a figure style by name (graph/FigureStyle.h; the graph's copy
+    // when not given) and a size in millimetres, which replace the style's.
+    std::optional<std::string> style;
+    std::optional<double> widthMm, heightMm;
+    // plot: logarithmic axes.
+    bool logX = false, logY = false;
     // data: "csv" (the default) or "tsv".
     std::string format = "csv";
 };

@@ -22,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -51,7 +52,8 @@ const char* kUsage =
     "        list every parameter and environment input: its name, caption, unit,\n"
     "        range, step and default\n"
     "  plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] -o OUT.svg|.pdf|.png\n"
-    "       [--dpi N] [--width W --height H]\n"
+    "       [--style NAME] [--dpi N] [--width W --height H | --width-mm W --height-mm H]\n"
+    "       [--log-x] [--log-y]\n"
     "        draw the page's figure for the simulation FILE\n"
     "  data FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] [--format csv|tsv] -o OUT|-\n"
     "        write the figure's data as CSV (or as the graph's tab-separated copy)\n"
@@ -69,6 +71,14 @@ const char* kUsage =
     "  --dpi N      pixels per inch of a PNG, 96 to 600 (default 96)\n"
     "  --width W, --height H\n"
     "               the figure's size in logical pixels (1/96 inch)\n"
+    "  --width-mm W, --height-mm H\n"
+    "               plot: the figure's size in millimetres (a PNG has mm x dpi / 25.4\n"
+    "               pixels)\n"
+    "  --style NAME plot: a figure style (\"Screen\", \"Journal, one column (85 mm)\",\n"
+    "               \"Journal, two columns (170 mm)\", \"Slide 16:9\", \"Greyscale\")\n"
+    "  --log-x, --log-y\n"
+    "               plot: a logarithmic x or y axis with a tick at every decade (the\n"
+    "               page's values on it must all be above 0)\n"
     "  --format F   data: csv (default) or tsv\n"
     "  --mm-per-s   energy defaults with conductances in mm/s instead of mol/m2.s\n"
     "  --replace-companion\n"
@@ -158,7 +168,9 @@ const CommandHelp kCommandHelp[] = {
      "in mmol / mol and stored in mol / mol).\n"},
     {"plot",
      "Usage: chlorvex-cli plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2]\n"
-     "                         -o OUT.svg|OUT.pdf|OUT.png [--dpi N] [--width W --height H]\n"
+     "                         -o OUT.svg|OUT.pdf|OUT.png [--style NAME] [--dpi N]\n"
+     "                         [--width W --height H | --width-mm W --height-mm H]\n"
+     "                         [--log-x] [--log-y]\n"
      "\n"
      "Draws the figure of page ID for the simulation FILE (a .cxp or .cxe file; the\n"
      "page must belong to the file's model), as the graph's copy would: the\n"
@@ -169,6 +181,18 @@ const CommandHelp kCommandHelp[] = {
      "  --dpi N              pixels per inch of a PNG, 96 to 600 (default 96)\n"
      "  --width W, --height H\n"
      "                       size in logical pixels, 1/96 inch (default the copy's size)\n"
+     "  --width-mm W, --height-mm H\n"
+     "                       size in millimetres, 10 to 1000; a PNG has mm x dpi / 25.4\n"
+     "                       pixels (85 x 60 mm at 600 dpi: 2008 x 1417)\n"
+     "  --style NAME         the figure style: size, resolution, fonts, line width,\n"
+     "                       palette, axes and key; one of \"Screen\" (the default: the\n"
+     "                       graph's copy as above), \"Journal, one column (85 mm)\",\n"
+     "                       \"Journal, two columns (170 mm)\", \"Slide 16:9\" and\n"
+     "                       \"Greyscale\" (greys and dashes, no colour). The size, --dpi\n"
+     "                       and the size options given with it replace the style's own.\n"
+     "  --log-x, --log-y     a logarithmic x or y axis, from decade to decade with a\n"
+     "                       labelled tick at each; refused when the page's values on\n"
+     "                       that axis (curves or measured points) reach 0 or below\n"
      "\n"
      "The file is written whole or not at all.\n"},
     {"data",
@@ -247,8 +271,10 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 struct Args {
     std::string cmd;
     std::vector<std::string> positional;
-    bool json = false, mmPerS = false, csv = false;
+    bool json = false, mmPerS = false, csv = false, logX = false, logY = false;
     std::optional<std::string> model, out, sets, page, dpi, width, height, format, by, from, to, points;
+    // plot: the figure style and a size in millimetres
+    std::optional<std::string> style, widthMm, heightMm;
     // fit
     std::optional<std::string> data, x, y, sd, set, params, variable, skip, xScale;
     std::vector<std::string> options;
@@ -321,7 +347,7 @@ int Run(const std::vector<std::string>& all)
             gCommand = a.cmd;
     static const std::set<std::string> kSingleValue = {
         "--by", "--from", "--to", "--points", "--model", "-o", "--output", "--sets", "--page", "--dpi", "--width",
-        "--height", "--format", "--data", "--x", "--y", "--sd", "--set", "--variable", "--skip", "--x-scale"};
+        "--height", "--style", "--width-mm", "--height-mm", "--format", "--data", "--x", "--y", "--sd", "--set", "--variable", "--skip", "--x-scale"};
     std::set<std::string> given;
     for (std::size_t i = 1; i < all.size(); ++i) {
         const std::string& s = all[i];
@@ -340,6 +366,10 @@ int Run(const std::vector<std::string>& all)
             a.json = true;
         else if (s == "--csv")
             a.csv = true;
+        else if (s == "--log-x")
+            a.logX = true;
+        else if (s == "--log-y")
+            a.logY = true;
         else if (s == "--by") {
             if (!value(a.by))
                 return Usage("--by needs ppf, t, co2, lai or daylength");
@@ -385,6 +415,15 @@ int Run(const std::vector<std::string>& all)
         } else if (s == "--height") {
             if (!value(a.height))
                 return Usage("--height needs a number of logical pixels");
+        } else if (s == "--style") {
+            if (!value(a.style))
+                return Usage("--style needs a style name (see plot --help)");
+        } else if (s == "--width-mm") {
+            if (!value(a.widthMm))
+                return Usage("--width-mm needs a number of millimetres");
+        } else if (s == "--height-mm") {
+            if (!value(a.heightMm))
+                return Usage("--height-mm needs a number of millimetres");
         } else if (s == "--format") {
             if (!value(a.format))
                 return Usage("--format needs csv or tsv");
@@ -410,6 +449,8 @@ int Run(const std::vector<std::string>& all)
     }
 
     try {
+        if (a.cmd != "plot" && (a.style || a.widthMm || a.heightMm || a.logX || a.logY))
+            return Usage("--style, --width-mm, --height-mm, --log-x and --log-y apply to plot only");
         if (a.cmd == "eval") {
             if (a.positional.size() > 1)
                 return Usage("eval takes at most one file");
@@ -546,6 +587,19 @@ int Run(const std::vector<std::string>& all)
                     return Usage("--width takes 50 to 10000 logical pixels");
                 if (a.height && !(r.height = IntValue(*a.height, 50, 10000)))
                     return Usage("--height takes 50 to 10000 logical pixels");
+                r.style = a.style;
+                r.logX = a.logX;
+                r.logY = a.logY;
+                for (auto [given, dst, name] : {std::tuple{&a.widthMm, &r.widthMm, "--width-mm"},
+                                                std::tuple{&a.heightMm, &r.heightMm, "--height-mm"}}) {
+                    if (!*given)
+                        continue;
+                    bool ok = false;
+                    const double v = QString::fromStdString(**given).toDouble(&ok);
+                    if (!ok || !(v >= 10 && v <= 1000))
+                        return Usage(std::string(name) + " takes 10 to 1000 millimetres");
+                    *dst = v;
+                }
                 return cli::PlotFigure(r, std::cout, std::cerr);
             }
             if (a.dpi || a.width || a.height)
