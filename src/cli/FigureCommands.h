@@ -20,6 +20,18 @@ int ListPages(bool json, std::ostream& out);
 
 struct FigureRequest {
     std::string file;
+    // More simulations drawn on the same figure: every set of every file,
+    // each file's curves in a colour of the palette (the second set dashed),
+    // named by the file or its label.
+    std::vector<std::string> moreFiles;
+    // "FILE=Label" each: FILE is a file as given, its name or its name
+    // without the ending.
+    std::vector<std::string> labels;
+    // plot: every page of the file's model into the folder output, one
+    // picture and one CSV a page, named by the page's identifier; the
+    // pictures' format in pictureFormat ("svg", "pdf" or "png").
+    bool all = false;
+    std::string pictureFormat = "png";
     std::string page;
     // "name=value" each, applied in order over the page's defaults.
     std::vector<std::string> options;

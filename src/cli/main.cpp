@@ -54,9 +54,14 @@ const char* kUsage =
     "  plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] -o OUT.svg|.pdf|.png\n"
     "       [--style NAME] [--dpi N] [--width W --height H | --width-mm W --height-mm H]\n"
     "       [--log-x] [--log-y]\n"
-    "        draw the page's figure for the simulation FILE\n"
+    "        draw the page's figure for the simulation FILE; several files draw\n"
+    "        every set of each on one figure ([--label FILE=NAME ...])\n"
+    "  plot FILE --all -o FOLDER [--format svg|pdf|png] [--style NAME] ...\n"
+    "        every page of FILE's model into FOLDER: ID.png (or .svg, .pdf) and\n"
+    "        ID.csv for each page identifier ID\n"
     "  data FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] [--format csv|tsv] -o OUT|-\n"
-    "        write the figure's data as CSV (or as the graph's tab-separated copy)\n"
+    "        write the figure's data as CSV (or as the graph's tab-separated copy);\n"
+    "        several files as for plot\n"
     "  fit FILE --page ID [--option NAME=VALUE ...] --data MEAS.csv --x COLUMN --y COLUMN\n"
     "      [--sd COLUMN] --set 1|2 --params NAME,NAME,... [--json] [-o OUT]\n"
     "        fit the page's parameters to measurements; -o writes the simulation\n"
@@ -194,6 +199,18 @@ const CommandHelp kCommandHelp[] = {
      "                       labelled tick at each; refused when the page's values on\n"
      "                       that axis (curves or measured points) reach 0 or below\n"
      "\n"
+     "Several files (plot A.cxp B.cxp C.cxp --page ID ...) draw every set of every\n"
+     "file on one figure: each file's curves in a colour of the colour-blind-safe\n"
+     "palette (a colour for each file and variable), the second set dashed, the key\n"
+     "naming the file by its name without the ending, or by its label:\n"
+     "  --label FILE=NAME    the name file FILE goes by (FILE as given, its name or\n"
+     "                       its name without the ending); repeat for more\n"
+     "\n"
+     "  --all                every page of FILE's model: -o names a folder (made when\n"
+     "                       missing) that receives ID.png (or as --format svg|pdf\n"
+     "                       says) and ID.csv for each page identifier ID; a log axis\n"
+     "                       a page cannot take is left linear on that page\n"
+     "\n"
      "The file is written whole or not at all.\n"},
     {"data",
      "Usage: chlorvex-cli data FILE --page ID [--option NAME=VALUE ...] [--sets 1,2]\n"
@@ -271,7 +288,9 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 struct Args {
     std::string cmd;
     std::vector<std::string> positional;
-    bool json = false, mmPerS = false, csv = false, logX = false, logY = false;
+    bool json = false, mmPerS = false, csv = false, logX = false, logY = false, all = false;
+    // plot, data: "FILE=Label" for a figure of several files
+    std::vector<std::string> labels;
     std::optional<std::string> model, out, sets, page, dpi, width, height, format, by, from, to, points;
     // plot: the figure style and a size in millimetres
     std::optional<std::string> style, widthMm, heightMm;
@@ -370,6 +389,14 @@ int Run(const std::vector<std::string>& all)
             a.logX = true;
         else if (s == "--log-y")
             a.logY = true;
+        else if (s == "--all")
+            a.all = true;
+        else if (s == "--label") {
+            std::optional<std::string> l;
+            if (!value(l))
+                return Usage("--label needs FILE=LABEL");
+            a.labels.push_back(*l);
+        }
         else if (s == "--by") {
             if (!value(a.by))
                 return Usage("--by needs ppf, t, co2, lai or daylength");
@@ -449,8 +476,10 @@ int Run(const std::vector<std::string>& all)
     }
 
     try {
-        if (a.cmd != "plot" && (a.style || a.widthMm || a.heightMm || a.logX || a.logY))
-            return Usage("--style, --width-mm, --height-mm, --log-x and --log-y apply to plot only");
+        if (a.cmd != "plot" && (a.style || a.widthMm || a.heightMm || a.logX || a.logY || a.all))
+            return Usage("--style, --width-mm, --height-mm, --log-x, --log-y and --all apply to plot only");
+        if (a.cmd != "plot" && a.cmd != "data" && !a.labels.empty())
+            return Usage("--label applies to plot and data only");
         if (a.cmd == "eval") {
             if (a.positional.size() > 1)
                 return Usage("eval takes at most one file");
@@ -564,23 +593,35 @@ int Run(const std::vector<std::string>& all)
             return cli::ListPages(a.json, std::cout);
         }
         if (figureCommand) {
-            if (a.positional.size() != 1)
-                return Usage(a.cmd + " needs one simulation file");
-            if (!a.page)
+            if (a.positional.empty())
+                return Usage(a.cmd + " needs a simulation file");
+            if (a.all) {
+                if (a.positional.size() != 1 || a.page || !a.options.empty() || !a.labels.empty())
+                    return Usage("plot --all takes one simulation file, and no --page, --option or --label");
+                if (!a.out)
+                    return Usage("plot --all needs -o FOLDER");
+            } else if (!a.page) {
                 return Usage(a.cmd + " needs --page ID (see pages)");
+            }
             if (!a.out)
                 return Usage(a.cmd + (a.cmd == "plot" ? " needs -o OUT.svg, OUT.pdf or OUT.png" : " needs -o OUT or -o -"));
             if (a.model || a.mmPerS || a.json)
                 return Usage("--model, --mm-per-s and --json do not apply to " + a.cmd);
             cli::FigureRequest r;
             r.file = a.positional[0];
-            r.page = *a.page;
+            r.moreFiles.assign(a.positional.begin() + 1, a.positional.end());
+            r.labels = a.labels;
+            r.all = a.all;
+            r.page = a.page.value_or("");
             r.options = a.options;
             r.sets = a.sets;
             r.output = *a.out;
             if (a.cmd == "plot") {
-                if (a.format)
-                    return Usage("--format applies to data only");
+                if (a.format && !a.all)
+                    return Usage("--format applies to data and to plot --all only");
+                if (a.format && *a.format != "svg" && *a.format != "pdf" && *a.format != "png")
+                    return Usage("plot --all --format takes svg, pdf or png");
+                r.pictureFormat = a.format.value_or("png");
                 if (a.dpi && !(r.dpi = IntValue(*a.dpi, 96, 600)))
                     return Usage("--dpi takes 96 to 600");
                 if (a.width && !(r.width = IntValue(*a.width, 50, 10000)))
