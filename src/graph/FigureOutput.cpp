@@ -31,7 +31,7 @@ QPicture CopyPicture(TGraphData& g, QSize size, std::function<void(const QString
     return RenderGraphPicture(g, size.width(), size.height(), 1, std::move(onError));
 }
 
-QString SvgTitle(const TGraphData& g) { return g.ShowTitle ? g.Title : QString(); }
+QString SvgTitle(const TGraphData& g) { return g.ShowTitle ? PlainLabel(g.Title) : QString(); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "graph/PictureLimits.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,53 @@ std::optional<TFigureStyle> FindFigureStyle(const QString& name, const QString& 
     return std::nullopt;
 }
 
+QString ScienceLabel(const QString& text)
+{
+    if (text.contains(QLatin1String("_{")) || text.contains(QLatin1String("^{")))
+        return text;
+    struct TRule {
+        const char* pattern;
+        const char* replacement;
+    };
+    // Molecules, and the symbols whose qualifier is a subscript.
+    static const TRule rules[] = {
+        {R"(\bCO2\b)", "CO_{2}"},
+        {R"(\bH2O\b)", "H_{2}O"},
+        {R"(\bO2\b)", "O_{2}"},
+        {R"(\b([PR])([gn]?),leaf\b)", "\\1_{\\2,leaf}"},
+        {R"(\bPmx\b)", "P_{mx}"},
+        {R"(\bTopt\b)", "T_{opt}"},
+    };
+    QString s = text;
+    for (const TRule& r : rules)
+        s.replace(QRegularExpression(QString::fromLatin1(r.pattern)), QString::fromLatin1(r.replacement));
+    // "R_{,leaf}": respiration has no letter before the qualifier.
+    s.replace(QLatin1String("_{,"), QLatin1String("_{"));
+    return s;
+}
+
+QString PlainLabel(const QString& text)
+{
+    if (!text.contains(QLatin1String("_{")) && !text.contains(QLatin1String("^{")))
+        return text;
+    QString out;
+    bool inMark = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if ((ch == u'_' || ch == u'^') && i + 1 < text.size() && text[i + 1] == u'{' && !inMark) {
+            inMark = true;
+            ++i;
+            continue;
+        }
+        if (ch == u'}' && inMark) {
+            inMark = false;
+            continue;
+        }
+        out += ch;
+    }
+    return out;
+}
+
 QString FigureStyleToText(const TFigureStyle& s)
 {
     QStringList f;
@@ -166,7 +214,8 @@ QString FigureStyleToText(const TFigureStyle& s)
       << QStringLiteral("axes=") + QLatin1String(s.axesAtEdges ? "edges" : "crossing")
       << QStringLiteral("key=") + QLatin1String(KeyPlaceName(s.keyPlace))
       << QStringLiteral("title=") + QLatin1String(s.showTitle ? "on" : "off")
-      << QStringLiteral("error-bars=") + QLatin1String(s.errorBars ? "on" : "off");
+      << QStringLiteral("error-bars=") + QLatin1String(s.errorBars ? "on" : "off")
+      << QStringLiteral("science-text=") + QLatin1String(s.scienceText ? "on" : "off");
     return f.join(QLatin1Char(';'));
 }
 
@@ -241,6 +290,8 @@ std::optional<TFigureStyle> FigureStyleFromText(const QString& line)
             s.showTitle = onOff();
         } else if (key == QLatin1String("error-bars")) {
             s.errorBars = onOff();
+        } else if (key == QLatin1String("science-text")) {
+            s.scienceText = onOff();
         } else {
             ok = false;
         }
@@ -325,6 +376,13 @@ void ApplyFigureStyle(TGraphData& g, const TFigureStyle& s)
     g.KeyPlace = s.keyPlace;
     g.ShowTitle = g.ShowTitle && s.showTitle;
     g.ShowErrorBars = s.errorBars;
+    if (s.scienceText) {
+        g.Title = ScienceLabel(g.Title);
+        g.XLegend = ScienceLabel(g.XLegend);
+        g.YLegend = ScienceLabel(g.YLegend);
+        for (QString& k : g.KeyText)
+            k = ScienceLabel(k);
+    }
 
     const int curves = std::clamp(g.NoCurves, 0, MaxCurves);
     const int userSets = g.MeasuredUserData ? std::clamp(g.NoUserDataSets, 0, MaxCurves) : 0;

@@ -60,6 +60,9 @@ struct TFigureStyle {
     TKeyPlace keyPlace = TKeyPlace::Right;
     bool showTitle = true;
     bool errorBars = false;
+    // Science notation in the title, axis legends and key: CO2 as CO with a
+    // subscript 2, Pg,leaf as P with the subscript g,leaf.
+    bool scienceText = true;
     bool operator==(const TFigureStyle&) const = default;
 };
 
@@ -101,6 +104,15 @@ QSizeF StylePagePoints(const TFigureStyle& s, QSize pageSize);
 // key with line samples, and turns every other colour of the graph grey.
 // A style with the options' look changes nothing.
 void ApplyFigureStyle(TGraphData& g, const TFigureStyle& s);
+
+// A label with its science notation marked for the drawing: "_{...}" a
+// subscript, "^{...}" a superscript (the painter's canvas draws them smaller,
+// below or above the line). CO2, H2O and O2 take their subscript digits;
+// Pg,leaf, Pn,leaf and R,leaf, Pmx and Topt their subscript qualifiers.
+QString ScienceLabel(const QString& text);
+// The label without the marks ("CO_{2}" is "CO2"), for text that is not
+// drawn: an SVG's title, data files.
+QString PlainLabel(const QString& text);
 
 // A colour as grey of the same luminance (Rec. 601 weights).
 TColor GreyOf(TColor c);

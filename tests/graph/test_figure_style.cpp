@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -243,4 +244,50 @@ TEST(FigureStyle, UserStylesKeepInTheOptionsStore)
     // Values out of range are not a style.
     for (const char* bad : {"name=x;dpi=20", "name=x;palette=rainbow", "width-mm=85", "name=x;line-width=0"})
         EXPECT_FALSE(FigureStyleFromText(QString::fromLatin1(bad))) << bad;
+}
+
+// Science notation: subscripts marked in the labels a style draws, drawn
+// smaller and lower than the line, the plain text where text is not drawn.
+TEST(ScienceLabels, SubscriptsMarkedDrawnAndPlainInData)
+{
+    struct Case {
+        const char* plain;
+        const char* marked;
+    };
+    const Case cases[] = {
+        {"CO2, umol/mol", "CO_{2}, umol/mol"},
+        {"Leaf carbon flux vs CO2", "Leaf carbon flux vs CO_{2}"},
+        {"Pg,leaf", "P_{g,leaf}"},
+        {"Pn,leaf", "P_{n,leaf}"},
+        {"R,leaf", "R_{leaf}"},
+        {"H2O and O2", "H_{2}O and O_{2}"},
+        {"Leaf Pmx, umol / m2.s", "Leaf P_{mx}, umol / m2.s"},
+        {"CO2x and ACO2", "CO2x and ACO2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScienceLabel(QString::fromLatin1(c.plain)), QString::fromLatin1(c.marked)) << c.plain;
+    EXPECT_EQ(PlainLabel(QStringLiteral("Leaf carbon flux vs CO_{2}")), QStringLiteral("Leaf carbon flux vs CO2"));
+    EXPECT_EQ(PlainLabel(QStringLiteral("P_{g,leaf} and m^{2}")), QStringLiteral("Pg,leaf and m2"));
+
+    // Drawn: "CO_{2}" is as wide as "CO" and a smaller "2", narrower than
+    // "CO2" would be and not showing the marks; the screen's look keeps
+    // its texts.
+    TFigure f = FourCurves();
+    f.xLegend = QStringLiteral("CO2, umol/mol");
+    TGraphData screen = FigureFileGraph(f, TCXoptions());
+    ApplyFigureStyle(screen, Preset("Screen"));
+    EXPECT_EQ(screen.XLegend, f.xLegend);
+    TGraphData g = FigureFileGraph(f, TCXoptions());
+    const QByteArray svg = StyledGraph(g, Preset("Journal, two columns (170 mm)"), TFigureFormat::Svg, {});
+    EXPECT_EQ(g.XLegend, QStringLiteral("CO_{2}, umol/mol"));
+    EXPECT_FALSE(svg.contains("_{"));
+    EXPECT_TRUE(svg.contains(">CO<"));
+    QImage img(200, 50, QImage::Format_RGB32);
+    QPainter p(&img);
+    TPainterCanvas c(p);
+    TGraphFont font;
+    font.Size = 12;
+    c.SetFont(font);
+    EXPECT_LT(c.TextWidth(QStringLiteral("CO_{2}")), c.TextWidth(QStringLiteral("CO2")));
+    EXPECT_GT(c.TextWidth(QStringLiteral("CO_{2}")), c.TextWidth(QStringLiteral("CO")));
 }
