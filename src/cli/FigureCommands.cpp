@@ -18,6 +18,8 @@
 #include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
 #include "graph/FigureStyle.h"
+#include "graph/KeptCurves.h"
+#include "measure/FigureOverlays.h"
 #include "measure/FigureMeasured.h"
 #include "graph/GraphData.h"
 #include "graph/PictureLimits.h"
@@ -55,6 +57,8 @@ struct Computed {
     cx::TPageState state;
     // The names of the measurable variables the page draws, in curve order.
     QStringList shownVariables;
+    // The curves kept for comparison on the page, from the companion.
+    std::vector<cx::TOverlay> overlays;
 };
 
 Computed Failed(int code)
@@ -334,8 +338,13 @@ Computed ComputeRequest(const FigureRequest& r, bool measured, std::ostream& err
             if (!companion.ok)
                 err << "Warning: the measurements in " << companion.path.toStdString() << " are not shown: "
                     << Utf8(companion.error) << "\n";
-            else
+            else {
                 cx::AddMeasuredPoints(c.figure, c.state, companion.companion.measurements, c.shownVariables);
+                // Kept curves belong to one simulation's page: drawn on a
+                // figure of that file alone.
+                if (files.size() == 1)
+                    c.overlays = cx::OverlaysForState(companion.companion, c.state);
+            }
         }
 #else
         (void)measured;
@@ -424,11 +433,21 @@ std::optional<PlotSetup> SetUpPlot(const FigureRequest& r, cx::TFigureFormat for
 
 // The figure drawn as the request asks; empty after saying why.
 QByteArray DrawComputed(const cx::TFigure& figure, const std::string& page, const FigureRequest& r,
-                        const PlotSetup& setup, cx::TFigureFormat format, std::ostream& err)
+                        const PlotSetup& setup, cx::TFigureFormat format, std::ostream& err,
+                        const std::vector<cx::TOverlay>& overlays = {})
 {
     EnsureDrawingApplication();
     const cx::TCXoptions defaults;
     cx::TGraphData g = cx::FigureFileGraph(figure, defaults);
+    QList<cx::TKeptOverlay> kept;
+    for (const cx::TOverlay& o : overlays) {
+        cx::TKeptOverlay k;
+        k.name = o.name;
+        for (const cx::TKeptCurvePoints& c : o.curves)
+            k.curves.push_back({std::vector<float>(c.x.begin(), c.x.end()), std::vector<float>(c.y.begin(), c.y.end())});
+        kept << k;
+    }
+    cx::AddKeptCurves(g, kept);
     g.LogX = r.logX;
     g.LogY = r.logY;
     for (bool x : {true, false}) {
@@ -482,7 +501,7 @@ int PlotAllPages(const FigureRequest& r, std::ostream& out, std::ostream& err)
         cx::TGraphData probe = cx::FigureFileGraph(c.figure, cx::TCXoptions());
         drawn.logX = r.logX && cx::LogAxisRefusal(probe, true).isEmpty();
         drawn.logY = r.logY && cx::LogAxisRefusal(probe, false).isEmpty();
-        const QByteArray picture = DrawComputed(c.figure, one.page, drawn, *setup, *format, err);
+        const QByteArray picture = DrawComputed(c.figure, one.page, drawn, *setup, *format, err, c.overlays);
         if (picture.isEmpty()) {
             code = std::max(code, 1);
             continue;
@@ -521,7 +540,7 @@ int PlotFigure(const FigureRequest& r, std::ostream& out, std::ostream& err)
     const Computed c = ComputeRequest(r, true, err);
     if (c.code != 0)
         return c.code;
-    const QByteArray bytes = DrawComputed(c.figure, r.page, r, *setup, *format, err);
+    const QByteArray bytes = DrawComputed(c.figure, r.page, r, *setup, *format, err, c.overlays);
     if (bytes.isEmpty())
         return 2;
     return WriteOutput(r.output, bytes, out, err);

@@ -435,8 +435,11 @@ void ApplyFigureStyle(TGraphData& g, const TFigureStyle& s)
             }
             const int set = twoSets ? g.PlottedSets[g.FLineType[cn] == TLineType::Dashed ? 1 : 0]
                                     : g.PlottedSets.value(0, 1);
+            // Only the sets' own lines (solid, dashed) stand for a set; a
+            // curve already in a palette pattern (kept curves) keeps its name.
+            const bool setCurve = g.FLineType[cn] == TLineType::Solid || g.FLineType[cn] == TLineType::Dashed;
             QString text = g.KeyText.value(cn - 1);
-            if (twoSets)
+            if (twoSets && setCurve)
                 text = text.isEmpty() ? g.SetLegendText(set)
                                       : QStringLiteral("%1 (%2)").arg(text, g.SetLegendText(set));
             if (cn - 1 < keys.size())
