@@ -223,7 +223,7 @@ TEST(FigureStyle, KeyInsideThePlotLeavesThePlotItsWidth)
 TEST(FigureStyle, UserStylesKeepInTheOptionsStore)
 {
     TFigureStyle mine = Preset("Journal, one column (85 mm)");
-    mine.name = QStringLiteral("Plant Cell; 8.5 cm = one column");
+    mine.name = QStringLiteral("My column; 8.5 cm = one column");
     mine.fontFamily = QStringLiteral("DejaVu Serif");
     mine.palette = TStylePalette::Greyscale;
     mine.keyPlace = TKeyPlace::InsideTopLeft;
