@@ -20,6 +20,18 @@ int ListPages(bool json, std::ostream& out);
 
 struct FigureRequest {
     std::string file;
+    // More simulations drawn on the same figure: every set of every file,
+    // each file's curves in a colour of the palette (the second set dashed),
+    // named by the file or its label.
+    std::vector<std::string> moreFiles;
+    // "FILE=Label" each: FILE is a file as given, its name or its name
+    // without the ending.
+    std::vector<std::string> labels;
+    // plot: every page of the file's model into the folder output, one
+    // picture and one CSV a page, named by the page's identifier; the
+    // pictures' format in pictureFormat ("svg", "pdf" or "png").
+    bool all = false;
+    std::string pictureFormat = "png";
     std::string page;
     // "name=value" each, applied in order over the page's defaults.
     std::vector<std::string> options;
@@ -30,6 +42,12 @@ struct FigureRequest {
     // plot: PNG resolution (96 to 600) and the size in logical pixels (the
     // clipboard copy's size of a page's graph when not given).
     std::optional<int> dpi, width, height;
+    // plot: a figure style by name (graph/FigureStyle.h; the graph's copy
+    // when not given) and a size in millimetres, which replace the style's.
+    std::optional<std::string> style;
+    std::optional<double> widthMm, heightMm;
+    // plot: logarithmic axes.
+    bool logX = false, logY = false;
     // data: "csv" (the default) or "tsv".
     std::string format = "csv";
 };

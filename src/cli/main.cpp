@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -58,10 +59,16 @@ const char* kUsage =
     "        daily weather table: per day growth, transpiration, canopy temperatures,\n"
     "        and the season's totals with the water-use efficiency\n"
     "  plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] -o OUT.svg|.pdf|.png\n"
-    "       [--dpi N] [--width W --height H]\n"
-    "        draw the page's figure for the simulation FILE\n"
+    "       [--style NAME] [--dpi N] [--width W --height H | --width-mm W --height-mm H]\n"
+    "       [--log-x] [--log-y]\n"
+    "        draw the page's figure for the simulation FILE; several files draw\n"
+    "        every set of each on one figure ([--label FILE=NAME ...])\n"
+    "  plot FILE --all -o FOLDER [--format svg|pdf|png] [--style NAME] ...\n"
+    "        every page of FILE's model into FOLDER: ID.png (or .svg, .pdf) and\n"
+    "        ID.csv for each page identifier ID\n"
     "  data FILE --page ID [--option NAME=VALUE ...] [--sets 1,2] [--format csv|tsv] -o OUT|-\n"
-    "        write the figure's data as CSV (or as the graph's tab-separated copy)\n"
+    "        write the figure's data as CSV (or as the graph's tab-separated copy);\n"
+    "        several files as for plot\n"
     "  fit FILE --page ID [--option NAME=VALUE ...] --data MEAS.csv --x COLUMN --y COLUMN\n"
     "      [--sd COLUMN] --set 1|2 --params NAME,NAME,... [--json] [-o OUT]\n"
     "        fit the page's parameters to measurements; -o writes the simulation\n"
@@ -81,6 +88,14 @@ const char* kUsage =
     "  --dpi N      pixels per inch of a PNG, 96 to 600 (default 96)\n"
     "  --width W, --height H\n"
     "               the figure's size in logical pixels (1/96 inch)\n"
+    "  --width-mm W, --height-mm H\n"
+    "               plot: the figure's size in millimetres (a PNG has mm x dpi / 25.4\n"
+    "               pixels)\n"
+    "  --style NAME plot: a figure style (\"Screen\", \"Journal, one column (85 mm)\",\n"
+    "               \"Journal, two columns (170 mm)\", \"Slide 16:9\", \"Greyscale\")\n"
+    "  --log-x, --log-y\n"
+    "               plot: a logarithmic x or y axis with a tick at every decade (the\n"
+    "               page's values on it must all be above 0)\n"
     "  --format F   data: csv (default) or tsv\n"
     "  --mm-per-s   energy defaults with conductances in mm/s instead of mol/m2.s\n"
     "  --replace-companion\n"
@@ -202,7 +217,9 @@ const CommandHelp kCommandHelp[] = {
      "  --csv, --json     every day as CSV, or days and totals as JSON\n"},
     {"plot",
      "Usage: chlorvex-cli plot FILE --page ID [--option NAME=VALUE ...] [--sets 1,2]\n"
-     "                         -o OUT.svg|OUT.pdf|OUT.png [--dpi N] [--width W --height H]\n"
+     "                         -o OUT.svg|OUT.pdf|OUT.png [--style NAME] [--dpi N]\n"
+     "                         [--width W --height H | --width-mm W --height-mm H]\n"
+     "                         [--log-x] [--log-y]\n"
      "\n"
      "Draws the figure of page ID for the simulation FILE (a .cxp or .cxe file; the\n"
      "page must belong to the file's model), as the graph's copy would: the\n"
@@ -213,6 +230,33 @@ const CommandHelp kCommandHelp[] = {
      "  --dpi N              pixels per inch of a PNG, 96 to 600 (default 96)\n"
      "  --width W, --height H\n"
      "                       size in logical pixels, 1/96 inch (default the copy's size)\n"
+     "  --width-mm W, --height-mm H\n"
+     "                       size in millimetres, 10 to 1000; a PNG has mm x dpi / 25.4\n"
+     "                       pixels (85 x 60 mm at 600 dpi: 2008 x 1417)\n"
+     "  --style NAME         the figure style: size, resolution, fonts, line width,\n"
+     "                       palette, axes and key; one of \"Screen\" (the default: the\n"
+     "                       graph's copy as above), \"Journal, one column (85 mm)\",\n"
+     "                       \"Journal, two columns (170 mm)\", \"Slide 16:9\" and\n"
+     "                       \"Greyscale\" (greys and dashes, no colour). The size, --dpi\n"
+     "                       and the size options given with it replace the style's own.\n"
+     "  --log-x, --log-y     a logarithmic x or y axis, from decade to decade with a\n"
+     "                       labelled tick at each; refused when the page's values on\n"
+     "                       that axis (curves or measured points) reach 0 or below\n"
+     "\n"
+     "Curves kept for comparison in the companion beside FILE (FILE.cxm) are drawn\n"
+     "with the page's own, each in its palette colour and dash, named in the key.\n"
+     "\n"
+     "Several files (plot A.cxp B.cxp C.cxp --page ID ...) draw every set of every\n"
+     "file on one figure: each file's curves in a colour of the colour-blind-safe\n"
+     "palette (a colour for each file and variable), the second set dashed, the key\n"
+     "naming the file by its name without the ending, or by its label:\n"
+     "  --label FILE=NAME    the name file FILE goes by (FILE as given, its name or\n"
+     "                       its name without the ending); repeat for more\n"
+     "\n"
+     "  --all                every page of FILE's model: -o names a folder (made when\n"
+     "                       missing) that receives ID.png (or as --format svg|pdf\n"
+     "                       says) and ID.csv for each page identifier ID; a log axis\n"
+     "                       a page cannot take is left linear on that page\n"
      "\n"
      "The file is written whole or not at all.\n"},
     {"data",
@@ -332,9 +376,13 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 struct Args {
     std::string cmd;
     std::vector<std::string> positional;
-    bool json = false, mmPerS = false, csv = false, optimum = false;
+    bool json = false, mmPerS = false, csv = false, optimum = false, logX = false, logY = false, all = false;
     std::optional<std::string> weather, lat;
+    // plot, data: "FILE=Label" for a figure of several files
+    std::vector<std::string> labels;
     std::optional<std::string> model, out, sets, page, dpi, width, height, format, by, from, to, points;
+    // plot: the figure style and a size in millimetres
+    std::optional<std::string> style, widthMm, heightMm;
     // fit
     std::optional<std::string> data, x, y, sd, set, params, variable, skip, xScale;
     std::vector<std::string> options;
@@ -410,8 +458,8 @@ int Run(const std::vector<std::string>& all)
             gCommand = a.cmd;
     static const std::set<std::string> kSingleValue = {
         "--by", "--from", "--to", "--points", "--model", "-o", "--output", "--sets", "--page", "--dpi", "--width",
-        "--height", "--format", "--weather", "--lat", "--data", "--x", "--y", "--sd", "--set", "--variable", "--skip",
-        "--x-scale", "--method", "--n", "--seed", "--threads"};
+        "--height", "--style", "--width-mm", "--height-mm", "--format", "--weather", "--lat", "--data", "--x", "--y",
+        "--sd", "--set", "--variable", "--skip", "--x-scale", "--method", "--n", "--seed", "--threads"};
     std::set<std::string> given;
     for (std::size_t i = 1; i < all.size(); ++i) {
         const std::string& s = all[i];
@@ -430,6 +478,18 @@ int Run(const std::vector<std::string>& all)
             a.json = true;
         else if (s == "--csv")
             a.csv = true;
+        else if (s == "--log-x")
+            a.logX = true;
+        else if (s == "--log-y")
+            a.logY = true;
+        else if (s == "--all")
+            a.all = true;
+        else if (s == "--label") {
+            std::optional<std::string> l;
+            if (!value(l))
+                return Usage("--label needs FILE=LABEL");
+            a.labels.push_back(*l);
+        }
         else if (s == "--by") {
             if (!value(a.by))
                 return Usage("--by needs ppf, t, co2, lai or daylength");
@@ -494,6 +554,15 @@ int Run(const std::vector<std::string>& all)
         } else if (s == "--height") {
             if (!value(a.height))
                 return Usage("--height needs a number of logical pixels");
+        } else if (s == "--style") {
+            if (!value(a.style))
+                return Usage("--style needs a style name (see plot --help)");
+        } else if (s == "--width-mm") {
+            if (!value(a.widthMm))
+                return Usage("--width-mm needs a number of millimetres");
+        } else if (s == "--height-mm") {
+            if (!value(a.heightMm))
+                return Usage("--height-mm needs a number of millimetres");
         } else if (s == "--format") {
             if (!value(a.format))
                 return Usage("--format needs csv or tsv");
@@ -523,6 +592,10 @@ int Run(const std::vector<std::string>& all)
     if (a.cmd != "season" && (a.weather || a.lat || a.optimum))
         return Usage("--weather, --lat and --optimum apply to season only");
     try {
+        if (a.cmd != "plot" && (a.style || a.widthMm || a.heightMm || a.logX || a.logY || a.all))
+            return Usage("--style, --width-mm, --height-mm, --log-x, --log-y and --all apply to plot only");
+        if (a.cmd != "plot" && a.cmd != "data" && !a.labels.empty())
+            return Usage("--label applies to plot and data only");
         if (a.cmd == "eval") {
             if (a.positional.size() > 1)
                 return Usage("eval takes at most one file");
@@ -692,29 +765,54 @@ int Run(const std::vector<std::string>& all)
             return cli::ListPages(a.json, std::cout);
         }
         if (figureCommand) {
-            if (a.positional.size() != 1)
-                return Usage(a.cmd + " needs one simulation file");
-            if (!a.page)
+            if (a.positional.empty())
+                return Usage(a.cmd + " needs a simulation file");
+            if (a.all) {
+                if (a.positional.size() != 1 || a.page || !a.options.empty() || !a.labels.empty())
+                    return Usage("plot --all takes one simulation file, and no --page, --option or --label");
+                if (!a.out)
+                    return Usage("plot --all needs -o FOLDER");
+            } else if (!a.page) {
                 return Usage(a.cmd + " needs --page ID (see pages)");
+            }
             if (!a.out)
                 return Usage(a.cmd + (a.cmd == "plot" ? " needs -o OUT.svg, OUT.pdf or OUT.png" : " needs -o OUT or -o -"));
             if (a.model || a.mmPerS || a.json)
                 return Usage("--model, --mm-per-s and --json do not apply to " + a.cmd);
             cli::FigureRequest r;
             r.file = a.positional[0];
-            r.page = *a.page;
+            r.moreFiles.assign(a.positional.begin() + 1, a.positional.end());
+            r.labels = a.labels;
+            r.all = a.all;
+            r.page = a.page.value_or("");
             r.options = a.options;
             r.sets = a.sets;
             r.output = *a.out;
             if (a.cmd == "plot") {
-                if (a.format)
-                    return Usage("--format applies to data only");
+                if (a.format && !a.all)
+                    return Usage("--format applies to data and to plot --all only");
+                if (a.format && *a.format != "svg" && *a.format != "pdf" && *a.format != "png")
+                    return Usage("plot --all --format takes svg, pdf or png");
+                r.pictureFormat = a.format.value_or("png");
                 if (a.dpi && !(r.dpi = IntValue(*a.dpi, 96, 600)))
                     return Usage("--dpi takes 96 to 600");
                 if (a.width && !(r.width = IntValue(*a.width, 50, 10000)))
                     return Usage("--width takes 50 to 10000 logical pixels");
                 if (a.height && !(r.height = IntValue(*a.height, 50, 10000)))
                     return Usage("--height takes 50 to 10000 logical pixels");
+                r.style = a.style;
+                r.logX = a.logX;
+                r.logY = a.logY;
+                for (auto [given, dst, name] : {std::tuple{&a.widthMm, &r.widthMm, "--width-mm"},
+                                                std::tuple{&a.heightMm, &r.heightMm, "--height-mm"}}) {
+                    if (!*given)
+                        continue;
+                    bool ok = false;
+                    const double v = QString::fromStdString(**given).toDouble(&ok);
+                    if (!ok || !(v >= 10 && v <= 1000))
+                        return Usage(std::string(name) + " takes 10 to 1000 millimetres");
+                    *dst = v;
+                }
                 return cli::PlotFigure(r, std::cout, std::cerr);
             }
             if (a.dpi || a.width || a.height)

@@ -2,6 +2,7 @@
 
 #include "graph/PictureLimits.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -12,9 +13,11 @@
 
 namespace cx {
 
-TFrmPictureSize::TFrmPictureSize(QSize size, int dpi, QWidget* owner)
+TFrmPictureSize::TFrmPictureSize(QSize size, int dpi, QWidget* owner, const QString& userStyles)
     : QDialog(owner)
 {
+    m_styles = FigureStylePresets();
+    m_styles << UserFigureStyles(userStyles);
     setObjectName(QStringLiteral("FrmPictureSize"));
     setWindowTitle(QStringLiteral("Picture size"));
     auto* form = new QFormLayout;
@@ -32,6 +35,12 @@ TFrmPictureSize::TFrmPictureSize(QSize size, int dpi, QWidget* owner)
     ISE_png_height = spin("ISE_png_height", 50, 5000, size.height());
     Lbl_png_pixels = new QLabel(this);
     Lbl_png_pixels->setObjectName(QStringLiteral("Lbl_png_pixels"));
+    CB_png_style = new QComboBox(this);
+    CB_png_style->setObjectName(QStringLiteral("CB_png_style"));
+    for (const TFigureStyle& st : m_styles)
+        CB_png_style->addItem(st.name);
+    connect(CB_png_style, &QComboBox::currentIndexChanged, this, &TFrmPictureSize::StyleChosen);
+    form->addRow(QStringLiteral("Style:"), CB_png_style);
     form->addRow(QStringLiteral("Resolution:"), ISE_png_dpi);
     form->addRow(QStringLiteral("Width (pixels at 96 dpi):"), ISE_png_width);
     form->addRow(QStringLiteral("Height (pixels at 96 dpi):"), ISE_png_height);
@@ -60,8 +69,28 @@ int TFrmPictureSize::Dpi() const { return ISE_png_dpi->value(); }
 
 QSize TFrmPictureSize::PixelSize() const
 {
-    // As the picture is made: the logical size scaled by dpi / 96, rounded up.
-    return PicturePixelSize(PictureSize(), Dpi());
+    // As the picture is made: the logical size scaled by dpi / 96, rounded
+    // up; a style sized in millimetres has mm x dpi / 25.4 pixels.
+    return StylePixelSize(Style(), PictureSize());
+}
+
+TFigureStyle TFrmPictureSize::Style() const
+{
+    TFigureStyle st = m_styles.value(std::max(0, CB_png_style->currentIndex()), FigureStylePresets().front());
+    st.dpi = Dpi();
+    return st;
+}
+
+void TFrmPictureSize::StyleChosen()
+{
+    const TFigureStyle st = m_styles.value(std::max(0, CB_png_style->currentIndex()), FigureStylePresets().front());
+    // The typed size serves the graph's own look; a style brings its size.
+    const bool ownSize = st.optionsLook || !((st.widthMm > 0 && st.heightMm > 0) || (st.widthPx > 0 && st.heightPx > 0));
+    ISE_png_width->setEnabled(ownSize);
+    ISE_png_height->setEnabled(ownSize);
+    if (!st.optionsLook)
+        ISE_png_dpi->setValue(st.dpi);
+    ShowPixels();
 }
 
 bool TFrmPictureSize::SizeAllowed() const { return PictureSizeAllowed(PixelSize()); }

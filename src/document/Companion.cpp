@@ -32,7 +32,7 @@ bool fail2(QString* error, const QByteArray& path)
 
 bool TCompanion::Empty() const
 {
-    return setNames[0].isEmpty() && setNames[1].isEmpty() && measurements.empty();
+    return setNames[0].isEmpty() && setNames[1].isEmpty() && measurements.empty() && overlays.empty();
 }
 
 QString TCompanion::SetLabel(int set) const

@@ -61,10 +61,40 @@ struct TMeasurementSeries {
     bool operator==(const TMeasurementSeries&) const = default;
 };
 
+// One curve of a page kept for comparison: its key text, the set it was
+// drawn for and its points in the page's units, as they were when kept.
+struct TKeptCurvePoints {
+    QString key;
+    int set = 1;
+    std::vector<double> x, y;
+    bool operator==(const TKeptCurvePoints&) const = default;
+};
+
+// The curves a page showed, kept under a name ("Wheat at 550 ppm") to be
+// drawn with the page's own curves whatever the sets become: plain data,
+// not a recipe.
+struct TOverlay {
+    // The figure page's identifier, and the options that chose its x
+    // quantity when the curves were kept ("x=co2"; empty on a page with a
+    // single x).
+    QString page;
+    QString xOptions;
+    QString name;
+    std::vector<TKeptCurvePoints> curves;
+    bool operator==(const TOverlay&) const = default;
+};
+
+// A page keeps at most this many overlays: one for each palette entry the
+// page's own curves leave.
+inline constexpr int kMaxOverlaysPerPage = 8;
+
 struct TCompanion {
     // The sets' names (index 0: set 1); empty: unnamed ("Set 1").
     std::array<QString, 2> setNames;
     std::vector<TMeasurementSeries> measurements;
+    // Curves kept for comparison, in the order they were kept (a page's
+    // overlays keep their order among the others).
+    std::vector<TOverlay> overlays;
 
     bool Empty() const;
     // The name a set is shown by: its own name, or "Set N".

@@ -8,6 +8,7 @@
 #include "document/Companion.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -391,7 +392,46 @@ QByteArray CompanionToJson(const TCompanion& c)
         }
         out += s.points.empty() ? "]\n        }" : "\n            ]\n        }";
     }
-    out += c.measurements.empty() ? "]\n}\n" : "\n    ]\n}\n";
+    out += c.measurements.empty() ? "]" : "\n    ]";
+    // Kept curves only where there are any: a companion without them reads
+    // as before in every version.
+    if (!c.overlays.empty()) {
+        out += ",\n    \"overlays\": [";
+        for (std::size_t k = 0; k < c.overlays.size(); ++k) {
+            const TOverlay& o = c.overlays[k];
+            out += k == 0 ? "\n        {\n" : ",\n        {\n";
+            const std::pair<const char*, const QString*> texts[] = {
+                {"page", &o.page}, {"xOptions", &o.xOptions}, {"name", &o.name}};
+            for (const auto& [key, value] : texts) {
+                out += "            \"";
+                out += key;
+                out += "\": ";
+                AppendString(out, *value);
+                out += ",\n";
+            }
+            out += "            \"curves\": [";
+            for (std::size_t j = 0; j < o.curves.size(); ++j) {
+                const TKeptCurvePoints& cv = o.curves[j];
+                out += j == 0 ? "\n                {\"key\": " : ",\n                {\"key\": ";
+                AppendString(out, cv.key);
+                out += ", \"set\": ";
+                out += QByteArray::number(cv.set);
+                out += ", \"points\": [";
+                const std::size_t n = std::min(cv.x.size(), cv.y.size());
+                for (std::size_t i = 0; i < n; ++i) {
+                    out += i == 0 ? "[" : ", [";
+                    AppendNumber(out, cv.x[i]);
+                    out += ", ";
+                    AppendNumber(out, cv.y[i]);
+                    out += ']';
+                }
+                out += "]}";
+            }
+            out += o.curves.empty() ? "]\n        }" : "\n            ]\n        }";
+        }
+        out += "\n    ]";
+    }
+    out += "\n}\n";
     return out;
 }
 
@@ -493,6 +533,88 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
         return true;
     };
 
+    // One kept curve: {"key": ..., "set": 1|2, "points": [[x, y], ...]}.
+    auto readKeptCurve = [&](TOverlay& o, int depth) {
+        TKeptCurvePoints cv;
+        std::optional<double> set;
+        bool good = true;
+        const bool ok = in.Object(
+            [&](const QString& key) {
+                if (key == QLatin1String("key"))
+                    return in.StringOr(cv.key, depth + 1);
+                if (key == QLatin1String("set"))
+                    return in.NumberOr(set, depth + 1);
+                if (key != QLatin1String("points") || in.Peek() != '[')
+                    return in.Skip(depth + 1);
+                return in.Array(
+                    [&] {
+                        if (in.Peek() != '[') {
+                            good = false;
+                            return in.Skip(depth + 2);
+                        }
+                        double v[2] = {0, 0};
+                        int n = 0;
+                        const bool parsedPoint = in.Array(
+                            [&] {
+                                std::optional<double> x;
+                                if (!in.NumberOr(x, depth + 3))
+                                    return false;
+                                if (!x || !std::isfinite(*x) || std::fabs(*x) > 1e30 || n >= 2)
+                                    good = false;
+                                else
+                                    v[n] = *x;
+                                ++n;
+                                return true;
+                            },
+                            depth + 2);
+                        if (n != 2)
+                            good = false;
+                        if (good) {
+                            cv.x.push_back(v[0]);
+                            cv.y.push_back(v[1]);
+                        }
+                        return parsedPoint;
+                    },
+                    depth + 1);
+            },
+            depth);
+        cv.set = WholeOr(set, 0);
+        if (!good || (cv.set != 1 && cv.set != 2))
+            setFault(QStringLiteral("a kept curve that is not a set's points x, y"));
+        else
+            o.curves.push_back(std::move(cv));
+        return ok;
+    };
+    auto readOverlay = [&](int depth) {
+        TOverlay o;
+        const bool ok = in.Object(
+            [&](const QString& key) {
+                if (key == QLatin1String("page"))
+                    return in.StringOr(o.page, depth + 1);
+                if (key == QLatin1String("xOptions"))
+                    return in.StringOr(o.xOptions, depth + 1);
+                if (key == QLatin1String("name"))
+                    return in.StringOr(o.name, depth + 1);
+                if (key != QLatin1String("curves") || in.Peek() != '[')
+                    return in.Skip(depth + 1);
+                return in.Array(
+                    [&] {
+                        if (in.Peek() != '{') {
+                            setFault(QStringLiteral("a kept curve that is not a set's points x, y"));
+                            return in.Skip(depth + 2);
+                        }
+                        return readKeptCurve(o, depth + 2);
+                    },
+                    depth + 1);
+            },
+            depth);
+        if (o.page.isEmpty() || o.name.trimmed().isEmpty())
+            setFault(QStringLiteral("kept curves without their page or name"));
+        else
+            c.overlays.push_back(std::move(o));
+        return ok;
+    };
+
     const bool isObject = in.Peek() == '{';
     bool parsed;
     if (isObject) {
@@ -528,6 +650,20 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
                             if (n == 1 || n == 2)
                                 c.setNames[std::size_t(n - 1)] = name;
                             return true;
+                        },
+                        1);
+                }
+                if (key == QLatin1String("overlays")) {
+                    c.overlays.clear();
+                    if (in.Peek() != '[')
+                        return in.Skip(1);
+                    return in.Array(
+                        [&] {
+                            if (in.Peek() != '{') {
+                                setFault(QStringLiteral("kept curves without their page or name"));
+                                return in.Skip(2);
+                            }
+                            return readOverlay(2);
                         },
                         1);
                 }

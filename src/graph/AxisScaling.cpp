@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace cx {
 
@@ -334,6 +335,85 @@ void ApplyFixedLimits(float& Mn, float& Mx, float& Incr, int& Prec, bool& ShowAl
 
 } // namespace
 
+TAxisTicks LogAxisTicks(float Mn, float Mx)
+{
+    TAxisTicks t;
+    t.Last = Mx;
+    if (!(Mn > 0) || !(Mx > Mn))
+        return t;
+    const int k0 = int(std::lround(std::log10(double(Mn)))), k1 = int(std::lround(std::log10(double(Mx))));
+    for (int k = k0; k < k1 && int(t.Inner.size()) < kMaxAxisTicks; ++k)
+        t.Inner.push_back(float(std::pow(10.0, k)));
+    return t;
+}
+
+void ScaleLogAxis(float& Mn, float& Mx)
+{
+    // A float's decades: 1e-37 to 1e38.
+    const int k0 = std::clamp(int(std::floor(std::log10(double(Mn)) + 1e-9)), -37, 37);
+    int k1 = std::clamp(int(std::ceil(std::log10(double(Mx)) - 1e-9)), -37, 38);
+    if (k1 <= k0)
+        k1 = k0 + 1;
+    Mn = float(std::pow(10.0, k0));
+    Mx = float(std::pow(10.0, k1));
+}
+
+QString DecadeLabel(double v)
+{
+    const int k = int(std::lround(std::log10(v)));
+    return FormatAxisNumber(v, std::max(0, -k));
+}
+
+namespace {
+
+// The smallest value of a log axis's data and whether there is any.
+struct TSmallest {
+    double v = std::numeric_limits<double>::infinity();
+    bool any = false;
+    void Take(double x)
+    {
+        if (std::isnan(x))
+            return;
+        v = std::min(v, x);
+        any = true;
+    }
+};
+
+TSmallest SmallestOnAxis(const TGraphData& g, bool xAxis)
+{
+    TSmallest s;
+    int i0 = 0, i1 = g.NoPts;
+    if (g.LimitPoints) {
+        i0 = g.MinPoint;
+        i1 = g.MaxPoint;
+    }
+    i0 = std::clamp(i0, 0, MaxPointIndex);
+    i1 = std::clamp(i1, 0, MaxPointIndex);
+    for (int cn = 1; cn <= std::min(g.NoCurves, MaxCurves); ++cn)
+        for (int i = i0; i <= i1; ++i)
+            s.Take(xAxis ? g.x[cn][i] : g.y[cn][i]);
+    if (g.ShowUserData && g.MeasuredUserData)
+        for (int u = 1; u <= std::min(g.NoUserDataSets, MaxCurves); ++u)
+            for (int p = 0; p < std::min(g.NoUserDataPts, MaxPointIndex + 1); ++p) {
+                if (std::isnan(g.xUser[u][p]) || std::isnan(g.yUser[u][p]))
+                    continue;
+                // An error bar reaching below zero is cut at the axis.
+                s.Take(xAxis ? g.xUser[u][p] : g.yUser[u][p]);
+            }
+    return s;
+}
+
+} // namespace
+
+QString LogAxisRefusal(const TGraphData& g, bool xAxis)
+{
+    const TSmallest s = SmallestOnAxis(g, xAxis);
+    if (!s.any || s.v > 0)
+        return {};
+    return QStringLiteral("A logarithmic %1 axis needs values above 0; the %1 values reach %2")
+        .arg(xAxis ? QStringLiteral("x") : QStringLiteral("y"), FormatDataValue(float(s.v)));
+}
+
 void ScaleGraph(TGraphData& g)
 {
     const TDataRange r = FindDataRange(g);
@@ -356,6 +436,12 @@ void ScaleGraph(TGraphData& g)
                     g.xMx = std::max(g.xMx, xu);
                     g.yMn = std::min(g.yMn, yu);
                     g.yMx = std::max(g.yMx, yu);
+                    // Error bars inside the axes as well.
+                    const float sd = g.sdUser[s][p];
+                    if (g.ShowErrorBars && sd > 0) {
+                        g.yMn = std::min(g.yMn, yu - sd);
+                        g.yMx = std::max(g.yMx, yu + sd);
+                    }
                     continue;
                 }
                 if (g.DepthGraph) {
@@ -369,6 +455,7 @@ void ScaleGraph(TGraphData& g)
             }
     }
 
+    const float rawXMx = g.xMx, rawYMx = g.yMx;
     if (g.DateGraph) {
         ScaleDateAxis(g.xMn, g.xMx, g.xIncr, g.xPrec, g.DateMonthInc);
     } else if (g.MonthGraph) {
@@ -397,8 +484,29 @@ void ScaleGraph(TGraphData& g)
         BoundAxis(g.xMn, g.xMx, g.xIncr, g.xPrec);
     BoundAxis(g.yMn, g.yMx, g.yIncr, g.yPrec);
 
-    g.xOrigin = g.XZeroOrigin && !fixX ? 0.0f : g.xMn;
-    g.yOrigin = g.YZeroOrigin && !fixY ? 0.0f : g.yMn;
+    // A log axis runs from decade to decade over values above zero; its
+    // other axis crosses it at its lower end.
+    g.xLogScaled = g.LogX && !g.DateGraph && !g.MonthGraph && LogAxisRefusal(g, true).isEmpty();
+    g.yLogScaled = g.LogY && LogAxisRefusal(g, false).isEmpty();
+    if (g.xLogScaled) {
+        const TSmallest s = SmallestOnAxis(g, true);
+        g.xMn = float(s.v);
+        g.xMx = rawXMx;
+        ScaleLogAxis(g.xMn, g.xMx);
+        g.xIncr = 1;
+        g.ShowAllNumbers_x = true;
+    }
+    if (g.yLogScaled) {
+        const TSmallest s = SmallestOnAxis(g, false);
+        g.yMn = float(s.v);
+        g.yMx = rawYMx;
+        ScaleLogAxis(g.yMn, g.yMx);
+        g.yIncr = 1;
+        g.ShowAllNumbers_y = true;
+    }
+
+    g.xOrigin = g.XZeroOrigin && !fixX && !g.xLogScaled ? 0.0f : g.xMn;
+    g.yOrigin = g.YZeroOrigin && !fixY && !g.yLogScaled ? 0.0f : g.yMn;
     const TAxisPlaces p = PlaceAxes(g.xOrigin, g.xMn, g.xMx, g.yOrigin, g.yMn, g.yMx, g.DepthGraph);
     g.XAxisPosn = p.XAxisPosn;
     g.YAxisPosn = p.YAxisPosn;

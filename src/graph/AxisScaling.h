@@ -72,6 +72,20 @@ struct TAxisTicks {
 };
 TAxisTicks LinearAxisTicks(float Mn, float Mx, float Incr);
 
+// Decade ticks of a logarithmic axis from Mn to Mx (powers of ten): the
+// decades below Mx and Mx itself as the last.
+TAxisTicks LogAxisTicks(float Mn, float Mx);
+// The powers of ten around Mn..Mx (both above zero): Mn down to its decade,
+// Mx up to its decade, at least one decade apart.
+void ScaleLogAxis(float& Mn, float& Mx);
+// The number of a decade tick with the decimals it needs (0.01, 0.1, 1, 10).
+QString DecadeLabel(double v);
+// Why a logarithmic axis cannot show the graph's values ("x" or "y"): the
+// smallest value when one is at or below zero (curves over the point window
+// and measured points with their error bars); empty when it can.
+QString LogAxisRefusal(const TGraphData& g, bool xAxis);
+
+
 // Keeps an axis drawable: limits inside the finite float range, and a step
 // that is positive, finite and gives at most kMaxAxisTicks ticks over the
 // span (otherwise a 1-2-5 step for the span with its decimals).

@@ -31,7 +31,7 @@ QPicture CopyPicture(TGraphData& g, QSize size, std::function<void(const QString
     return RenderGraphPicture(g, size.width(), size.height(), 1, std::move(onError));
 }
 
-QString SvgTitle(const TGraphData& g) { return g.ShowTitle ? g.Title : QString(); }
+QString SvgTitle(const TGraphData& g) { return g.ShowTitle ? PlainLabel(g.Title) : QString(); }
 
 } // namespace
 
@@ -96,6 +96,65 @@ QByteArray GraphPng(TGraphData& g, QSize size, double dpi)
     img.setDotsPerMeterX(dotsPerMetre);
     img.setDotsPerMeterY(dotsPerMetre);
     return ImageToPng(img);
+}
+
+QByteArray GraphPngPixels(TGraphData& g, QSize size, QSize pixels, double dpi)
+{
+    if (!PictureSizeAllowed(pixels))
+        throw std::length_error(PictureTooLargeText(pixels).toStdString());
+    const QPicture pic = CopyPicture(g, size);
+    QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        throw std::runtime_error("Not enough memory for a picture of " + std::to_string(pixels.width()) + " x " +
+                                 std::to_string(pixels.height()) + " pixels");
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(double(pixels.width()) / size.width(), double(pixels.height()) / size.height());
+        p.drawPicture(0, 0, pic);
+    }
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dotsPerMetre);
+    img.setDotsPerMeterY(dotsPerMetre);
+    return ImageToPng(img);
+}
+
+QByteArray GraphPdfPage(TGraphData& g, QSize size, QSizeF pagePoints)
+{
+    const QPicture pic = CopyPicture(g, size);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buf);
+        pdf.setCreator(QStringLiteral("Chlorvex"));
+        pdf.setTitle(SvgTitle(g));
+        pdf.setResolution(96);
+        const QPageSize page(pagePoints, QPageSize::Point, QString(), QPageSize::ExactMatch);
+        pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter p(&pdf);
+        // The page at 96 dots per inch against the drawing's logical pixels.
+        p.scale(pagePoints.width() / 0.75 / size.width(), pagePoints.height() / 0.75 / size.height());
+        p.drawPicture(0, 0, pic);
+    }
+    return bytes;
+}
+
+QByteArray StyledGraph(TGraphData& g, const TFigureStyle& s, TFigureFormat format, QSize pageSize)
+{
+    ApplyFigureStyle(g, s);
+    const QSize size = StyleLogicalSize(s, pageSize);
+    const bool mm = s.widthMm > 0 && s.heightMm > 0;
+    switch (format) {
+    case TFigureFormat::Svg:
+        return GraphSvg(g, size);
+    case TFigureFormat::Png:
+        return mm ? GraphPngPixels(g, size, StylePixelSize(s, pageSize), s.dpi) : GraphPng(g, size, s.dpi);
+    case TFigureFormat::Pdf:
+        return mm ? GraphPdfPage(g, size, StylePagePoints(s, pageSize)) : GraphPdf(g, size);
+    }
+    return {};
 }
 
 QByteArray GraphPdf(TGraphData& g, QSize size)

@@ -10,6 +10,7 @@
 // QGuiApplication; the offscreen platform serves where there is no display.
 
 #include "figures/Figure.h"
+#include "graph/FigureStyle.h"
 #include "graph/GraphData.h"
 
 #include <QByteArray>
@@ -60,7 +61,17 @@ QByteArray GraphSvg(TGraphData& g, QSize size);
 QByteArray GraphPng(TGraphData& g, QSize size, double dpi = 96);
 QByteArray GraphPdf(TGraphData& g, QSize size);
 
+// The same at a PNG's exact pixel size (the drawing scaled to fill it) and
+// a PDF's exact page in points: a figure sized in millimetres.
+QByteArray GraphPngPixels(TGraphData& g, QSize size, QSize pixels, double dpi);
+QByteArray GraphPdfPage(TGraphData& g, QSize size, QSizeF pagePoints);
+
 enum class TFigureFormat { Svg, Png, Pdf };
+
+// g drawn with a style (applied here) in a format: the style's size, or
+// pageSize (logical pixels) where the style leaves it open. A style with
+// the options' look draws exactly as GraphSvg, GraphPng and GraphPdf do.
+QByteArray StyledGraph(TGraphData& g, const TFigureStyle& s, TFigureFormat format, QSize pageSize);
 
 struct TFigureOutput {
     TFigureFormat format = TFigureFormat::Svg;

@@ -12,27 +12,60 @@ namespace cx {
 
 using namespace graph_pixels;
 
-void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int lineWidth)
+std::vector<int> LinePattern(TLineType type, int lineWidth)
+{
+    const int w = std::max(1, lineWidth);
+    // A dot as long as the line is wide (at least 2 pixels so that it shows
+    // beside the gaps), and gaps wide enough to read at any width.
+    const int dot = std::max(2, w), gap = std::max(1, 2 * w + 3);
+    switch (type) {
+    case TLineType::Solid:
+        return {};
+    case TLineType::Dashed:
+        return {10, std::max(1, 2 * w + 4)};
+    case TLineType::Dotted:
+        return {dot, gap};
+    case TLineType::DashDot:
+        return {10, gap, dot, gap};
+    case TLineType::LongDash:
+        return {20, gap + 1};
+    case TLineType::DashDotDot:
+        return {10, gap, dot, gap, dot, gap};
+    case TLineType::ShortDash:
+        return {5, gap};
+    case TLineType::LongDashDot:
+        return {20, gap, dot, gap};
+    }
+    return {};
+}
+
+void DrawPatternPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, const std::vector<int>& pattern)
 {
     const int last = int(pts.size()) - 1;
     if (last < 1)
         return;
-    const int dash = 10;
-    const int gap = std::max(1, 2 * lineWidth + 4);
+    auto line = [&](TPixPoint a, TPixPoint b) {
+        c.MoveTo(a.X, a.Y);
+        c.LineTo(b.X, b.Y);
+    };
+    if (pattern.empty()) {
+        c.MoveTo(pts[0].X, pts[0].Y);
+        for (int k = 1; k <= last; ++k)
+            c.LineTo(pts[std::size_t(k)].X, pts[std::size_t(k)].Y);
+        return;
+    }
     auto len = [](TPixPoint a, TPixPoint b) {
         const double dx = b.X - a.X, dy = b.Y - a.Y;
         const double sq = dx * dx + dy * dy;
         return sq == 0 ? 0 : Round(std::sqrt(sq));
     };
-    auto line = [&](TPixPoint a, TPixPoint b) {
-        c.MoveTo(a.X, a.Y);
-        c.LineTo(b.X, b.Y);
-    };
 
     TPixPoint P1 = pts[0], P2 = pts[1];
     int S = len(P1, P2);
+    // Even entries of the pattern are drawn, odd ones are gaps.
+    std::size_t step = 0;
     bool drawing = true;
-    int budget = dash;
+    int budget = pattern[0];
     int i = 0;
     while (i < last) {
         // Whole segments that fit in what is left of the dash or gap.
@@ -55,10 +88,27 @@ void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int 
                 line(P1, Q);
             P1 = Q;
             S = len(Q, P2);
-            drawing = !drawing;
-            budget = drawing ? dash : gap;
+            step = (step + 1) % pattern.size();
+            drawing = step % 2 == 0;
+            budget = std::max(1, pattern[step]);
         }
     }
+}
+
+void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int lineWidth)
+{
+    DrawPatternPolyline(c, pts, LinePattern(TLineType::Dashed, lineWidth));
+}
+
+void DrawStyledPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, TLineType type, int lineWidth)
+{
+    if (pts.empty())
+        return;
+    if (type == TLineType::Solid && pts.size() == 1) {
+        c.MoveTo(pts[0].X, pts[0].Y);
+        return;
+    }
+    DrawPatternPolyline(c, pts, LinePattern(type, lineWidth));
 }
 
 namespace {
@@ -131,15 +181,8 @@ void DrawCurves(TGraphData& g, TGraphCanvas& c)
         // plot's edges into the runs that lie inside.
         for (int cn = g.NoCurves; cn >= 1; --cn) {
             c.SetPen(g.LineColor[cn], g.LineWidth);
-            for (const std::vector<TPixPoint>& run : ClippedRuns(g, cn, first, last)) {
-                if (g.FLineType[cn] == TLineType::Dashed) {
-                    DrawDashedPolyline(c, run, g.LineWidth);
-                } else {
-                    c.MoveTo(run[0].X, run[0].Y);
-                    for (std::size_t k = 1; k < run.size(); ++k)
-                        c.LineTo(run[k].X, run[k].Y);
-                }
-            }
+            for (const std::vector<TPixPoint>& run : ClippedRuns(g, cn, first, last))
+                DrawStyledPolyline(c, run, g.FLineType[cn], g.LineWidth);
         }
         return;
     }
@@ -149,15 +192,7 @@ void DrawCurves(TGraphData& g, TGraphCanvas& c)
         pts.clear();
         for (int i = first; i <= last; ++i)
             pts.push_back({PX(g, g.x[cn][i]), PY(g, g.y[cn][i])});
-        if (pts.empty())
-            continue;
-        if (g.FLineType[cn] == TLineType::Dashed) {
-            DrawDashedPolyline(c, pts, g.LineWidth);
-        } else {
-            c.MoveTo(pts[0].X, pts[0].Y);
-            for (std::size_t k = 1; k < pts.size(); ++k)
-                c.LineTo(pts[k].X, pts[k].Y);
-        }
+        DrawStyledPolyline(c, pts, g.FLineType[cn], g.LineWidth);
     }
 }
 
@@ -229,6 +264,35 @@ bool InsideAxes(const TGraphData& g, float x, float y)
            y <= std::max(g.yMn, g.yMx);
 }
 
+// Bars from y - SD to y + SD under the measured points, in each series'
+// colour, capped as wide as a marker; a bar's end beyond the axes is cut
+// there and loses its cap.
+void DrawErrorBars(TGraphData& g, TGraphCanvas& c, int markerRadius)
+{
+    const float lo = std::min(g.yMn, g.yMx), hi = std::max(g.yMn, g.yMx);
+    for (int s = std::min(g.NoUserDataSets, MaxCurves); s >= 1; --s) {
+        c.SetPen(g.UserColor[s], 1);
+        for (int p = 0; p < g.NoUserDataPts; ++p) {
+            const float xu = g.xUser[s][p], yu = g.yUser[s][p], sd = g.sdUser[s][p];
+            if (std::isnan(xu) || std::isnan(yu) || !(sd > 0) || !InsideAxes(g, xu, yu))
+                continue;
+            const double y0 = double(yu) - sd, y1 = double(yu) + sd;
+            const int X = PX(g, xu);
+            const int Y0 = PY(g, std::max<double>(y0, lo)), Y1 = PY(g, std::min<double>(y1, hi));
+            c.MoveTo(X, Y0);
+            c.LineTo(X, Y1);
+            if (y0 >= lo) {
+                c.MoveTo(X - markerRadius, Y0);
+                c.LineTo(X + markerRadius + 1, Y0);
+            }
+            if (y1 <= hi) {
+                c.MoveTo(X - markerRadius, Y1);
+                c.LineTo(X + markerRadius + 1, Y1);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void DrawUserData(TGraphData& g, TGraphCanvas& c)
@@ -239,6 +303,8 @@ void DrawUserData(TGraphData& g, TGraphCanvas& c)
         const TColor penColor = c.PenColor();
         const int penWidth = c.PenWidth();
         const int r = std::max(3, g.LineWidth + 2);
+        if (g.ShowErrorBars)
+            DrawErrorBars(g, c, r);
         for (int s = std::min(g.NoUserDataSets, MaxCurves); s >= 1; --s) {
             const QString sym = g.DataSymbol.value(s - 1);
             for (int p = 0; p < g.NoUserDataPts; ++p) {
@@ -289,15 +355,31 @@ void DrawKey(TGraphData& g, TGraphCanvas& c)
     c.SetFont(g.KeyFont);
     const int wM = c.TextWidth(M), hM = c.TextHeight(M);
     c.SetPen(g.PenColor, 1);
-    c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
+    if (g.KeyPlace != TKeyPlace::Right) {
+        // Inside the plot the box hides the curves beneath it.
+        c.SetBrushSolid(g.BackColor);
+        c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
+        c.SetBrushClear();
+    } else {
+        c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
+    }
     int n = 0;
     TGraphFont f = g.KeyFont;
+    const int textLeft = g.KeyRect.Left + (g.KeyLineSamples ? 6 : 1) * wM;
     for (int cn = 1; g.ShowKey && cn <= g.NoCurves; ++cn) {
         f.Color = g.LineColor[cn];
         c.SetFont(f);
         if (g.FIncludeInKey[cn]) {
             ++n;
-            c.TextOut(g.KeyRect.Left + wM, g.KeyRect.Top + (3 * n - 2) * hM / 2, g.KeyText.value(cn - 1));
+            const int top = g.KeyRect.Top + (3 * n - 2) * hM / 2;
+            if (g.KeyLineSamples) {
+                const int ly = top + hM / 2;
+                c.SetPen(g.LineColor[cn], g.LineWidth);
+                DrawStyledPolyline(c, {{g.KeyRect.Left + wM, ly}, {g.KeyRect.Left + 5 * wM, ly}}, g.FLineType[cn],
+                                   g.LineWidth);
+                c.SetPen(g.PenColor, 1);
+            }
+            c.TextOut(textLeft, top, g.KeyText.value(cn - 1));
         }
     }
     if (g.ShowSetLegend) {

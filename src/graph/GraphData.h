@@ -108,6 +108,19 @@ struct TGraphData {
     // The key's box is drawn for the curves' key, or for the set legend
     // alone when the page shows no key.
     bool KeyBoxShown() const { return ShowKey || (ShowSetLegend && !PlottedSets.isEmpty()); }
+    // Where the key's box stands.
+    TKeyPlace KeyPlace = TKeyPlace::Right;
+    // Each key row starts with a sample of its curve's line (colour and
+    // pattern), for figures whose curves differ by their dashes as well.
+    bool KeyLineSamples = false;
+    // Measured points with a standard deviation get a bar from y - SD to
+    // y + SD, capped at both ends, in the series' colour.
+    bool ShowErrorBars = false;
+    // Logarithmic axes (base 10): the axis runs from a power of ten to a
+    // power of ten with a labelled tick at every decade. Only for values
+    // above zero; a drawing with a value at or below zero on a log axis
+    // draws that axis linear (the outputs refuse such a figure beforehand).
+    bool LogX = false, LogY = false;
 
     // Axes after scaling (kept from the last drawing).
     float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;
@@ -115,6 +128,9 @@ struct TGraphData {
     float yMn = 0, yMx = 0, yIncr = 0, yOrigin = 0;
     int yPrec = 0;
     float xMn_old = 0, xMx_old = 0;
+    // The axes the last scaling drew logarithmic (LogX, LogY where every
+    // value was above zero).
+    bool xLogScaled = false, yLogScaled = false;
 
     // Working fields, recomputed by every drawing.
     int NoCurvesInKey = 0;

@@ -83,14 +83,15 @@ std::vector<TYTick> YTicks(const TGraphData& g, TGraphCanvas& c)
     auto add = [&](double v, int Y, bool show) {
         TYTick t{Y, {}, {}};
         if (show) {
-            t.Text = FormatAxisNumber(g.DepthGraph ? -v : v, g.yPrec);
+            t.Text = g.yLogScaled ? DecadeLabel(v) : FormatAxisNumber(g.DepthGraph ? -v : v, g.yPrec);
             const int left = g.GraphRect.Left - c.TextWidth(t.Text) - wN;
             t.Box = {left, Y - hN / 2, left + c.TextWidth(t.Text), Y - hN / 2 + c.TextHeight(t.Text)};
         }
         ticks.push_back(t);
     };
     bool show = FirstTickLabelled(g, g.yMn, g.yMx, g.yIncr, g.ShowAllNumbers_y);
-    for (float v : LinearAxisTicks(g.yMn, g.yMx, g.yIncr).Inner) {
+    const TAxisTicks axisTicks = g.yLogScaled ? LogAxisTicks(g.yMn, g.yMx) : LinearAxisTicks(g.yMn, g.yMx, g.yIncr);
+    for (float v : axisTicks.Inner) {
         add(v, PY(g, v), show);
         show = g.ShowAllNumbers_y || !show;
     }
@@ -121,6 +122,18 @@ void XNumber(TGraphCanvas& c, int x, int y, const QString& s, const std::vector<
     c.TextOut(left, y, s);
 }
 
+// The unlabelled ticks of a log axis between its decades: 2 to 9 times each
+// decade, half as long as the decade ticks.
+std::vector<float> LogMinorTicks(float Mn, float Mx)
+{
+    std::vector<float> v;
+    for (float d : LogAxisTicks(Mn, Mx).Inner)
+        for (int m = 2; m <= 9; ++m)
+            if (double(d) * m < Mx)
+                v.push_back(float(double(d) * m));
+    return v;
+}
+
 } // namespace
 
 void RenderGraph(TGraphData& g, TGraphCanvas& c, int W, int H, int grDevice)
@@ -135,6 +148,8 @@ void RenderGraph(TGraphData& g, TGraphCanvas& c, int W, int H, int grDevice)
     ScaleGraph(g);
     c.SetFont(g.NumberFont);
     g.YNumbersWidth = c.TextWidth(FormatAxisNumber(g.DepthGraph ? -double(g.yMx) : double(g.yMx), g.yPrec));
+    if (g.yLogScaled)
+        g.YNumbersWidth = std::max(c.TextWidth(DecadeLabel(g.yMn)), c.TextWidth(DecadeLabel(g.yMx)));
 
     LayoutGraph(g, c, W, H);
     if (g.DateGraph)
@@ -183,9 +198,11 @@ void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
         } else {
             // Wide enough for every curve's text, keyed or not.
             int T = 0;
+            // A line sample takes five M widths before the text.
+            const int sample = g.KeyLineSamples ? 5 * wM : 0;
             if (g.ShowKey)
                 for (int cn = 1; cn <= g.NoCurves; ++cn)
-                    T = std::max(T, c.TextWidth(g.KeyText.value(cn - 1)) + 2 * wM);
+                    T = std::max(T, c.TextWidth(g.KeyText.value(cn - 1)) + 2 * wM + sample);
             if (g.ShowSetLegend)
                 for (int set : g.PlottedSets)
                     T = std::max(T, c.TextWidth(g.SetLegendText(set)) + 7 * wM);
@@ -194,8 +211,11 @@ void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
         const int rows = (g.ShowKey ? g.NoCurvesInKey : 0) + (g.ShowSetLegend ? int(g.PlottedSets.size()) : 0);
         const int KH = (3 * rows + 1) * hM / 2;
         g.KeyRect = {KL, (H - KH) / 2, KR, (H + KH) / 2};
-        c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
+        if (g.KeyPlace == TKeyPlace::Right)
+            c.Rectangle(g.KeyRect.Left, g.KeyRect.Top, g.KeyRect.Right, g.KeyRect.Bottom);
     }
+    // A key inside the plot leaves the plot its whole width.
+    const bool keyAtRight = g.KeyBoxShown() && g.KeyPlace == TKeyPlace::Right;
 
     c.SetFont(g.YLegendFont);
     const int wM = c.TextWidth(M), hM = c.TextHeight(M);
@@ -223,7 +243,7 @@ void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
     }
 
     int R;
-    if (g.KeyBoxShown()) {
+    if (keyAtRight) {
         c.SetFont(g.KeyFont);
         R = g.KeyRect.Left - 7 * c.TextWidth(M) / 4;
     } else {
@@ -236,6 +256,17 @@ void LayoutGraph(TGraphData& g, TGraphCanvas& c, int W, int H)
         T += 3 * c.TextHeight(M) / 2;
     }
     g.GraphRect = {L, T, R, B};
+    if (g.KeyBoxShown() && !keyAtRight) {
+        // The key's box moved into a corner of the plot, clear of the axes
+        // by half an M.
+        c.SetFont(g.KeyFont);
+        const int kw = g.KeyRect.Right - g.KeyRect.Left, kh = g.KeyRect.Bottom - g.KeyRect.Top;
+        const int gap = c.TextWidth(M) / 2 + std::max(0, Round(std::max(W, H) / 50.0));
+        if (g.KeyPlace == TKeyPlace::InsideTopLeft)
+            g.KeyRect = {L + gap, T + gap, L + gap + kw, T + gap + kh};
+        else
+            g.KeyRect = {R - gap - kw, B - gap - kh, R - gap, B - gap};
+    }
 
     // Ticks point from the axes into the plotting area.
     const int t = std::min(Round(std::max(W, H) / 50.0), 6);
@@ -290,7 +321,8 @@ void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
         g.BarTh = g.NoPts - 3 > 0 ? double(PX(g, g.xMx) - PX(g, g.xMn)) / g.NoPts - g.GapTh : 5;
     }
 
-    const TAxisTicks ticks = LinearAxisTicks(g.xMn, g.xMx, g.xIncr);
+    const TAxisTicks ticks = g.xLogScaled ? LogAxisTicks(g.xMn, g.xMx) : LinearAxisTicks(g.xMn, g.xMx, g.xIncr);
+    auto label = [&](float v) { return g.xLogScaled ? DecadeLabel(v) : FormatAxisNumber(v, g.xPrec); };
     bool show = FirstTickLabelled(g, g.xMn, g.xMx, g.xIncr, g.ShowAllNumbers_x);
     for (float v : ticks.Inner) {
         const int X = PX(g, v);
@@ -298,16 +330,19 @@ void DrawXAxis(TGraphData& g, TGraphCanvas& c, int W, int H)
         if (g.MonthGraph)
             TextCentred(c, X, NY, MonthInitial(Round(v)));
         else if (show)
-            XNumber(c, X, NY, FormatAxisNumber(v, g.xPrec), yTicks);
+            XNumber(c, X, NY, label(v), yTicks);
         show = g.ShowAllNumbers_x || !show;
     }
+    if (g.xLogScaled)
+        for (float v : LogMinorTicks(g.xMn, g.xMx))
+            Tick(c, PX(g, v), y0, PX(g, v), y0 + g.xTickLen / 2);
     const float v = ticks.Last;
     const int XE = PX(g, g.xMx);
     Tick(c, XE, y0, XE, y0 + g.xTickLen);
     if (g.MonthGraph)
         TextCentred(c, PX(g, v), NY, MonthInitial(Round(v)));
     else if (show)
-        XNumber(c, XE, NY, FormatAxisNumber(v, g.xPrec), yTicks);
+        XNumber(c, XE, NY, label(v), yTicks);
 
     if (g.ShowXLegend && !g.MonthGraph) {
         c.SetFont(g.XLegendFont);
@@ -441,6 +476,9 @@ void DrawYAxis(TGraphData& g, TGraphCanvas& c)
         if (!t.Text.isEmpty())
             c.TextOut(t.Box.Left, t.Box.Top, t.Text);
     }
+    if (g.yLogScaled)
+        for (float v : LogMinorTicks(g.yMn, g.yMx))
+            Tick(c, x0, PY(g, v), x0 + g.yTickLen / 2, PY(g, v));
 }
 
 void DrawYLegend(TGraphData& g, TGraphCanvas& c)

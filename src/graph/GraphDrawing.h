@@ -34,6 +34,18 @@ void DrawTitle(TGraphData& g, TGraphCanvas& c, int W);
 // on across points whatever their spacing.
 void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int lineWidth);
 
+// The on and off lengths, in pixels, of a line type at a line width: empty
+// for a solid line; Dashed is the dash walk above (10 on, 2 * lineWidth + 4
+// off). The gaps grow with the width so that a thick line keeps its pattern.
+std::vector<int> LinePattern(TLineType type, int lineWidth);
+
+// The walk of any pattern of on and off lengths over pixel points, measured
+// along the path; a solid line for an empty pattern.
+void DrawPatternPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, const std::vector<int>& pattern);
+
+// A polyline in a curve's line type at a line width.
+void DrawStyledPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, TLineType type, int lineWidth);
+
 // A date label: the locale's short date text with a four-digit year at its
 // end, shortened to drop the century, the year or the day.
 QString TrimDateLabel(QString text, bool showYear, bool showDay, QChar dateSep);

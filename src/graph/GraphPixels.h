@@ -14,8 +14,21 @@ namespace cx::graph_pixels {
 inline const QString M = QStringLiteral("M");
 inline const QString Five = QStringLiteral("5");
 
-inline int PX(const TGraphData& g, double v) { return XToPixel(v, g.xMn, g.xMx, g.GraphRect); }
-inline int PY(const TGraphData& g, double v) { return YToPixel(v, g.yMn, g.yMx, g.GraphRect); }
+// On a logarithmic axis the pixel follows log10 of the value; a value at or
+// below zero (an error bar's lower end) lands far below the axis's start.
+inline double LogOf(double v) { return v > 0 ? std::log10(v) : -40.0; }
+inline int PX(const TGraphData& g, double v)
+{
+    if (g.xLogScaled)
+        return XToPixel(LogOf(v), float(LogOf(g.xMn)), float(LogOf(g.xMx)), g.GraphRect);
+    return XToPixel(v, g.xMn, g.xMx, g.GraphRect);
+}
+inline int PY(const TGraphData& g, double v)
+{
+    if (g.yLogScaled)
+        return YToPixel(LogOf(v), float(LogOf(g.yMn)), float(LogOf(g.yMx)), g.GraphRect);
+    return YToPixel(v, g.yMn, g.yMx, g.GraphRect);
+}
 
 inline int Round(double v) { return int(std::nearbyint(v)); }
 

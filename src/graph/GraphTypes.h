@@ -21,7 +21,13 @@ constexpr std::uint8_t GreenOf(TColor c) { return std::uint8_t((c >> 8) & 0xFF);
 constexpr std::uint8_t BlueOf(TColor c) { return std::uint8_t((c >> 16) & 0xFF); }
 
 enum class TGraphType : std::uint8_t { Line, Bar };
-enum class TLineType : std::uint8_t { Solid, Dashed };
+// A curve's line: solid, the second set's dashes, and the further dash
+// patterns a figure's palette gives its curves when colour alone must not
+// tell them apart (greyscale print, colour-blind readers).
+enum class TLineType : std::uint8_t { Solid, Dashed, Dotted, DashDot, LongDash, DashDotDot, ShortDash, LongDashDot };
+// Where the key's box stands: right of the plot (the plot narrows for it), or
+// inside the plot's upper left or lower right corner on the background.
+enum class TKeyPlace : std::uint8_t { Right, InsideTopLeft, InsideBottomRight };
 enum class TFontDrn : std::uint8_t { horizontal, vertical };
 enum class TxAxisPosn : std::uint8_t { XAxisTop, XAxisMiddle, XAxisBottom };
 enum class TyAxisPosn : std::uint8_t { YAxisLeft, YAxisMiddle, YAxisRight };

@@ -123,6 +123,66 @@ void TPainterCanvas::Polygon(const std::vector<TPixPoint>& pts)
     m_p.setBrush(Qt::NoBrush);
 }
 
+namespace {
+
+// A label's pieces: plain text, subscripts ("_{...}") and superscripts
+// ("^{...}"), as the figure styles mark science notation.
+struct TTextRun {
+    QString text;
+    int shift = 0; // 0 on the line, 1 below it, -1 above it
+};
+
+bool HasMarks(const QString& t) { return t.contains(QLatin1String("_{")) || t.contains(QLatin1String("^{")); }
+
+std::vector<TTextRun> TextRuns(const QString& t)
+{
+    std::vector<TTextRun> runs(1);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar ch = t[i];
+        if ((ch == u'_' || ch == u'^') && i + 1 < t.size() && t[i + 1] == u'{' && runs.back().shift == 0) {
+            runs.push_back({{}, ch == u'_' ? 1 : -1});
+            ++i;
+        } else if (ch == u'}' && runs.back().shift != 0) {
+            runs.push_back({});
+        } else {
+            runs.back().text += ch;
+        }
+    }
+    return runs;
+}
+
+// Sub- and superscripts at 70 % of the size, a subscript's baseline 0.3 of
+// the ascent below the line, a superscript's 0.45 above.
+QFont ScriptFont(const QFont& f)
+{
+    QFont s = f;
+    s.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * 0.7))));
+    return s;
+}
+
+int RunsWidth(const QFont& f, const std::vector<TTextRun>& runs)
+{
+    int w = 0;
+    for (const TTextRun& r : runs)
+        w += QFontMetrics(r.shift ? ScriptFont(f) : f).horizontalAdvance(r.text);
+    return w;
+}
+
+void DrawRuns(QPainter& p, const QFont& f, int x, int baseline, const std::vector<TTextRun>& runs)
+{
+    const int ascent = QFontMetrics(f).ascent();
+    for (const TTextRun& r : runs) {
+        const QFont rf = r.shift ? ScriptFont(f) : f;
+        const int dy = r.shift > 0 ? int(std::lround(0.3 * ascent)) : r.shift < 0 ? -int(std::lround(0.45 * ascent)) : 0;
+        p.setFont(rf);
+        p.drawText(QPoint(x, baseline + dy), r.text);
+        x += QFontMetrics(rf).horizontalAdvance(r.text);
+    }
+    p.setFont(f);
+}
+
+} // namespace
+
 void TPainterCanvas::TextOut(int x, int y, const QString& text)
 {
     Flush();
@@ -131,7 +191,10 @@ void TPainterCanvas::TextOut(int x, int y, const QString& text)
     m_p.setFont(m_qfont);
     m_p.setPen(ToQColor(Font().Color));
     const QFontMetrics fm(m_qfont);
-    m_p.drawText(QPoint(x, y + fm.ascent()), text);
+    if (HasMarks(text))
+        DrawRuns(m_p, m_qfont, x, y + fm.ascent(), TextRuns(text));
+    else
+        m_p.drawText(QPoint(x, y + fm.ascent()), text);
     ApplyPen();
 }
 
@@ -146,11 +209,19 @@ void TPainterCanvas::TextOutUp(int x, int y, const QString& text)
     m_p.translate(x, y);
     m_p.rotate(-90);
     const QFontMetrics fm(m_qfont);
-    m_p.drawText(QPoint(0, fm.ascent()), text);
+    if (HasMarks(text))
+        DrawRuns(m_p, m_qfont, 0, fm.ascent(), TextRuns(text));
+    else
+        m_p.drawText(QPoint(0, fm.ascent()), text);
     m_p.restore();
 }
 
-int TPainterCanvas::TextWidth(const QString& text) { return QFontMetrics(m_qfont).horizontalAdvance(text); }
+int TPainterCanvas::TextWidth(const QString& text)
+{
+    if (HasMarks(text))
+        return RunsWidth(m_qfont, TextRuns(text));
+    return QFontMetrics(m_qfont).horizontalAdvance(text);
+}
 
 int TPainterCanvas::TextHeight(const QString&) { return QFontMetrics(m_qfont).height(); }
 

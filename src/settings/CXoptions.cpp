@@ -109,6 +109,7 @@ std::vector<TStoredOption> StoredOptions()
             .lo = O::kGrLineMin, .hi = O::kGrLineMax, .group = Graph},
         Bool{.name = "GrAxesAtEdges", .field = Field<&O::GrAxesAtEdges>, .def = false},
         Bool{.name = "GrSetLegend", .field = Field<&O::GrSetLegend>, .def = true},
+        Text{.name = "GrFigureStyles", .field = Field<&O::GrFigureStyles>, .def = {}},
         Text{.name = "docPath", .field = Field<&O::docPath>, .def = {}, .unreadable = ToDefault},
         Bool{.name = "docPathSet", .field = Field<&O::docPathSet>, .def = false, .unreadable = ToDefault},
         Text{.name = "defPath", .field = Field<&O::defPath>, .def = DocumentsChlorvex(), .unreadable = ToDefault},

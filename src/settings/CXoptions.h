@@ -186,6 +186,10 @@ public:
     bool GetGrAxesAtEdges() const { return GrAxesAtEdges; }
     bool SetGrSetLegend(bool value) { return Assign(GrSetLegend, value); }
     bool GetGrSetLegend() const { return GrSetLegend; }
+    // The user's own figure styles, one a line in the figure style's text
+    // form (graph/FigureStyle.h reads and writes it).
+    bool SetGrFigureStyles(const QString& value) { return Assign(GrFigureStyles, value); }
+    const QString& GetGrFigureStyles() const { return GrFigureStyles; }
 
     bool SetMaxLAI(int value) { return Assign(MaxLAI, value); }
     int GetMaxLAI() const { return MaxLAI; }
@@ -236,6 +240,7 @@ public:
     TTargetInt GrLineWd;
     bool GrAxesAtEdges; // axes along the plot's edges, on the screen and in copies
     bool GrSetLegend;   // a legend of the sets' line styles in saved and printed graphs
+    QString GrFigureStyles; // the user's saved figure styles, one a line
     int MaxLAI;  // top of the leaf-area-index axis
     float u_mn;  // wind-speed axis, m/s; written but never read back
     float u_mx;

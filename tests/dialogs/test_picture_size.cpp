@@ -3,6 +3,7 @@
 #include "dialogs/UPictureSize.h"
 #include "graph/PictureLimits.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -39,6 +40,28 @@ TEST(PictureSize, OkOnlyWithinTheBoundOnPixels)
         QMetaObject::invokeMethod(d.findChild<QDialogButtonBox*>("BB_png"), "accepted");
         EXPECT_EQ(d.result() == QDialog::Accepted, k.allowed);
     }
+}
+
+// A style chosen brings its size and resolution: the journal's column is
+// 85 x 60 mm, 2008 x 1417 pixels at 600 dpi, and the typed size is not its.
+TEST(PictureSize, StyleBringsItsSizeAndResolution)
+{
+    TFrmPictureSize d(QSize(390, 340), 96, nullptr,
+                      QStringLiteral("name=Poster;width-mm=400;height-mm=300;dpi=150"));
+    auto* style = d.findChild<QComboBox*>("CB_png_style");
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->currentText(), QStringLiteral("Screen"));
+    EXPECT_EQ(style->findText(QStringLiteral("Poster")), 5);
+    style->setCurrentIndex(style->findText(QStringLiteral("Journal, one column (85 mm)")));
+    EXPECT_EQ(d.Dpi(), 600);
+    EXPECT_EQ(d.PixelSize(), QSize(2008, 1417));
+    EXPECT_FALSE(d.findChild<QSpinBox*>("ISE_png_width")->isEnabled());
+    EXPECT_EQ(d.findChild<QLabel*>("Lbl_png_pixels")->text(), QStringLiteral("2008 × 1417 pixels"));
+    EXPECT_EQ(d.Style().name, QStringLiteral("Journal, one column (85 mm)"));
+    style->setCurrentIndex(0);
+    EXPECT_TRUE(d.findChild<QSpinBox*>("ISE_png_width")->isEnabled());
+    d.findChild<QSpinBox*>("ISE_png_dpi")->setValue(300);
+    EXPECT_EQ(d.PixelSize(), QSize(1219, 1063)); // the typed 390 x 340 at 300 dpi as before
 }
 
 TEST(PictureSize, PictureWrittenOnRequest)

@@ -35,7 +35,7 @@ QString Docs()
     CX_SAME(MainFormLeft) CX_SAME(MainFormTop) CX_SAME(DisplaySplashForm) CX_SAME(DisplayInformationForm)
     CX_SAME(Model) CX_SAME(CurrentDir) CX_SAME(UserDefault) CX_SAME(GrTitleFontSize) CX_SAME(GrLegendFontSize)
     CX_SAME(GrNumberFontSize) CX_SAME(GrKeyFontSize) CX_SAME(GrWidthSf) CX_SAME(GrHeightSf) CX_SAME(GrLineWd)
-    CX_SAME(GrAxesAtEdges) CX_SAME(GrSetLegend)
+    CX_SAME(GrAxesAtEdges) CX_SAME(GrSetLegend) CX_SAME(GrFigureStyles)
     CX_SAME(docPath) CX_SAME(docPathSet) CX_SAME(defPath) CX_SAME(defPathSet) CX_SAME(mru_FileList)
     CX_SAME(mru_FileNameList)
 #undef CX_SAME
@@ -222,7 +222,7 @@ TEST_F(OptionsStore, StoreHasTheNamesTypesAndOrder)
         for (const char* stem : {"GrTitleFontSize", "GrLegendFontSize", "GrNumberFontSize", "GrKeyFontSize",
                                  "GrWidthSf", "GrHeightSf", "GrLineWd"})
             expected << QString::fromLatin1(stem) + QString::number(i);
-    expected << "GrAxesAtEdges" << "GrSetLegend";
+    expected << "GrAxesAtEdges" << "GrSetLegend" << "GrFigureStyles";
     expected << "docPath" << "docPathSet" << "defPath" << "defPathSet";
 
     TCXstore file(Path());

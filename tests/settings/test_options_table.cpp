@@ -62,6 +62,7 @@ GrHeightSf2=real:1
 GrLineWd2=int:2
 GrAxesAtEdges=int:0
 GrSetLegend=int:1
+GrFigureStyles=text:
 docPath=text:
 docPathSet=int:0
 defPath=text:@DOCS@/Chlorvex

@@ -110,11 +110,11 @@ void TFrmChlorvex::SaveGraphAs(TKVGraph2& g)
         bytes = GraphPdf(d, size);
         break;
     case TFigureFormat::Png: {
-        TFrmPictureSize dialog(size, m_pngDpi, this);
+        TFrmPictureSize dialog(size, m_pngDpi, this, Options().GetGrFigureStyles());
         if (dialog.exec() != QDialog::Accepted)
             return;
         m_pngDpi = dialog.Dpi();
-        bytes = GraphPng(d, dialog.PictureSize(), m_pngDpi);
+        bytes = StyledGraph(d, dialog.Style(), TFigureFormat::Png, dialog.PictureSize());
         break;
     }
     }

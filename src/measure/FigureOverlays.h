@@ -1,0 +1,23 @@
+#pragma once
+// Kept curves and a page's figure: the curves a figure shows kept as an
+// overlay (plain points, in the page's units), and the overlays that belong
+// to a page's option state (its page and x quantity).
+
+#include "document/Companion.h"
+#include "figures/Figure.h"
+
+#include <vector>
+
+namespace cx {
+
+// The figure's curves as an overlay named name, for the state's page and x
+// quantity ("x=co2"; none on a page without an x option).
+TOverlay OverlayOfFigure(const TFigure& f, const TPageState& state, const QString& name);
+
+// Whether an overlay was kept on the state's page with the same x quantity.
+bool OverlayMatches(const TOverlay& o, const TPageState& state);
+
+// The companion's overlays for the state, in the order they were kept.
+std::vector<TOverlay> OverlaysForState(const TCompanion& c, const TPageState& state);
+
+} // namespace cx
