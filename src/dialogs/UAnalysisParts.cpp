@@ -1,5 +1,6 @@
 #include "dialogs/UAnalysisParts.h"
 
+#include "dialogs/UHelp.h"
 #include "measure/MeasureFit.h"
 #include "settings/AtomicFile.h"
 
@@ -7,6 +8,9 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -509,6 +513,33 @@ void TAnalysisRunner::Finished()
         m_progress = nullptr;
     }
     emit Done(!m_cancel->load());
+}
+
+TAnalysisButtons MakeAnalysisButtons(QWidget* window, const char* prefix)
+{
+    const auto button = [window, prefix](const QString& text, const char* what) {
+        auto* b = new QPushButton(text, window);
+        b->setObjectName(QStringLiteral("Btn_%1_%2").arg(QLatin1String(prefix), QLatin1String(what)));
+        return b;
+    };
+    TAnalysisButtons b;
+    b.saveGraph = button(QStringLiteral("Save graph as..."), "save_graph");
+    b.saveData = button(QStringLiteral("Save data as..."), "save_data");
+    b.print = button(QStringLiteral("Print..."), "print");
+    b.close = button(QStringLiteral("Close"), "close");
+    b.help = button(QStringLiteral("&Help"), "help");
+    QObject::connect(b.help, &QPushButton::clicked, window, [window] { TFrmHelp::Open(window, kAnalysisHelpContext); });
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, window), &QShortcut::activated, b.help,
+                     &QPushButton::click);
+    return b;
+}
+
+QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy, const char* name)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setBuddy(buddy);
+    return l;
 }
 
 } // namespace cx

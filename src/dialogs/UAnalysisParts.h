@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPainter;
+class QPushButton;
 class QProgressDialog;
 class QTableWidget;
 class QTableWidgetItem;
@@ -29,6 +31,21 @@ struct TFitResult;
 
 // The help topic of both windows.
 inline constexpr int kAnalysisHelpContext = 301;
+
+// The buttons along the foot of an analysis window: "Save graph as...",
+// "Save data as...", "Print...", "Close" and "Help" (F1 as well, which opens
+// the analysis topic), named Btn_<prefix>_save_graph and so on.
+struct TAnalysisButtons {
+    QPushButton* saveGraph = nullptr;
+    QPushButton* saveData = nullptr;
+    QPushButton* print = nullptr;
+    QPushButton* close = nullptr;
+    QPushButton* help = nullptr;
+};
+TAnalysisButtons MakeAnalysisButtons(QWidget* window, const char* prefix);
+
+// A caption for a control, its buddy for the keyboard, named name.
+QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy, const char* name);
 
 // The estimates and covariance of the last fit accepted (the Measurements
 // menu's), for the uncertainty band; none before.

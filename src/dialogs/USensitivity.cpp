@@ -77,25 +77,16 @@ TFrmSensitivity::TFrmSensitivity(IPlatform& platform, const TFigureInputs& input
     Lbl_sens_message = new QLabel(this);
     Lbl_sens_message->setObjectName(QStringLiteral("Lbl_sens_message"));
     Lbl_sens_message->setWordWrap(true);
-    auto* saveGraph = new QPushButton(QStringLiteral("Save graph as..."), this);
-    saveGraph->setObjectName(QStringLiteral("Btn_sens_save_graph"));
-    auto* saveData = new QPushButton(QStringLiteral("Save data as..."), this);
-    saveData->setObjectName(QStringLiteral("Btn_sens_save_data"));
-    auto* print = new QPushButton(QStringLiteral("Print..."), this);
-    print->setObjectName(QStringLiteral("Btn_sens_print"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("Btn_sens_close"));
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("Btn_sens_help"));
-    connect(help, &QPushButton::clicked, this, [this] { TFrmHelp::Open(this, kAnalysisHelpContext); });
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, help, &QPushButton::click);
+    const TAnalysisButtons foot = MakeAnalysisButtons(this, "sens");
+    QPushButton* saveGraph = foot.saveGraph;
+    QPushButton* saveData = foot.saveData;
+    QPushButton* print = foot.print;
+    QPushButton* close = foot.close;
+    QPushButton* help = foot.help;
 
     auto* grid = new QGridLayout;
     const auto label = [this](const QString& text, QWidget* buddy, const char* name) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setBuddy(buddy);
-        return l;
+        return BuddyLabel(this, text, buddy, name);
     };
     grid->addWidget(label(QStringLiteral("&Output:"), CB_sens_output, "Lbl_sens_output"), 0, 0);
     grid->addWidget(CB_sens_output, 0, 1, 1, 3);

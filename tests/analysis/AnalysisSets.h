@@ -1,41 +1,14 @@
 #pragma once
-// The default parameter sets of both models with a canopy of 4 leaf-area
-// units, a page state from its text form and a run on a number of threads.
+// The measurement tests' default sets and page states, and a run on a
+// number of threads.
 #include "analysis/Parallel.h"
 #include "analysis/Sensitivity.h"
-#include "figures/Figure.h"
-#include "model/CXenergy.h"
-#include "model/CXphys.h"
-#include "settings/CXoptions.h"
+
+#include "MeasureSets.h"
+
+#include <atomic>
 
 namespace cx::test {
-
-struct Sets {
-    TPcDay day[2];
-    TCX_Energy energy[2] = {TCX_Energy(true), TCX_Energy(true)};
-    TCXoptions options;
-    Sets()
-    {
-        for (TPcDay& d : day)
-            d.PcInst.SetLAI(4);
-    }
-    TFigureInputs In() const
-    {
-        TFigureInputs in;
-        for (int k = 0; k < 2; ++k) {
-            in.phys[k] = &day[k];
-            in.energy[k] = &energy[k];
-        }
-        in.options = &options;
-        return in;
-    }
-};
-
-inline TPageState State(const char* page, const char* text = "")
-{
-    const TFigurePage* p = FindFigurePage(QString::fromLatin1(page));
-    return *PageStateFromText(p->info, QString::fromLatin1(text));
-}
 
 // A run on n threads, cancelled by *cancel when given.
 inline TRunControl Threads(int n, const std::atomic<bool>* cancel = nullptr)

@@ -2,6 +2,7 @@
 // of the daily page for both sets, Sobol indices on worker threads whose
 // Cancel keeps the results shown, the band of a curve, and what Save graph,
 // Save data and Print write.
+#include "MeasureSets.h"
 #include "ScriptedPlatform.h"
 #include "dialogs/USensitivity.h"
 #include "dialogs/UUncertainty.h"
@@ -27,27 +28,12 @@
 namespace cx {
 namespace {
 
-struct Sets {
-    TPcDay day[2];
-    TCX_Energy energy[2] = {TCX_Energy(true), TCX_Energy(true)};
-    TCXoptions options;
+struct Sets : test::Sets {
     Sets()
     {
-        for (TPcDay& d : day)
-            d.PcInst.SetLAI(4);
         // Set 2 a little more light-efficient, so that the tornado's two
         // sets differ.
         FindEntry("al_amb_15")->SetShown(day[1], 60);
-    }
-    TFigureInputs In() const
-    {
-        TFigureInputs in;
-        for (int k = 0; k < 2; ++k) {
-            in.phys[k] = &day[k];
-            in.energy[k] = &energy[k];
-        }
-        in.options = &options;
-        return in;
     }
 };
 

@@ -31,7 +31,7 @@ struct Sets {
     }
 };
 
-inline TPageState State(const char* page, const char* text)
+inline TPageState State(const char* page, const char* text = "")
 {
     const TFigurePage* p = FindFigurePage(QString::fromLatin1(page));
     return *PageStateFromText(p->info, QString::fromLatin1(text));
