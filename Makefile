@@ -36,9 +36,11 @@ test: build
 
 # The non-GUI layers again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # with a short fixed-seed mutation run over the file readers (fuzz_readers).
+# The Python module is left out: the interpreter would have to load the
+# sanitizers' runtime before it.
 sanitize-build: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCHLORVEX_SANITIZE=ON \
-	  -DCHLORVEX_GUI=OFF -DCHLORVEX_BENCH=OFF >/dev/null
+	  -DCHLORVEX_GUI=OFF -DCHLORVEX_BENCH=OFF -DCHLORVEX_PYTHON=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-sanitize: sanitize-build
