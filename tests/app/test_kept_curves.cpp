@@ -134,7 +134,7 @@ TEST_F(KeptCurves, KeptPointsStayWhenTheSetsChangeAndTheGraphWindowDrawsThem)
     for (int i = 0; i <= g->NoPts && std::size_t(i) < first.y.size(); ++i)
         ASSERT_EQ(g->y[own + 1][i], float(first.y[std::size_t(i)])) << i;
 
-    // The graph window shows the kept curves and keeps from there too.
+    // The graph window shows the kept curves and keeps from there too,
     TGraphWindow* win = w->OpenGraphWindow(g);
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->Graph()->NoCurves, g->NoCurves);
@@ -145,6 +145,11 @@ TEST_F(KeptCurves, KeptPointsStayWhenTheSetsChangeAndTheGraphWindowDrawsThem)
     keep->click();
     EXPECT_EQ(w->KeptCurveNames(g), (QStringList{QStringLiteral("Before"), QStringLiteral("After")}));
     EXPECT_TRUE(win->Graph()->KeyText.contains(QStringLiteral("After")));
+    // and renames from its menu.
+    platform.texts.push_back(QStringLiteral("After, renamed"));
+    SubmenuItem(QStringLiteral("mnu_window_rename_kept"), 1);
+    EXPECT_EQ(w->KeptCurveNames(g), (QStringList{QStringLiteral("Before"), QStringLiteral("After, renamed")}));
+    EXPECT_TRUE(win->Graph()->KeyText.contains(QStringLiteral("After, renamed")));
 
     // The page to a picture, to look at.
     const QString png = qEnvironmentVariable("CHLORVEX_KEPT_PNG");

@@ -174,16 +174,23 @@ void TFrmChlorvex::AddKeptCurveCommands(QMenu* menu, bool popup)
 {
     // The popup menu acts on the graph it was opened on; the Edit menu on
     // the graph of the page in front.
-    auto target = [this, popup]() -> TKVGraph2* {
-        if (!popup)
-            m_currentActiveGraph = CurrentGraph();
-        return m_currentActiveGraph;
-    };
-    const QString prefix = popup ? QStringLiteral("mnu_graph_") : QStringLiteral("mnu_edit_");
-    QAction* keep = menu->addAction(QStringLiteral("Keep for comparison..."));
-    keep->setObjectName(prefix + QStringLiteral("keep"));
-    connect(keep, &QAction::triggered, this, [this, target] { KeepCurves(target()); });
+    AddKeptCurveCommands(menu, popup ? QStringLiteral("mnu_graph_") : QStringLiteral("mnu_edit_"),
+                         [this, popup]() -> TKVGraph2* {
+                             if (!popup)
+                                 m_currentActiveGraph = CurrentGraph();
+                             return m_currentActiveGraph;
+                         },
+                         true);
+}
 
+void TFrmChlorvex::AddKeptCurveCommands(QMenu* menu, const QString& prefix, const std::function<TKVGraph2*()>& target,
+                                        bool keepItem)
+{
+    if (keepItem) {
+        QAction* keep = menu->addAction(QStringLiteral("Keep for comparison..."));
+        keep->setObjectName(prefix + QStringLiteral("keep"));
+        connect(keep, &QAction::triggered, this, [this, target] { KeepCurves(target()); });
+    }
     // One item per kept set of curves of the page, listed as the menu opens.
     auto submenu = [&](const QString& text, const QString& name, bool rename) {
         QMenu* sub = menu->addMenu(text);
@@ -222,6 +229,12 @@ void TFrmChlorvex::AddKeptCurveButton(TGraphWindow* w)
                 if (TKVGraph2* source = w->Source())
                     KeepCurves(source);
             });
+    // Renaming and removing from a menu on a button of its own.
+    QPushButton* kept = w->AddButton(QStringLiteral("Kept curves"), QStringLiteral("btn_window_kept"));
+    auto* menu = new QMenu(kept);
+    menu->setObjectName(QStringLiteral("mnu_window_kept"));
+    kept->setMenu(menu);
+    AddKeptCurveCommands(menu, QStringLiteral("mnu_window_"), [w]() -> TKVGraph2* { return w->Source(); }, false);
 }
 
 // ---------------------------------------------------------------- every page

@@ -286,6 +286,10 @@ private:
     // The figure each graph shows, as computed (the curves a keep takes).
     QHash<const TKVGraph2*, TFigure> m_graphFigure;
     void AddKeptCurveCommands(QMenu* menu, bool popup);
+    // The commands on menu, their names starting with prefix, acting on the
+    // graph target gives (Keep only with keepItem).
+    void AddKeptCurveCommands(QMenu* menu, const QString& prefix, const std::function<TKVGraph2*()>& target,
+                              bool keepItem);
     void AddKeptCurveButton(TGraphWindow* w);
     bool ChangeKeptCurves(int model, const TOverlayChange& change, const QString& text);
     // The page identifier of the figure each graph shows.
