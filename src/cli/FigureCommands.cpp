@@ -392,7 +392,7 @@ std::optional<PlotSetup> SetUpPlot(const FigureRequest& r, cx::TFigureFormat for
     }
     std::optional<cx::TFigureStyle> style = cx::FigureStylePresets().front();
     if (r.style) {
-        style = cx::FindFigureStyle(QString::fromStdString(*r.style));
+        style = cx::FindFigureStyle(QString::fromStdString(*r.style), QString::fromStdString(r.userStyles));
         if (!style) {
             QStringList names;
             for (const cx::TFigureStyle& s : cx::FigureStylePresets())

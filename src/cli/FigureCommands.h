@@ -45,6 +45,9 @@ struct FigureRequest {
     // plot: a figure style by name (graph/FigureStyle.h; the graph's copy
     // when not given) and a size in millimetres, which replace the style's.
     std::optional<std::string> style;
+    // The user's own styles (the options store's text, UTF-8) the name may
+    // also be found among; none from the command line.
+    std::string userStyles;
     std::optional<double> widthMm, heightMm;
     // plot: logarithmic axes.
     bool logX = false, logY = false;

@@ -102,6 +102,7 @@ TSetsSnapshot TSimulationDocument::Snapshot(int number, const std::vector<bool>&
         s.units = units;
     }
     s.names = Companion(s.model).setNames;
+    s.overlays = Companion(s.model).overlays;
     return s;
 }
 
@@ -147,6 +148,7 @@ void TSimulationDocument::Restore(const TSetsSnapshot& s)
             CX_Energy(set) = *s.energy[std::size_t(set - 1)];
     }
     Companion(s.model).setNames = s.names;
+    Companion(s.model).overlays = s.overlays;
 }
 
 const TSetsSnapshot* TSimulationDocument::Undo(int model)

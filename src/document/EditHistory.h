@@ -2,9 +2,11 @@
 // The history of a model's parameter sets: undo and redo. Every step keeps
 // the whole state of one model's two sets before and after it: the model
 // objects themselves, the simulation file's bytes they write (what a save
-// would put on disk), the set names and, for the energy model, the display
-// units of its pages. A simulation is a few kilobytes, so a whole copy per
+// would put on disk), the set names, the curves kept for comparison and,
+// for the energy model, the display units of its pages. A simulation is a few kilobytes, so a whole copy per
 // step is cheap and restores exactly, whatever the edit touched.
+
+#include "document/Companion.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,13 +33,16 @@ struct TSetsSnapshot {
     // user can edit makes a difference.
     QByteArray key;
     std::array<QString, 2> names;
+    // The companion's kept curves (every page's overlays, in order).
+    std::vector<TOverlay> overlays;
     // Energy model: the conductance and transpiration units shown (the
     // options' flags in a fixed order); empty for the photosynthesis model.
     std::vector<bool> units;
 
     bool Valid() const { return !bytes.isEmpty(); }
-    // What a file and its companion hold: the bytes and the names.
-    bool SameFile(const TSetsSnapshot& o) const { return key == o.key && names == o.names; }
+    // What a file and its companion hold: the bytes, the names and the
+    // kept curves.
+    bool SameFile(const TSetsSnapshot& o) const { return key == o.key && names == o.names && overlays == o.overlays; }
     bool operator==(const TSetsSnapshot& o) const { return SameFile(o) && units == o.units; }
 };
 

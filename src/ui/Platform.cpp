@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -150,6 +151,31 @@ TFileDialogResult TQtPlatform::OpenFileDialog(QWidget* parent, const TFileDialog
 TFileDialogResult TQtPlatform::SaveFileDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     return RunFileDialog(parent, request, true);
+}
+
+QString TQtPlatform::ChooseFolder(QWidget* parent, const QString& title, const QString& initialFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, initialFolder);
+}
+
+std::optional<QString> TQtPlatform::AskText(QWidget* parent, const QString& title, const QString& label,
+                                            const QString& text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<int> TQtPlatform::ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                                           const QStringList& items, int current)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getItem(parent, title, label, items, current, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return int(items.indexOf(answer));
 }
 
 bool TQtPlatform::PrintDialog(QWidget* parent, QPrinter& printer)

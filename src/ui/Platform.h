@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 class QPrinter;
 class QWidget;
 class QUrl;
@@ -65,6 +67,16 @@ public:
 
     virtual TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
     virtual TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) = 0;
+    // A folder to write into, starting at initialFolder; empty when cancelled.
+    virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& initialFolder) = 0;
+    // A line of text (a name), the box showing text at first; nothing when
+    // cancelled.
+    virtual std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label,
+                                           const QString& text = {}) = 0;
+    // One of items, current chosen at first; its index, or nothing when
+    // cancelled.
+    virtual std::optional<int> ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                                          const QStringList& items, int current = 0) = 0;
 
     // The print dialog on printer; true when the user chose to print, and
     // the printer then holds the choices made (printer, pages, orientation).
@@ -93,6 +105,11 @@ public:
     bool AskYesNo(QWidget* parent, const QString& text, const QString& informative = {}) override;
     TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+    QString ChooseFolder(QWidget* parent, const QString& title, const QString& initialFolder) override;
+    std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& text = {}) override;
+    std::optional<int> ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                                  const QStringList& items, int current = 0) override;
     bool PrintDialog(QWidget* parent, QPrinter& printer) override;
     bool OpenDocument(const QString& path) override;
     bool OpenUrl(const QUrl& url) override;

@@ -263,7 +263,7 @@ TEST_F(AppTest, MenusToolBarAndShortcuts)
     };
     EXPECT_EQ(items("mnu_File"),
               QStringList({"&New", "&Open...", "&Reopen", "-", "&Save", "Save &as...", "-", "Save graph as...",
-                           "Save data as...", "Print...", "-", "&Close"}));
+                           "Save data as...", "Print...", "Save all &graphs...", "-", "&Close"}));
     EXPECT_EQ(items("mnu_Model"), QStringList({"&Photosynthesis", "&Energy"}));
     EXPECT_EQ(items("mnu_Options"), QStringList({"&Save as default", "&Restore system defaults", "-", "&Graphs...",
                                                  "&Units..."}));

@@ -163,6 +163,25 @@ TEST_F(EditHistoryTest, SetNamesAreHeldByTheStepsAndNotWrittenIntoTheSets)
     EXPECT_EQ(doc->Companion(1).setNames[0], QStringLiteral("Wheat"));
 }
 
+TEST_F(EditHistoryTest, KeptCurvesAreHeldByTheStepsAndAnUnsavedChangeMarksTheSimulation)
+{
+    doc->MarkSaved(1);
+    TOverlay o;
+    o.page = QStringLiteral("leaf");
+    o.name = QStringLiteral("Wheat");
+    o.curves.push_back({QStringLiteral("Gross"), 1, {0, 100, 200}, {0, 5.5, 9.25}});
+    doc->Companion(1).overlays.push_back(o);
+    ASSERT_TRUE(doc->Commit(1, {.text = QStringLiteral("Keep curves")})) << "a kept curve alone is a step";
+    EXPECT_TRUE(doc->Dirty(1));
+    doc->Undo(1);
+    EXPECT_TRUE(doc->Companion(1).overlays.empty());
+    EXPECT_FALSE(doc->Dirty(1));
+    doc->Redo(1);
+    ASSERT_EQ(doc->Companion(1).overlays.size(), 1u);
+    EXPECT_EQ(doc->Companion(1).overlays[0], o);
+    EXPECT_TRUE(doc->Dirty(1));
+}
+
 TEST_F(EditHistoryTest, ViewsHearOfEveryEdit)
 {
     std::vector<TDocumentChange> heard;

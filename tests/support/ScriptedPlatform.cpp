@@ -71,6 +71,42 @@ TFileDialogResult TScriptedPlatform::SaveFileDialog(QWidget*, const TFileDialogR
     return r;
 }
 
+QString TScriptedPlatform::ChooseFolder(QWidget*, const QString& title, const QString& initialFolder)
+{
+    Record(TPrompt::Folder, title, {}, initialFolder);
+    if (folders.empty())
+        return {};
+    const QString f = folders.front();
+    folders.pop_front();
+    return f;
+}
+
+std::optional<QString> TScriptedPlatform::AskText(QWidget*, const QString& title, const QString& label,
+                                                  const QString&)
+{
+    Record(TPrompt::Text, title, {}, label);
+    if (texts.empty())
+        return std::nullopt;
+    const QString t = texts.front();
+    texts.pop_front();
+    return t;
+}
+
+std::optional<int> TScriptedPlatform::ChooseItem(QWidget*, const QString& title, const QString& label,
+                                                 const QStringList& items, int)
+{
+    lastChoices = items;
+    Record(TPrompt::Choice, title, {}, label);
+    if (choices.empty())
+        return std::nullopt;
+    const QString c = choices.front();
+    choices.pop_front();
+    const int i = int(items.indexOf(c));
+    if (i < 0)
+        return std::nullopt;
+    return i;
+}
+
 bool TScriptedPlatform::PrintDialog(QWidget*, QPrinter& printer)
 {
     const QString proposed = printer.outputFileName();

@@ -15,7 +15,7 @@
 namespace cx {
 
 struct TPrompt {
-    enum Kind { Error, Warning, Information, Question, OpenDialog, SaveDialog, Print, Document, Url };
+    enum Kind { Error, Warning, Information, Question, OpenDialog, SaveDialog, Print, Document, Url, Folder, Text, Choice };
     Kind kind = Error;
     QString text;                 // message or question text, document path or URL;
                                   // for Print, the file proposed to print to
@@ -34,6 +34,14 @@ public:
     bool AskYesNo(QWidget* parent, const QString& text, const QString& informative = {}) override;
     TFileDialogResult OpenFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
     TFileDialogResult SaveFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+    // The next queued folder, text or item (by its text); cancelled when none
+    // is queued. The prompt records the title (text) and label
+    // (informative); a choice also its items in choices.
+    QString ChooseFolder(QWidget* parent, const QString& title, const QString& initialFolder) override;
+    std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& text = {}) override;
+    std::optional<int> ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                                  const QStringList& items, int current = 0) override;
     // Prints to the next queued PDF file (a PDF printer); an empty one
     // keeps the file the printer proposes. Cancels when none is queued.
     bool PrintDialog(QWidget* parent, QPrinter& printer) override;
@@ -53,6 +61,10 @@ public:
     void QueueSave(const QString& path, int typeIndex = 1) { saveResults.push_back({true, path, typeIndex}); }
     void QueueSaveCancel() { saveResults.push_back({}); }
     std::deque<QString> printFiles;
+    std::deque<QString> folders;
+    std::deque<QString> texts;
+    std::deque<QString> choices;
+    QStringList lastChoices;      // the items of the last choice asked
     void QueuePrintToPdf(const QString& path) { printFiles.push_back(path); }
 
     // Clock: fake by default (starts at 1000 ms, Wait advances it without

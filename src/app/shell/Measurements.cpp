@@ -423,6 +423,7 @@ namespace cx {
 void TFrmChlorvex::FigureShowing(TKVGraph2& g, TFigure& f)
 {
     m_graphPage.insert(&g, f.pageId);
+    m_graphFigure.insert(&g, f);
     if (m_measure)
         m_measure->FigureShowing(g, f);
 }

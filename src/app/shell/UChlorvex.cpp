@@ -85,6 +85,8 @@ TFrmChlorvex::TFrmChlorvex(IPlatform& platform, const QString& optionsStorePath,
     connect(copyData, &QAction::triggered, this, &TFrmChlorvex::CopyGraphData);
     m_graphMenu->addSeparator();
     AddGraphFileCommands(m_graphMenu, true);
+    m_graphMenu->addSeparator();
+    AddKeptCurveCommands(m_graphMenu, true);
 
     for (TWorkspace* w : {static_cast<TWorkspace*>(m_phys), static_cast<TWorkspace*>(m_energy)}) {
         connect(w, &TWorkspace::GraphPressed, this, [this](TKVGraph2* g) { m_currentActiveGraph = g; });
@@ -155,6 +157,7 @@ void TFrmChlorvex::BuildMenus()
     add(file, QStringLiteral("Save &as..."), "mnu_saveas", &TFrmChlorvex::SaveAs);
     file->addSeparator();
     AddGraphFileCommands(file, false);
+    add(file, QStringLiteral("Save all &graphs..."), "mnu_file_save_all_graphs", &TFrmChlorvex::SaveAllGraphs);
     file->addSeparator();
     add(file, QStringLiteral("&Close"), "mnu_close", &QWidget::close);
 
@@ -172,6 +175,8 @@ void TFrmChlorvex::BuildMenus()
     });
     editData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     BuildEditHistory(edit);
+    edit->addSeparator();
+    AddKeptCurveCommands(edit, false);
 
     QMenu* model = bar->addMenu(QStringLiteral("&Model"));
     model->setObjectName(QStringLiteral("mnu_Model"));

@@ -13,6 +13,8 @@
 #include "workspace/WorkspaceHost.h"
 #include "graph/GraphData.h"
 #include "document/EditHistory.h"
+#include "document/Overlays.h"
+#include "figures/Figure.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -76,6 +78,7 @@ public:
     bool& FormSetFlag() override { return m_formSet; }
     void SetChanged(bool value) override;
     void FigureShowing(TKVGraph2& g, TFigure& f) override;
+    void FigureApplied(TKVGraph2& g, const TFigure& f) override;
     QString SetName(int model, int set) const override;
     void SetPlotted(int set, bool on) override;
 
@@ -96,6 +99,16 @@ public:
     TSetsSnapshot Snapshot(int model);
     void UndoEdit();
     void RedoEdit();
+    // --- Curves kept for comparison (KeptCurveCommands.cpp): the page's
+    // shown curves kept under a name, drawn with the page's own; each change
+    // is one step of the model's history.
+    void KeepCurves(TKVGraph2* g);
+    void RenameKeptCurves(TKVGraph2* g, int index);
+    void RemoveKeptCurves(TKVGraph2* g, int index);
+    // The names of the kept curves of g's page, in the order they were kept.
+    QStringList KeptCurveNames(const TKVGraph2* g) const;
+    // "Save all graphs...": every page of the current model into a folder.
+    void SaveAllGraphs();
     // --- Named sets: the dialog, and the names it gives (empty: "Set N").
     void NameSets();
     void ApplySetNames(int model, const std::array<QString, 2>& names);
@@ -267,6 +280,18 @@ private:
     // Writes a graph's file whole or not at all; a failure is reported.
     bool WriteGraphFile(const QString& path, const QByteArray& bytes);
     int m_pngDpi = 300;
+    // The model (1, 2) of a graph and the option state of the page it shows.
+    int GraphModel(const TKVGraph2& g) const;
+    TPageState GraphPageState(const TKVGraph2& g) const;
+    // The figure each graph shows, as computed (the curves a keep takes).
+    QHash<const TKVGraph2*, TFigure> m_graphFigure;
+    void AddKeptCurveCommands(QMenu* menu, bool popup);
+    // The commands on menu, their names starting with prefix, acting on the
+    // graph target gives (Keep only with keepItem).
+    void AddKeptCurveCommands(QMenu* menu, const QString& prefix, const std::function<TKVGraph2*()>& target,
+                              bool keepItem);
+    void AddKeptCurveButton(TGraphWindow* w);
+    bool ChangeKeptCurves(int model, const TOverlayChange& change, const QString& text);
     // The page identifier of the figure each graph shows.
     QHash<const TKVGraph2*, QString> m_graphPage;
     void ConnectDialogCommands();

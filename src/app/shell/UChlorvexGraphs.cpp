@@ -182,6 +182,7 @@ TGraphWindow* TFrmChlorvex::OpenGraphWindow(TKVGraph2* g)
     add(QStringLiteral("Save graph as..."), "btn_window_save_graph", &TFrmChlorvex::SaveGraphAs);
     add(QStringLiteral("Save data as..."), "btn_window_save_data", &TFrmChlorvex::SaveGraphDataAs);
     add(QStringLiteral("Print..."), "btn_window_print", &TFrmChlorvex::PrintGraph);
+    AddKeptCurveButton(w);
     w->show();
     w->raise();
     w->activateWindow();

@@ -5,8 +5,8 @@
 // button or box of a page clicked, a list chosen from, a command that
 // changes the sets. The step compares what the controls show (taken into
 // the model objects, as a save would) with the state after the previous
-// step; only a change of the sets, their names or the energy units makes
-// one. Window-only state (the page shown, a graph's sweep) is never part of
+// step; only a change of the sets, their names, the curves kept for
+// comparison or the energy units makes one. Window-only state (the page shown, a graph's sweep) is never part of
 // a step.
 #include "shell/UChlorvex.h"
 

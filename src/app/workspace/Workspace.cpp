@@ -1,6 +1,7 @@
 #include "workspace/Workspace.h"
 
 #include "workspace/OptionsAndGraph.h"
+#include "graph/FigureGraph.h"
 #include "controls/KVTranVal.h"
 #include "ui/Platform.h"
 #include "controls/SpinEditBase.h"
@@ -394,7 +395,9 @@ void TWorkspace::ShowFigure(TKVGraph2& g, const TFigure& f)
 {
     TFigure shown = f;
     m_host.FigureShowing(g, shown);
-    g.ShowFigure(shown);
+    ApplyFigure(g, shown);
+    m_host.FigureApplied(g, shown);
+    g.DrawGraph(0);
     SetHeadline(shown.headline);
 }
 

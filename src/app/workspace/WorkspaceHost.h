@@ -43,6 +43,13 @@ public:
         (void)g;
         (void)f;
     }
+    // The figure f is on graph g and about to be drawn: the window may add
+    // curves of its own to the graph's data (the curves kept for comparison).
+    virtual void FigureApplied(TKVGraph2& g, const TFigure& f)
+    {
+        (void)g;
+        (void)f;
+    }
     // Plots set 1 or 2 on every graph (or not), as ticking the window's set
     // box does.
     virtual void SetPlotted(int set, bool on) = 0;
