@@ -124,7 +124,7 @@ Computed ComputeForFile(const FigureRequest& r, std::ostream& err)
         in.energy[1] = &energy[1];
     }
     try {
-        Computed c{cx::ComputeFigure(in, state), 0, state, {}};
+        Computed c{cx::ComputeFigure(in, state), 0, state, {}, {}};
         for (const cx::TMeasureVariable& v : cx::MeasurablePage(in, state).variables)
             if (v.shown)
                 c.shownVariables << v.name;

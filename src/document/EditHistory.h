@@ -53,11 +53,11 @@ struct TSetsSnapshot {
 // the last one (caption holds the texts before and after the values,
 // separated by U+001F: "Air temperature " and " (Set 1)").
 struct TEditStep {
-    TSetsSnapshot before, after;
-    QString text;
-    QString control;
+    TSetsSnapshot before{}, after{};
+    QString text{};
+    QString control{};
     int press = 0;
-    QString oldValue, newValue, caption;
+    QString oldValue{}, newValue{}, caption{};
 };
 
 class TEditHistory {

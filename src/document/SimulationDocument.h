@@ -40,7 +40,7 @@ struct TSetEdit {
     const TCatalogEntry* entry = nullptr;
     double stored = 0;
     TPhysEnvironment physEnvironment = TPhysEnvironment::None;
-    std::optional<TEnergyEnvironment> energyEnvironment;
+    std::optional<TEnergyEnvironment> energyEnvironment{};
 };
 
 // What changed, for the views: the model, the set (0: both) and, for a
@@ -48,7 +48,7 @@ struct TSetEdit {
 struct TDocumentChange {
     TModel model = TModel::Photosynthesis;
     int set = 0;
-    std::optional<TSetEdit> edit;
+    std::optional<TSetEdit> edit{};
 };
 
 // What became of a read or a write.
