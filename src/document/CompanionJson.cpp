@@ -64,6 +64,20 @@ void AppendString(QByteArray& out, const QString& s)
     out += esc.toUtf8();
 }
 
+// Text fields of an object, one a line at the depth of a series' fields,
+// each followed by a comma (more fields follow).
+template <std::size_t N>
+void AppendTextFields(QByteArray& out, const std::pair<const char*, const QString*> (&texts)[N])
+{
+    for (const auto& [key, value] : texts) {
+        out += "            \"";
+        out += key;
+        out += "\": ";
+        AppendString(out, *value);
+        out += ",\n";
+    }
+}
+
 // ---------------------------------------------------------------- reading
 
 class TReader {
@@ -366,13 +380,7 @@ QByteArray CompanionToJson(const TCompanion& c)
         const std::pair<const char*, const QString*> texts[] = {
             {"page", &s.page},     {"xOptions", &s.xOptions}, {"variable", &s.variable}, {"source", &s.source},
             {"xColumn", &s.xColumn}, {"yColumn", &s.yColumn}, {"sdColumn", &s.sdColumn}};
-        for (const auto& [key, value] : texts) {
-            out += "            \"";
-            out += key;
-            out += "\": ";
-            AppendString(out, *value);
-            out += ",\n";
-        }
+        AppendTextFields(out, texts);
         out += "            \"set\": ";
         out += QByteArray::number(s.set);
         out += ",\n            \"xScale\": ";
@@ -402,13 +410,7 @@ QByteArray CompanionToJson(const TCompanion& c)
             out += k == 0 ? "\n        {\n" : ",\n        {\n";
             const std::pair<const char*, const QString*> texts[] = {
                 {"page", &o.page}, {"xOptions", &o.xOptions}, {"name", &o.name}};
-            for (const auto& [key, value] : texts) {
-                out += "            \"";
-                out += key;
-                out += "\": ";
-                AppendString(out, *value);
-                out += ",\n";
-            }
+            AppendTextFields(out, texts);
             out += "            \"curves\": [";
             for (std::size_t j = 0; j < o.curves.size(); ++j) {
                 const TKeptCurvePoints& cv = o.curves[j];
