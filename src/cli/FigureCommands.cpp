@@ -2,6 +2,7 @@
 
 #include "cli/FileCommands.h"
 #include "cli/Report.h"
+#include "document/Companion.h"
 #include "figures/Figure.h"
 #include "figures/FigureCsv.h"
 #include "measure/MeasurePages.h"
@@ -13,7 +14,6 @@
 
 #ifdef CHLORVEX_CLI_DRAWS
 #include "cli/FigureDrawing.h"
-#include "document/Companion.h"
 #include "graph/AxisScaling.h"
 #include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
@@ -234,7 +234,7 @@ cx::TFigure CombineFigures(const QList<cx::TFigure>& figures, const QStringList&
     return all;
 }
 
-std::string Extension(const std::string& path)
+[[maybe_unused]] std::string Extension(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t dot = path.find_last_of('.');
