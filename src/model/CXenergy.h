@@ -46,6 +46,8 @@ struct TCX_E_env_s {
     float ev_sat = 0;  // saturated vapour pressure at Ta, kPa (derived)
     float RH = 0;      // relative humidity, fraction
     float P_a = 0;     // atmospheric pressure, kPa
+
+    bool operator==(const TCX_E_env_s&) const = default;
 };
 
 // Daily environment.
@@ -66,6 +68,8 @@ struct TCX_E_env_d {
     std::uint16_t dy = 0;   // day of month (derived from dt)
     std::uint16_t mn = 0;   // month 1..12 (derived from dt)
     std::int32_t lat = 0;   // latitude, degrees, positive north
+
+    bool operator==(const TCX_E_env_d&) const = default;
 };
 
 // Canopy and model parameters.
@@ -95,6 +99,8 @@ struct TCX_E_params {
     bool gl_RH_implement = false; // apply the humidity response
     bool gl_C_implement = false;  // apply the CO2 response
     std::uint8_t pad83 = 0;
+
+    bool operator==(const TCX_E_params&) const = default;
 };
 
 // Results of the instantaneous balance, per unit ground area unless noted.

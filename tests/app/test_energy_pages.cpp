@@ -5,6 +5,9 @@
 
 #include "ModalScript.h"
 
+#include "document/SimulationDocument.h"
+#include "model/CXcatalog.h"
+
 #include <algorithm>
 
 #include <QAction>
@@ -12,6 +15,7 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -263,6 +267,63 @@ INSTANTIATE_TEST_SUITE_P(
         TPrescriptionSwitch{"InstantHumidityToVapourPressure", "", "ISE_E_s_rh_1", "37", "SSE_E_s_vp_1", "0.98",
                             "ChB_Prescribe_vp"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One edit in a box of the energy panel is one write of the set and one
+// step of the history, whatever the box: an environment input (with the
+// rule that shares it with the other environment), a day's input, a
+// canopy parameter, the pressure both environments hold.
+struct TEnergyWriteCase {
+    const char* name;
+    int page;          // the model page shown
+    const char* box;   // the control's objectName
+    const char* text;  // typed, then left
+    const char* entry; // the catalogue entry the box edits
+    double shown;      // its value afterwards, in the box's units
+    int writes;        // records written: the pressure is in both environments
+};
+void PrintTo(const TEnergyWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class EnergyWriteOnce : public EnergyTest, public ::testing::WithParamInterface<TEnergyWriteCase> {};
+
+TEST_P(EnergyWriteOnce, AnEditInABoxWritesTheSetOnce)
+{
+    const TEnergyWriteCase& c = GetParam();
+    Model(c.page);
+    TSimulationDocument& doc = w->Document();
+    const long writes = doc.Writes();
+    const int steps = w->History(2).Count();
+    Type(QString::fromLatin1(c.box), QString::fromLatin1(c.text));
+    EXPECT_EQ(doc.Writes(), writes + c.writes);
+    EXPECT_EQ(w->History(2).Count(), steps + 1);
+    EXPECT_FLOAT_EQ(float(FindEntry(c.entry)->Shown(w->CX_Energy(1))), float(c.shown));
+
+    // A step of the arrow is one edit as well; the page drawn after it
+    // writes nothing.
+    Spin(QString::fromLatin1(c.box))->Button()->UpButton()->click();
+    EXPECT_EQ(doc.Writes(), writes + 2 * c.writes);
+    EXPECT_EQ(w->History(2).Count(), steps + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, EnergyWriteOnce,
+    ::testing::Values(
+        TEnergyWriteCase{"AirTemperature", TEnergyWorkspace::M_InstTransp, "ISE_E_s_Tair_1", "28", "inst.Ta", 28, 1},
+        TEnergyWriteCase{"DayTemperature", TEnergyWorkspace::M_DailyTransp, "ISE_E_d_Tday_1", "24", "daily.Tday", 24, 1},
+        TEnergyWriteCase{"Albedo", TEnergyWorkspace::M_InstTransp, "ISE_E_alpha_1", "30", "alpha", 30, 1},
+        TEnergyWriteCase{"Pressure", TEnergyWorkspace::M_InstTransp, "SSE_E_Pa_1", "95", "P_a", 95, 2}),
+    [](const ::testing::TestParamInfo<TEnergyWriteCase>& i) { return std::string(i.param.name); });
+
+// Sharing the air between the two environments: the day's temperature
+// typed becomes the instantaneous air temperature, in the same write.
+TEST_F(EnergyTest, AnEnvironmentEditIsSharedInTheSameWrite)
+{
+    Model(TEnergyWorkspace::M_DailyTransp);
+    const long writes = w->Document().Writes();
+    Type("ISE_E_d_Tday_2", "17");
+    EXPECT_EQ(w->Document().Writes(), writes + 1);
+    EXPECT_EQ(w->CX_Energy(2).GetEnv_s().Ta, 17.0f);
+    EXPECT_EQ(Text("ISE_E_s_Tair_2"), QStringLiteral("17"));
+}
 
 } // namespace
 } // namespace cx::test

@@ -58,6 +58,10 @@ cli::FitCommandRequest Request(const ExampleFit& e)
     r.set = "1";
     r.params = e.params;
     r.json = true;
+    // Whether a fit reports its progress depends on the machine's speed (a
+    // loaded or sanitized build is slower): never here, so that err holds
+    // only what the input deserves; the progress test sets its own limit.
+    r.progressAfter = 1e9;
     return r;
 }
 

@@ -1,6 +1,8 @@
 // Energy workspace: what each edit, click and page change triggers.
 #include "energy/EnergyWorkspace.h"
 
+#include "document/SimulationDocument.h"
+
 #include "workspace/FormSetGuard.h"
 #include "workspace/OptionsAndGraph.h"
 #include "controls/ISpinEdit.h"
@@ -44,14 +46,14 @@ void TEnergyWorkspace::ChB_E_energy_JLaClick(QObject* sender)
 {
     if (!Host().FormSet())
         return;
+    TakeEdit(sender);
     RedrawModelGraph();
-    if (qobject_cast<TSpinEditBase*>(sender))
-        SyncEnergyEnv(TagOf(sender));
     RedrawParamPageIf({P_StCond, P_BLCond});
 }
 
 void TEnergyWorkspace::ISE_E_s_Tair_1DownClick(QObject* sender)
 {
+    TakeEdit(sender);
     // The page's graphs are drawn whenever the page is shown.
     if (SelectedParamsCode() == P_Vapour)
         DrawPage(ParamsPage(P_Vapour), [this] { DrawVapourPage(); });
@@ -66,6 +68,7 @@ void TEnergyWorkspace::ISE_E_alpha_1DownClick()
 {
     if (!Host().FormSet())
         return;
+    TakeEdit(nullptr);
     RedrawModelGraph();
     RedrawParamPageIf({P_Structure, P_StCond, P_BLCond});
     Host().SetChanged(true);
@@ -95,12 +98,11 @@ void TEnergyWorkspace::ShowSolarLabels()
 
 void TEnergyWorkspace::ISE_E_d_lat_1DownClick(QObject* sender)
 {
-    if (TagOf(sender) == TagSolar) {
+    // The date, transmissivity and latitude are the daily environment's.
+    Swop_E_env_d(false);
+    Swop_E_params(false);
+    if (TagOf(sender) == TagSolar)
         DrawPage(ParamsPage(P_Solar), [this] { DrawSolarPage(); });
-    } else {
-        Swop_E_env_d(false);
-        Swop_E_params(false);
-    }
     ShowSolarLabels();
     if (ModelPages()->currentWidget() == ModelPage(M_DailyTransp))
         RedrawModelGraph();
@@ -131,7 +133,8 @@ void TEnergyWorkspace::ChB_Prescribe_Click(bool vpClicked)
         vp->setChecked(!rh->isChecked());
     const bool prescribeRH = rh->isChecked();
     for (int set = 1; set <= 2; ++set) {
-        Host().CX_Energy(set).SetPrescribe_RH(prescribeRH);
+        if (Host().CX_Energy(set).GetPrescribe_RH() != prescribeRH)
+            Host().Document().Store(2, set, [prescribeRH](TCX_Energy& e) { e.SetPrescribe_RH(prescribeRH); });
         Spin("SSE_E_s_vp", set)->setEnabled(!prescribeRH);
         Spin("SSE_E_d_vp", set)->setEnabled(!prescribeRH);
         Spin("ISE_E_s_rh", set)->setEnabled(prescribeRH);

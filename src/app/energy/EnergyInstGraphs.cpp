@@ -65,12 +65,6 @@ TPageState TEnergyWorkspace::BalancePageState(bool daily) const
 
 void TEnergyWorkspace::DrawBalancePage(bool daily)
 {
-    // The controls the sweeps depend on go into the sets first.
-    if (daily)
-        Swop_E_env_d(false);
-    else
-        Swop_E_env_s(false);
-    Swop_E_params(false);
     ShowFigure(*Ctl<TKVGraph2>(BalanceGraph(daily)), ComputeFigure(FigureInputs(), BalancePageState(daily)));
 }
 

@@ -2,6 +2,7 @@
 // the transfers between controls and model objects and the coupling of the
 // instantaneous and daily environments. The handlers are in EnergyHandlers.cpp.
 #include "energy/EnergyWorkspace.h"
+#include "document/SimulationDocument.h"
 #include "model/CXenvironment.h"
 
 #include "workspace/FormSetGuard.h"
@@ -410,6 +411,18 @@ void KeepHumidity(TCX_Energy& e, const Env& was, const Env& taken)
     e.SetPrescribe_RH(prescribeRH);
 }
 
+// What the controls show goes into a set through the document only when it
+// changes the set: a transfer that finds nothing new writes nothing, so one
+// edit is one write.
+void StoreIfChanged(TSimulationDocument& doc, int set, const TCX_Energy& e,
+                    const std::function<void(TCX_Energy&)>& write)
+{
+    TCX_Energy next = e;
+    write(next);
+    if (next.GetEnv_s() != e.GetEnv_s() || next.GetEnv_d() != e.GetEnv_d() || next.GetParams() != e.GetParams())
+        doc.Store(2, set, write);
+}
+
 } // namespace
 
 void TEnergyWorkspace::WriteHumidity(int set, bool daily, float ev_a, float RH)
@@ -421,7 +434,7 @@ void TEnergyWorkspace::WriteHumidity(int set, bool daily, float ev_a, float RH)
     TransferSingleFieldInt(RH, *rh, true, 100);
 }
 
-void TEnergyWorkspace::Swop_E_env_s(bool vals2Controls)
+void TEnergyWorkspace::Swop_E_env_s(bool vals2Controls, std::optional<TEnergyEnvironment> share)
 {
     std::optional<TFormSetGuard> quiet;
     if (vals2Controls)
@@ -456,9 +469,13 @@ void TEnergyWorkspace::Swop_E_env_s(bool vals2Controls)
             TransferRow(r, set, v, vals2Controls);
         }
         if (!vals2Controls) {
-            e.SetEnv_s(v.s);
-            if (!humidityEdited)
-                KeepHumidity(e, was, v.s);
+            StoreIfChanged(Host().Document(), set, e, [&](TCX_Energy& en) {
+                en.SetEnv_s(v.s);
+                if (!humidityEdited)
+                    KeepHumidity(en, was, v.s);
+                if (share)
+                    ShareEnvironment(en, *share);
+            });
             v.s = e.GetEnv_s();
             WriteHumidity(set, false, v.s.ev_a, v.s.RH);
         }
@@ -466,7 +483,7 @@ void TEnergyWorkspace::Swop_E_env_s(bool vals2Controls)
     }
 }
 
-void TEnergyWorkspace::Swop_E_env_d(bool vals2Controls)
+void TEnergyWorkspace::Swop_E_env_d(bool vals2Controls, std::optional<TEnergyEnvironment> share)
 {
     std::optional<TFormSetGuard> quiet;
     if (vals2Controls)
@@ -521,9 +538,13 @@ void TEnergyWorkspace::Swop_E_env_d(bool vals2Controls)
             humidityEdited = true;
         }
         if (!vals2Controls) {
-            e.SetEnv_d(v.d);
-            if (!humidityEdited)
-                KeepHumidity(e, was, v.d);
+            StoreIfChanged(Host().Document(), set, e, [&](TCX_Energy& en) {
+                en.SetEnv_d(v.d);
+                if (!humidityEdited)
+                    KeepHumidity(en, was, v.d);
+                if (share)
+                    ShareEnvironment(en, *share);
+            });
             v.d = e.GetEnv_d();
             WriteHumidity(set, true, v.d.ev_a, v.d.RH_day);
         }
@@ -563,7 +584,7 @@ void TEnergyWorkspace::Swop_E_params(bool vals2Controls)
         for (const TEnergyRow& r : EnergyPageTable(TEnergySwop::Params).rows)
             TransferRow(r, set, v, vals2Controls);
         if (!vals2Controls)
-            e.SetParams(v.p);
+            StoreIfChanged(Host().Document(), set, e, [&v](TCX_Energy& en) { en.SetParams(v.p); });
     }
 }
 
@@ -574,14 +595,32 @@ void TEnergyWorkspace::Swop_all_energy(bool vals2Controls)
     Swop_E_params(vals2Controls);
 }
 
+void TEnergyWorkspace::TakeEdit(QObject* sender)
+{
+    if (!Host().FormSet())
+        return;
+    const int tag = qobject_cast<TSpinEditBase*>(sender) ? sender->property("Tag").toInt() : 0;
+    if (tag == TagInst || tag == TagDaily)
+        SyncEnergyEnv(tag);
+    else
+        // A record whose controls show no change is not written: this stores
+        // the one the control belongs to (the air pressure, which both
+        // environments hold, goes to both).
+        Swop_all_energy(false);
+}
+
 void TEnergyWorkspace::SyncEnergyEnv(int tag)
 {
     if (tag != TagInst && tag != TagDaily)
         return;
     const bool instant = tag == TagInst;
-    instant ? Swop_E_env_s(false) : Swop_E_env_d(false);
-    for (int set = 1; set <= 2; ++set)
-        ShareEnvironment(Host().CX_Energy(set), instant ? TEnergyEnvironment::Instant : TEnergyEnvironment::Daily);
+    // The instantaneous environment and the daytime of the daily one are
+    // one air: temperature, wind, humidity and pressure edited in either
+    // are the other's too (CO2 is kept apart: the pages compare it).
+    if (instant)
+        Swop_E_env_s(false, TEnergyEnvironment::Instant);
+    else
+        Swop_E_env_d(false, TEnergyEnvironment::Daily);
     TFormSetGuard quiet(Host().FormSetFlag(), false);
     instant ? Swop_E_env_d(true) : Swop_E_env_s(true);
 }

@@ -108,8 +108,6 @@ void TEnergyWorkspace::BuildParamGraphOptions()
 
 void TEnergyWorkspace::ShowVapourLabels()
 {
-    Swop_E_env_s(false);
-    Swop_E_params(false);
     for (int set = 1; set <= 2; ++set) {
         TCX_Energy& e = Host().CX_Energy(set);
         const TCX_E_env_s env = e.GetEnv_s();
@@ -136,21 +134,16 @@ void TEnergyWorkspace::DrawVapourPage()
 
 void TEnergyWorkspace::DrawSolarPage()
 {
-    Swop_E_env_d(false);
-    Swop_E_params(false);
     ShowParamFigure(QStringLiteral("Gr_E_sw"), QString::fromLatin1(kEnergySolarPage));
 }
 
 void TEnergyWorkspace::DrawStructurePage()
 {
-    Swop_E_params(false);
-    Swop_E_env_s(false);
     ShowParamFigure(QStringLiteral("Gr_E_canopy_st"), QString::fromLatin1(kEnergyCoverPage));
 }
 
 void TEnergyWorkspace::DrawConductancePage()
 {
-    Swop_E_params(false);
     const int choice = Checked("RB_E_params_plot_vsJS") ? 0 : Checked("RB_E_params_plot_vsRH") ? 1 : 2;
     Control(QStringLiteral("Pan_E_params_gc_I"))->setVisible(choice == 0);
     Control(QStringLiteral("Pan_E_params_gc_RH"))->setVisible(choice == 1);
@@ -160,8 +153,6 @@ void TEnergyWorkspace::DrawConductancePage()
 
 void TEnergyWorkspace::DrawBLConductancePage()
 {
-    Swop_E_params(false);
-    Swop_E_env_s(false);
     ShowParamFigure(QStringLiteral("Gr_E_canopy_ga"), QString::fromLatin1(kEnergyBoundaryLayerPage));
 }
 

@@ -15,11 +15,13 @@
 // computed in the figures layer from the page states read off the controls.
 
 #include "energy/EnergyPageTables.h"
+#include "model/CXenvironment.h"
 #include "workspace/Workspace.h"
 
 #include <QHash>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -72,12 +74,20 @@ public:
     // after an edit of the air temperature.
     void RefreshInstEnvironment();
 
-    // --- Transfers (both sets; vals2Controls: model to controls).
-    void Swop_E_env_s(bool vals2Controls);
-    void Swop_E_env_d(bool vals2Controls);
+    // --- Transfers (both sets; vals2Controls: model to controls). From the
+    // controls, a set's record is stored through the document only when
+    // its controls show a change: one edit is one write. share: the
+    // environment rule stored with it (the edited environment's shared
+    // inputs go to the other one).
+    void Swop_E_env_s(bool vals2Controls, std::optional<TEnergyEnvironment> share = {});
+    void Swop_E_env_d(bool vals2Controls, std::optional<TEnergyEnvironment> share = {});
     void Swop_E_params(bool vals2Controls);
     void Swop_all_energy(bool vals2Controls);
     void SyncEnergyEnv(int tag);
+    // A control was left or stepped: what it shows goes into its set (with
+    // the environment rule when it is an environment input) before anything
+    // is drawn.
+    void TakeEdit(QObject* sender);
 
     // --- Handlers, named after the controls they were first bound to.
     void ISE_E_s_Tair_1Change();
