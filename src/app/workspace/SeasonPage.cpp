@@ -19,6 +19,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -148,6 +149,7 @@ TSeasonPage::TSeasonPage(TWorkspace& ws, QWidget* page, int graphLeft, const QSt
     m_totals = new QLabel(page);
     m_totals->setObjectName(QStringLiteral("Lbl_%1_season_totals").arg(prefix));
     m_totals->setWordWrap(true);
+    m_totals->setTextFormat(Qt::AutoText);
     m_totals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_totals->setGeometry(x, y, width, TWorkspace::ModelAreaHeight - 2 - TWorkspace::PageEdgeGap - y);
     ShowWeather();
@@ -281,20 +283,31 @@ void TSeasonPage::ShowTotals()
         m_totals->clear();
         return;
     }
+    // A small table: one row a total, one column a plotted set.
     const season::TSeason& first = m_seasons.front();
-    QString text = QStringLiteral("%1 to %2, %3 days")
+    const std::array<QString, 2> names{Host().SetName(m_model, 1), Host().SetName(m_model, 2)};
+    QString html = QStringLiteral("%1 to %2, %3 days<table cellspacing=\"0\" cellpadding=\"1\"><tr><td></td>")
                        .arg(DateText(first.days.front()), DateText(first.days.back()))
                        .arg(first.totals.days);
-    for (std::size_t k = 0; k < m_seasons.size(); ++k) {
-        const season::TSeasonTotals& t = m_seasons[k].totals;
-        text += QStringLiteral("\n\n%1\nGrowth %2 mol C / m2, gross photosynthesis %3 mol C / m2\n"
-                               "Transpiration %4 mm, water-use efficiency %5 mmol C / mol H2O\n"
-                               "Mean canopy temperature %6 \u00b0C by day, %7 \u00b0C by night")
-                    .arg(SetLabelOf({Host().SetName(m_model, 1), Host().SetName(m_model, 2)}, m_sets[int(k)]),
-                         Number(t.dW), Number(t.Pg), Number(t.EMm), Number(t.wue), Number(t.meanTcDay),
-                         Number(t.meanTcNight));
+    for (int set : m_sets)
+        html += QStringLiteral("<td align=\"right\">&nbsp;&nbsp;<b>%1</b></td>").arg(SetLabelOf(names, set).toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    const struct {
+        const char* caption;
+        double season::TSeasonTotals::*field;
+    } rows[] = {{"Growth, mol C / m2", &season::TSeasonTotals::dW},
+                {"Gross photosynthesis, mol C / m2", &season::TSeasonTotals::Pg},
+                {"Transpiration, mm", &season::TSeasonTotals::EMm},
+                {"Water-use efficiency, mmol C / mol H2O", &season::TSeasonTotals::wue},
+                {"Mean canopy temperature by day, \u00b0C", &season::TSeasonTotals::meanTcDay},
+                {"Mean canopy temperature by night, \u00b0C", &season::TSeasonTotals::meanTcNight}};
+    for (const auto& r : rows) {
+        html += QStringLiteral("<tr><td>%1</td>").arg(QString::fromUtf8(r.caption));
+        for (const season::TSeason& s : m_seasons)
+            html += QStringLiteral("<td align=\"right\">%1</td>").arg(Number(s.totals.*(r.field)));
+        html += QStringLiteral("</tr>");
     }
-    m_totals->setText(text);
+    m_totals->setText(html + QStringLiteral("</table>"));
 }
 
 std::optional<TFigure> TSeasonPage::Figure()
