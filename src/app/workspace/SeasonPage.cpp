@@ -113,11 +113,13 @@ TSeasonPage::TSeasonPage(TWorkspace& ws, QWidget* page, int graphLeft, const QSt
     m_lat->SetMaxValue(90);
     m_lat->SetIncrement(1);
     m_lat->Describe(QStringLiteral("Latitude"), QStringLiteral("\u00b0"));
-    m_lat->setFixedWidth(TSetGrid::CtlWidth);
+    // A fresh energy set's site, as the page starts without a latitude typed.
+    m_lat->SetDefaultValue(double(TCX_Energy().GetEnv_d().lat));
     const int rowH = std::max(m_lat->sizeHint().height(), m_latCaption->height());
     m_latCaption->move(x, y + (rowH - m_latCaption->height()) / 2);
     m_lat->move(x + m_latCaption->width() + 8, y + (rowH - m_lat->sizeHint().height()) / 2);
-    m_lat->resize(TSetGrid::CtlWidth, m_lat->sizeHint().height());
+    // As wide as its longest text needs, at least as the set columns' boxes.
+    m_lat->resize(std::max(int(TSetGrid::CtlWidth), m_lat->sizeHint().width()), m_lat->sizeHint().height());
     m_latFromFile = new QLabel(page);
     m_latFromFile->setObjectName(QStringLiteral("Lbl_%1_season_lat").arg(prefix));
     m_latFromFile->setGeometry(m_lat->x(), m_latCaption->y(), width - (m_lat->x() - x), m_latCaption->height());
