@@ -28,6 +28,7 @@ const QMap<int, QString>& TopicPages()
         {121, QStringLiteral("canopy_inst.html")},
         {131, QStringLiteral("canopy_daily.html")},
         {132, QStringLiteral("canopy_optimal.html")},
+        {133, QStringLiteral("season.html")},
         {201, QStringLiteral("energy_model.html")},
         {203, QStringLiteral("energy_physics.html")},
         {204, QStringLiteral("energy_canopy.html")},

@@ -232,6 +232,8 @@ TCXoptions::TCXoptions()
     for (int i = 8; i <= 10; ++i)
         lc[i] = RGBColor(0, 0, 255);
     GrFontOffset = 1;
+    for (int m = 1; m <= 2; ++m)
+        SeasonLatitude[m] = std::numeric_limits<double>::quiet_NaN();
     ModelFilter[1] = QStringLiteral("Chlorvex photosynthesis (*.cxp)|*.cxp");
     ModelFilter[2] = QStringLiteral("Chlorvex energy (*.cxe)|*.cxe");
 }
@@ -265,6 +267,21 @@ bool TCXoptions::Save(TCXstore& root, const QString& key)
     root.CreateKey(mruKey);
     for (int i = 0; i < kMruCount; ++i)
         root.WriteText(mruKey, MruName(i), i < mru_FileList.size() ? mru_FileList.at(i) : QString());
+
+    // The season pages' weather tables: a store that never had one stays
+    // as it was.
+    const QString seasonKey = key + u'/' + kSeasonKey;
+    if (root.KeyExists(seasonKey) || !SeasonWeather[1].isEmpty() || !SeasonWeather[2].isEmpty()) {
+        root.CreateKey(seasonKey);
+        for (int m = 1; m <= 2; ++m) {
+            root.WriteText(seasonKey, Numbered("Weather", m), SeasonWeather[m]);
+            // No latitude typed: none stored.
+            if (std::isfinite(SeasonLatitude[m]))
+                root.WriteReal(seasonKey, Numbered("Latitude", m), SeasonLatitude[m]);
+            else
+                root.DeleteValue(seasonKey, Numbered("Latitude", m));
+        }
+    }
 
     root.Commit();
     return true;
@@ -303,6 +320,17 @@ bool TCXoptions::Open(TCXstore& root, const QString& key)
         mru_FileList.append(f);
     }
     Set_mru_FileNameList();
+
+    const QString seasonKey = key + u'/' + kSeasonKey;
+    for (int m = 1; m <= 2; ++m) {
+        QString path;
+        double lat = 0;
+        SeasonWeather[m] = root.ReadText(seasonKey, Numbered("Weather", m), path) == TStoreRead::Ok ? path : QString();
+        SeasonLatitude[m] = root.ReadReal(seasonKey, Numbered("Latitude", m), lat) == TStoreRead::Ok
+                                    && std::isfinite(lat) && std::fabs(lat) <= 90
+                                ? lat
+                                : std::numeric_limits<double>::quiet_NaN();
+    }
     return true;
 }
 

@@ -50,6 +50,9 @@ private:
 // The options' place in the store, and the key of the recent-file list below it.
 inline const QString kOptionsKey = QStringLiteral("Software/Orsek/Chlorvex");
 inline const QString kMruKey = QStringLiteral("MRU Items");
+// The key below the options of the weather tables last chosen on the models'
+// season pages; written only once a table has been chosen.
+inline const QString kSeasonKey = QStringLiteral("Season");
 constexpr int kMruCount = 10;
 
 class TCXoptions {
@@ -191,6 +194,13 @@ public:
     bool SetGrFigureStyles(const QString& value) { return Assign(GrFigureStyles, value); }
     const QString& GetGrFigureStyles() const { return GrFigureStyles; }
 
+    // The weather table last chosen on model m's season page (empty: none)
+    // and the latitude typed there for a table without one (NaN: none).
+    bool SetSeasonWeather(int ModelNo, const QString& path) { return SetAt(SeasonWeather, ModelNo, path); }
+    QString GetSeasonWeather(int ModelNo) const { return GetAt(SeasonWeather, ModelNo); }
+    bool SetSeasonLatitude(int ModelNo, double lat) { return SetAt(SeasonLatitude, ModelNo, lat); }
+    double GetSeasonLatitude(int ModelNo) const { return GetAt(SeasonLatitude, ModelNo); }
+
     bool SetMaxLAI(int value) { return Assign(MaxLAI, value); }
     int GetMaxLAI() const { return MaxLAI; }
     bool Setu_mn(float value) { return Assign(u_mn, value); }
@@ -226,6 +236,9 @@ public:
     TIndexedArray<QString, 1, 10> CurrentDir;  // where model m's file dialogs start
     TIndexedArray<QString, 1, 10> ModelFilter; // file-type filter of model m; never stored
     TIndexedArray<bool, 1, 10> UserDefault;    // the user saved a default simulation of model m
+    // Kept under kSeasonKey, outside the table of stored options.
+    TIndexedArray<QString, 1, 2> SeasonWeather;
+    TIndexedArray<double, 1, 2> SeasonLatitude;
     QString SimFileName; // neither stored nor read
     QString docPath;     // full path of the documentation file
     bool docPathSet;

@@ -66,9 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                       GraphCase{"Gr_PcInst", 1, 124, false, 390, 340, true, 0.1f, 0.1f, 50},
                       GraphCase{"Gr_PcDay", 1, 125, false, 390, 340, true, 0.1f, 0.1f, 50},
                       GraphCase{"Gr_PcOpt", 1, 1251, false, 390, 340, true, 0.1f, 0.1f, 50},
+                      GraphCase{"Gr_P_season", 1, 1252, false, 390, 340, true, 0.1f, 0.1f, 50},
                       GraphCase{"Gr_fp", 1, 114, true, 329, 230, true, 3.0f, 0.1f, 50},
                       GraphCase{"Gr_E_s", 2, 2221, false, 390, 340, true, 0.1f, 0.1f, 50},
                       GraphCase{"Gr_E_d", 2, 2233, false, 390, 340, true, 0.1f, 0.1f, 50},
+                      GraphCase{"Gr_E_season", 2, 2234, false, 390, 340, true, 0.1f, 0.1f, 50},
                       GraphCase{"Gr_E_vapour_rh", 2, 2121, true, 260, 227, true, 3.0f, 0.1f, 400},
                       GraphCase{"Gr_E_vapour_vp", 2, 2121, true, 314, 227, true, 3.0f, 0.1f, 400},
                       GraphCase{"Gr_E_sw", 2, 2122, true, 302, 227, false, 0.1f, 1.0f, 100},
@@ -77,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GraphCase{"Gr_E_canopy_ga", 2, 2133, true, 280, 223, false, 0.1f, 0.1f, 100}),
     [](const ::testing::TestParamInfo<GraphCase>& i) { return std::string(i.param.name); });
 
-TEST_F(AppTest, SeventeenGraphsWithTheirParticularSettings)
+TEST_F(AppTest, NineteenGraphsWithTheirParticularSettings)
 {
     TFrmChlorvex& win = Start();
-    EXPECT_EQ(win.AllGraphs().size(), 17);
+    EXPECT_EQ(win.AllGraphs().size(), 19);
     TEnergyWorkspace* e = win.EnergyWorkspace();
     EXPECT_FALSE(e->Graph("Gr_E_vapour_rh")->ShowKey);
     EXPECT_EQ(e->Graph("Gr_E_vapour_rh")->NoCurves, 1);

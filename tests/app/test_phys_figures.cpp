@@ -158,6 +158,9 @@ TEST_F(PhysFigures, EveryPhotosynthesisGraphHasItsPage)
     QStringList graphs;
     for (const PageCase& c : kPages)
         graphs << QString::fromLatin1(c.graph);
+    // The season page is the window's own (it needs a weather table), not
+    // a page of the figures.
+    graphs << QStringLiteral("Gr_P_season");
     for (const TKVGraph2* g : ws->Graphs())
         EXPECT_TRUE(graphs.contains(g->objectName())) << g->objectName().toStdString();
     EXPECT_EQ(PhysFigurePages().size(), qsizetype(std::size(kPages)));

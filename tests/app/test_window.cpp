@@ -325,6 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NodeCase{"TV_E_params", 2132, "St conductance", 204, 213, "Pan_E_params_canopy_gl"},
                       NodeCase{"TV_E_model", 2222, "Temperature", 206, 222, "Pan_E_model_inst_plot"},
                       NodeCase{"TV_E_model", 2233, "Energy", 206, 223, "Pan_E_model_daily_plot"},
+                      NodeCase{"TV_Phys_model", 1252, "Season", 133, 125, "Pan_P_model_1252"},
+                      NodeCase{"TV_E_model", 2234, "Season", 133, 223, "Pan_E_model_season"},
                       NodeCase{"TV_E_model", 221, "Model", 201, 0, "Pan_E_model_model"}));
 
 TEST_F(AppTest, TreesHoldEveryNode)
@@ -337,9 +339,9 @@ TEST_F(AppTest, TreesHoldEveryNode)
         return n;
     };
     EXPECT_EQ(count(win.PhysWorkspace()->ParamsTree()), 8);
-    EXPECT_EQ(count(win.PhysWorkspace()->ModelTree()), 9);
+    EXPECT_EQ(count(win.PhysWorkspace()->ModelTree()), 10);
     EXPECT_EQ(count(win.EnergyWorkspace()->ParamsTree()), 8);
-    EXPECT_EQ(count(win.EnergyWorkspace()->ModelTree()), 9);
+    EXPECT_EQ(count(win.EnergyWorkspace()->ModelTree()), 10);
 }
 
 // ------------------------------------------------------------------ set boxes and redraws

@@ -20,7 +20,7 @@ QString ReadResource(const QUrl& url)
 
 // The contexts that the main window, the pages of both trees and the
 // analysis windows carry.
-const QList<int> kContexts = {10, 101, 105, 111, 112, 113, 114, 121, 131, 132, 201, 203, 204, 206, 301};
+const QList<int> kContexts = {10, 101, 105, 111, 112, 113, 114, 121, 131, 132, 133, 201, 203, 204, 206, 301};
 
 TEST(HelpTopics, EveryContextHasItsOwnPage)
 {

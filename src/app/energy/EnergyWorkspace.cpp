@@ -2,6 +2,7 @@
 
 #include "workspace/FormSetGuard.h"
 #include "workspace/OptionsAndGraph.h"
+#include "workspace/SeasonPage.h"
 #include "controls/SpinEditBase.h"
 
 #include <QCheckBox>
@@ -37,6 +38,7 @@ QList<TPageNode> TEnergyWorkspace::ModelNodes()
         {M_DailyTransp, QStringLiteral("Transpiration"), 206, M_Daily},
         {M_DailyTemp, QStringLiteral("Temperature"), 206, M_Daily},
         {M_DailyEnergy, QStringLiteral("Energy"), 206, M_Daily},
+        {M_DailySeason, QStringLiteral("Season"), 133, M_Daily},
     };
 }
 
@@ -71,12 +73,17 @@ void TEnergyWorkspace::BuildPages()
     QWidget* dailyPlot = AddModelPage({M_DailyTransp, M_DailyTemp, M_DailyEnergy},
                                       QStringLiteral("Pan_E_model_daily_plot"), QStringLiteral("Daily"));
 
+    QWidget* season = AddModelPage({M_DailySeason}, QStringLiteral("Pan_E_model_season"), QStringLiteral("Season"));
+
     TGraphSpec es;
     es.name = QStringLiteral("Gr_E_s");
     AddGraphRight(instPlot, es);
     TGraphSpec ed;
     ed.name = QStringLiteral("Gr_E_d");
     AddGraphRight(dailyPlot, ed);
+    TGraphSpec sn;
+    sn.name = QStringLiteral("Gr_E_season");
+    TKVGraph2* seasonGraph = AddGraphRight(season, sn);
 
     TGraphSpec rh;
     rh.name = QStringLiteral("Gr_E_vapour_rh");
@@ -168,6 +175,18 @@ void TEnergyWorkspace::BuildPages()
     BuildEnvControls();
     BuildParamGraphOptions();
 
+    m_season = new TSeasonPage(*this, season, seasonGraph->geometry().left(), QStringLiteral("E"),
+                               {{"RB_E_season_E", "Transpiration", TSeasonPage::TPlot::Transpiration},
+                                {"RB_E_season_Tc", "Canopy temperature, day and night",
+                                 TSeasonPage::TPlot::CanopyTemperature}});
+    for (QWidget* c : m_season->Controls())
+        m_ctl.insert(c->objectName(), c);
+    connect(m_season, &TSeasonPage::Changed, this, [this] {
+        if (SelectedModelCode() == M_DailySeason)
+            RedrawModelGraph();
+    });
+    SetModelPageDraw(M_DailySeason, [this] { DrawSeasonPage(); });
+
     for (int code : {int(M_InstTransp), int(M_InstTemp), int(M_InstEnergy), int(M_DailyTransp), int(M_DailyTemp), int(M_DailyEnergy)})
         SetModelPageDraw(code, [this, code] { DrawBalancePage(code >= M_DailyTransp); });
     SetParamsPageDraw(P_Vapour, [this] { DrawVapourPage(); });
@@ -175,6 +194,17 @@ void TEnergyWorkspace::BuildPages()
     SetParamsPageDraw(P_Structure, [this] { DrawStructurePage(); });
     SetParamsPageDraw(P_StCond, [this] { DrawConductancePage(); });
     SetParamsPageDraw(P_BLCond, [this] { DrawBLConductancePage(); });
+}
+
+void TEnergyWorkspace::DrawSeasonPage()
+{
+    auto* g = Ctl<TKVGraph2>(QStringLiteral("Gr_E_season"));
+    // Every day of the season is scaled.
+    g->LimitPoints = false;
+    if (const std::optional<TFigure> f = m_season->Figure())
+        ShowFigure(*g, *f);
+    else
+        ClearGraph(*g);
 }
 
 void TEnergyWorkspace::RedrawModelGraph()

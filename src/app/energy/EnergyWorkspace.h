@@ -32,6 +32,7 @@ class QRadioButton;
 namespace cx {
 
 class TKVGraph2;
+class TSeasonPage;
 class TSetGrid;
 class TSpinEditBase;
 
@@ -42,7 +43,7 @@ public:
         P_Params = 211, P_Physics = 212, P_Vapour = 2121, P_Solar = 2122,
         P_Canopy = 213, P_Structure = 2131, P_StCond = 2132, P_BLCond = 2133,
         M_Model = 221, M_Inst = 222, M_InstTransp = 2221, M_InstTemp = 2222, M_InstEnergy = 2223,
-        M_Daily = 223, M_DailyTransp = 2231, M_DailyTemp = 2232, M_DailyEnergy = 2233
+        M_Daily = 223, M_DailyTransp = 2231, M_DailyTemp = 2232, M_DailyEnergy = 2233, M_DailySeason = 2234
     };
     // Environment tags of the spin edits: instantaneous, daily (and leaf
     // area index), transmissivity and latitude.
@@ -121,6 +122,10 @@ public:
     // page with its headline, transpiration and canopy temperature of each
     // plotted set at its environment as shown.
     void DrawBalancePage(bool daily);
+    // The season page: the daily balance day by day over the weather table
+    // chosen on it; an empty graph until one is chosen.
+    void DrawSeasonPage();
+    TSeasonPage* SeasonPage() const { return m_season; }
 
     // --- Figures. The state of a graph page ("energy-inst", "energy-solar",
     // ...) as the controls give it.
@@ -193,6 +198,7 @@ private:
     // The conductance unit of the texts of the conductance controls (mole
     // units as built, then that of the last transfer into the controls).
     bool m_shownGmoles = true;
+    TSeasonPage* m_season = nullptr;
 };
 
 } // namespace cx

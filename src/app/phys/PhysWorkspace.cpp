@@ -1,6 +1,7 @@
 #include "phys/PhysWorkspace.h"
 
 #include "workspace/FormSetGuard.h"
+#include "workspace/SeasonPage.h"
 #include "workspace/OptionsAndGraph.h"
 #include "figures/PhysFigures.h"
 #include "ui/ThemeColours.h"
@@ -38,6 +39,7 @@ QList<TPageNode> TPhysWorkspace::ModelNodes()
         {M_PcInst, QStringLiteral("Inst canopy gross phys"), 121, 0},
         {M_PcDay, QStringLiteral("Daily canopy phys"), 131, 0},
         {M_Optimal, QStringLiteral("Optimal profile"), 132, M_PcDay},
+        {M_Season, QStringLiteral("Season"), 133, M_PcDay},
     };
 }
 
@@ -62,7 +64,7 @@ void TPhysWorkspace::BuildPages()
         const char* name;
     } modelGraphs[] = {{M_LI, "Gr_LI"},   {M_Leaf, "Gr_Pleaf"},     {M_CO2, "Gr_CO2"}, {M_Pmx, "Gr_Pmx"},
                        {M_PE, "Gr_al"},   {M_PcInst, "Gr_PcInst"}, {M_PcDay, "Gr_PcDay"},
-                       {M_Optimal, "Gr_PcOpt"}};
+                       {M_Optimal, "Gr_PcOpt"}, {M_Season, "Gr_P_season"}};
     for (const auto& mg : modelGraphs) {
         TGraphSpec s;
         s.name = QString::fromLatin1(mg.name);
@@ -94,6 +96,7 @@ void TPhysWorkspace::BuildPages()
     BuildLeafOptions();
     BuildCanopyOptions();
     BuildOptimalOptions();
+    BuildSeasonPage();
 
     SetModelPageDraw(M_LI, [this] { DrawLIGraph(); });
     SetModelPageDraw(M_Leaf, [this] { DrawPleafGraph(); });
@@ -103,11 +106,38 @@ void TPhysWorkspace::BuildPages()
     SetModelPageDraw(M_PcInst, [this] { DrawPcInstGraph(); });
     SetModelPageDraw(M_PcDay, [this] { DrawPcDayGraph(); });
     SetModelPageDraw(M_Optimal, [this] { DrawOptimalGraph(); });
+    SetModelPageDraw(M_Season, [this] { DrawSeasonGraph(); });
     SetParamsPageDraw(P_PcInst, [this] { DrawFpGraph(); });
 
     // Nothing has been optimised when the window opens.
     SetOptimizeStale(true);
     FollowPaletteChanges(m_optimize, [this] { SetOptimizeStale(m_optimize->property("stale").toBool()); });
+}
+
+void TPhysWorkspace::BuildSeasonPage()
+{
+    auto* g = Ctl<TKVGraph2>(QStringLiteral("Gr_P_season"));
+    m_season = new TSeasonPage(*this, ModelPage(M_Season), g->geometry().left(), QStringLiteral("P"),
+                               {{"RB_P_season_dW", "Shoot growth rate, dW", TSeasonPage::TPlot::Growth},
+                                {"RB_P_season_Pg", "Gross photosynthesis, Pg", TSeasonPage::TPlot::Gross},
+                                {"RB_P_season_Rm", "Maintenance respiration, Rm", TSeasonPage::TPlot::Maintenance}});
+    for (QWidget* c : m_season->Controls())
+        m_ctl.insert(c->objectName(), c);
+    connect(m_season, &TSeasonPage::Changed, this, [this] {
+        if (Host().FormSet() && SelectedModelCode() == M_Season)
+            RedrawModelGraph();
+    });
+}
+
+void TPhysWorkspace::DrawSeasonGraph()
+{
+    auto* g = Ctl<TKVGraph2>(QStringLiteral("Gr_P_season"));
+    // Every day of the season is scaled.
+    g->LimitPoints = false;
+    if (const std::optional<TFigure> f = m_season->Figure())
+        ShowFigure(*g, *f);
+    else
+        ClearGraph(*g);
 }
 
 void TPhysWorkspace::SetOptimizeStale(bool stale)

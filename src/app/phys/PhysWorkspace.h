@@ -33,6 +33,7 @@ namespace cx {
 
 class TISpinEdit;
 class TOptimalSweeper;
+class TSeasonPage;
 class TSSpinEdit;
 class TSpinEditBase;
 
@@ -44,7 +45,7 @@ public:
         P_Params = 111, P_LI = 112, P_Leaf = 113, P_CO2 = 1131, P_Pmx = 1132, P_PE = 1133,
         P_PcInst = 114, P_PcDay = 115,
         M_Model = 121, M_LI = 122, M_Leaf = 123, M_CO2 = 1231, M_Pmx = 1232, M_PE = 1233,
-        M_PcInst = 124, M_PcDay = 125, M_Optimal = 1251
+        M_PcInst = 124, M_PcDay = 125, M_Optimal = 1251, M_Season = 1252
     };
 
     TPhysWorkspace(TWorkspaceHost& host, QWidget* parent);
@@ -109,6 +110,10 @@ public:
     // How long a drawing waits for its sweep before it lets the window go
     // on and shows the progress (200 ms).
     void SetOptimalSweepWait(int ms) { m_sweepWaitMs = ms; }
+    // The season page: the daily balance day by day over the weather
+    // table chosen on it; an empty graph until one is chosen.
+    void DrawSeasonGraph();
+    TSeasonPage* SeasonPage() const { return m_season; }
     // The protein profile graph, cleared when the model faults.
     void DrawFpGraph();
     void DrawFpGraphNow();
@@ -149,6 +154,7 @@ private:
     void BuildCanopyOptions();
     // PhysOptimalGraphs.cpp
     void BuildOptimalOptions();
+    void BuildSeasonPage();
     void OptimalSweepEnded();
     void ShowOptimalResult();
     void ShowOptimalProgress(bool running);
@@ -200,6 +206,7 @@ private:
     QString m_optimalHeadline;
     QTimer* m_sweepTimer = nullptr;
     int m_sweepWaitMs = 200;
+    TSeasonPage* m_season = nullptr;
 };
 
 } // namespace cx
