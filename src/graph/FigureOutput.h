@@ -69,7 +69,9 @@ QByteArray GraphPdfPage(TGraphData& g, QSize size, QSizeF pagePoints);
 enum class TFigureFormat { Svg, Png, Pdf };
 
 // g drawn with a style (applied here) in a format: the style's size, or
-// pageSize (logical pixels) where the style leaves it open. A style with
+// pageSize (logical pixels) where the style leaves it open. A style sized
+// in millimetres gives an SVG whose width and height are those millimetres
+// (the view box in logical pixels) and a PDF page of them. A style with
 // the options' look draws exactly as GraphSvg, GraphPng and GraphPdf do.
 QByteArray StyledGraph(TGraphData& g, const TFigureStyle& s, TFigureFormat format, QSize pageSize);
 
