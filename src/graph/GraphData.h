@@ -121,6 +121,11 @@ struct TGraphData {
     // above zero; a drawing with a value at or below zero on a log axis
     // draws that axis linear (the outputs refuse such a figure beforehand).
     bool LogX = false, LogY = false;
+    // Curves, measured points and error bars at fractions of a pixel: a
+    // figure made with many device pixels to the logical pixel (a journal's
+    // 600 dpi) shows a smooth curve instead of steps of 1/96 inch. The
+    // screen and its copies keep whole pixels.
+    bool FinePositions = false;
 
     // Axes after scaling (kept from the last drawing).
     float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;
