@@ -233,7 +233,9 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
     f.lineWidth = g.LineWidth;
     f.setNames = g.SetNames;
     const int n = std::clamp(g.NoPts, 0, MaxPointIndex) + 1;
-    for (int cn = 1; cn <= std::min(g.NoCurves, MaxCurves); ++cn) {
+    // The curves kept for comparison come last (GraphKeptCurves).
+    const int own = std::min(g.NoCurves, MaxCurves) - g.NoKeptCurves();
+    for (int cn = 1; cn <= own; ++cn) {
         TFigureCurve c;
         c.x.assign(g.x[cn], g.x[cn] + n);
         c.y.assign(g.y[cn], g.y[cn] + n);
@@ -267,6 +269,20 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
         }
     }
     return f;
+}
+
+QList<TFigureKept> GraphKeptCurves(const TGraphData& g)
+{
+    QList<TFigureKept> kept;
+    const int n = std::clamp(g.NoPts, 0, MaxPointIndex) + 1;
+    const int curves = std::min(g.NoCurves, MaxCurves);
+    const int own = curves - g.NoKeptCurves();
+    for (int cn = own + 1; cn <= curves; ++cn) {
+        const TGraphData::TKeptColumn& k = g.KeptColumns[cn - own - 1];
+        const int m = std::clamp(k.Points, 0, n);
+        kept << TFigureKept{k.Heading, std::vector<float>(g.x[cn], g.x[cn] + m), std::vector<float>(g.y[cn], g.y[cn] + m)};
+    }
+    return kept;
 }
 
 void ApplyFileOptions(TGraphData& g, const TCXoptions& o)

@@ -126,6 +126,16 @@ struct TGraphData {
     // 600 dpi) shows a smooth curve instead of steps of 1/96 inch. The
     // screen and its copies keep whole pixels.
     bool FinePositions = false;
+    // The last curves of the graph that are kept for comparison (drawn with
+    // the page's own): each one's heading in the data and the points it
+    // holds. A figure applied to the graph has none.
+    struct TKeptColumn {
+        QString Heading;
+        int Points = 0;
+        bool operator==(const TKeptColumn&) const = default;
+    };
+    QList<TKeptColumn> KeptColumns;
+    int NoKeptCurves() const { return std::clamp(int(KeptColumns.size()), 0, std::clamp(NoCurves, 0, MaxCurves)); }
 
     // Axes after scaling (kept from the last drawing).
     float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;

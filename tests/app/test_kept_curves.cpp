@@ -11,6 +11,8 @@
 #include "graph/widget/KVGraph2.h"
 #include "phys/PhysWorkspace.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -196,6 +198,34 @@ TEST_F(KeptCurves, AtMostEightAPageAndACancelledNameKeepsNothing)
     ASSERT_EQ(platform.Texts(TPrompt::Information).size(), 1);
     EXPECT_TRUE(platform.Texts(TPrompt::Information)[0].contains(QStringLiteral("at most 8")));
     EXPECT_TRUE(platform.OfKind(TPrompt::Text).isEmpty()) << "no name is asked for a ninth";
+}
+
+// Saved and copied data carry the kept curves beside the page's, a column
+// each headed by the kept curves' name and the curve's set and key.
+TEST_F(KeptCurves, DataCarryTheKeptCurvesBesideThePages)
+{
+    const QString csv = Sims(QStringLiteral("without.csv"));
+    platform.QueueSave(csv);
+    Trigger("mnu_graph_save_data");
+    const QByteArray without = FileBytes(csv);
+    Keep(QStringLiteral("Wheat"));
+    platform.QueueSave(csv);
+    Trigger("mnu_graph_save_data");
+    const QByteArray with = FileBytes(csv);
+
+    const QList<QByteArray> before = without.split('\n'), after = with.split('\n');
+    ASSERT_GT(before.size(), 2);
+    ASSERT_EQ(after.size(), before.size());
+    const qsizetype kept = qsizetype(Overlays().at(0).curves.size());
+    ASSERT_GT(kept, 0);
+    // The page's columns unchanged, the kept ones after them.
+    EXPECT_TRUE(after[0].startsWith(before[0] + ",Wheat")) << after[0].toStdString();
+    EXPECT_EQ(after[0].count("Wheat"), kept) << after[0].toStdString();
+    EXPECT_TRUE(after[1].startsWith(before[1] + ',')) << after[1].toStdString();
+
+    Trigger("mnu_copy_data");
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.section(QStringLiteral("\r\n"), 0, 0).contains(QStringLiteral("\tWheat"))) << copied.left(200).toStdString();
 }
 
 TEST_F(KeptCurves, SaveAllGraphsWritesEveryPageOfTheModelInTheStyleChosen)

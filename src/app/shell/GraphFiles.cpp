@@ -3,7 +3,8 @@
 // style chosen; "Screen" is the clipboard copy's drawing (the clipboard graph
 // options' fonts, line width and size factors). Both go through the same
 // functions the command line draws a figure with, so a page saved here and
-// the same page plotted from a script are the same bytes.
+// the same page plotted from a script are the same bytes. The data carry
+// the curves kept for comparison beside the page's own.
 #include "shell/UChlorvex.h"
 
 #include "dialogs/UPictureSize.h"
@@ -155,7 +156,7 @@ void TFrmChlorvex::SaveGraphDataAs(TKVGraph2& g)
     if (!r.accepted || r.path.isEmpty())
         return;
     const QString path = WithDefaultExtension(r.path, kDataTypes[0]);
-    WriteGraphFile(path, FigureCsv(GraphFigure(g, CXoptions->GetPlot(1), CXoptions->GetPlot(2))));
+    WriteGraphFile(path, FigureCsv(GraphFigure(g, CXoptions->GetPlot(1), CXoptions->GetPlot(2)), GraphKeptCurves(g)));
 }
 
 QString TFrmChlorvex::PrintFileName(const TKVGraph2& g) const

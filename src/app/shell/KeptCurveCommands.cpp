@@ -41,15 +41,18 @@ namespace cx {
 
 namespace {
 
-QList<TKeptOverlay> KeptOverlays(const std::vector<TOverlay>& overlays)
+QList<TKeptOverlay> KeptOverlays(const std::vector<TOverlay>& overlays, const std::array<QString, 2>& setNames)
 {
     QList<TKeptOverlay> kept;
     for (const TOverlay& o : overlays) {
         TKeptOverlay k;
         k.name = o.name;
         // The graph's points are 32-bit, as the page's own curves.
-        for (const TKeptCurvePoints& c : o.curves)
-            k.curves.push_back({std::vector<float>(c.x.begin(), c.x.end()), std::vector<float>(c.y.begin(), c.y.end())});
+        for (std::size_t i = 0; i < o.curves.size(); ++i) {
+            const TKeptCurvePoints& c = o.curves[i];
+            k.curves.push_back({std::vector<float>(c.x.begin(), c.x.end()), std::vector<float>(c.y.begin(), c.y.end()),
+                                KeptCurveHeading(o, i, setNames)});
+        }
         kept << k;
     }
     return kept;
@@ -72,13 +75,12 @@ TPageState TFrmChlorvex::GraphPageState(const TKVGraph2& g) const
 
 void TFrmChlorvex::FigureApplied(TKVGraph2& g, const TFigure& f)
 {
-    (void)f;
     const TPageState state = GraphPageState(g);
     if (state.page.isEmpty())
         return;
     const std::vector<TOverlay> overlays = OverlaysForState(m_doc.Companion(GraphModel(g)), state);
     if (!overlays.empty())
-        AddKeptCurves(g, KeptOverlays(overlays));
+        AddKeptCurves(g, KeptOverlays(overlays, f.setNames));
 }
 
 QStringList TFrmChlorvex::KeptCurveNames(const TKVGraph2* g) const
