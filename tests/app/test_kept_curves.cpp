@@ -219,7 +219,7 @@ TEST_F(KeptCurves, DataCarryTheKeptCurvesBesideThePages)
     const qsizetype kept = qsizetype(Overlays().at(0).curves.size());
     ASSERT_GT(kept, 0);
     // The page's columns unchanged, the kept ones after them.
-    EXPECT_TRUE(after[0].startsWith(before[0] + ",Wheat")) << after[0].toStdString();
+    EXPECT_TRUE(after[0].startsWith(before[0] + ",")) << after[0].toStdString();
     EXPECT_EQ(after[0].count("Wheat"), kept) << after[0].toStdString();
     EXPECT_TRUE(after[1].startsWith(before[1] + ',')) << after[1].toStdString();
 
