@@ -500,6 +500,10 @@ int PlotAllPages(const FigureRequest& r, std::ostream& out, std::ostream& err)
             continue;
         FigureRequest one = r;
         one.page = Utf8(page.info.id);
+        if (const auto own = r.pageOptions.find(one.page); own != r.pageOptions.end()) {
+            one.options = own->second;
+            one.sets.reset();
+        }
         const Computed c = ComputeRequest(one, true, err);
         if (c.code != 0) {
             code = std::max(code, c.code);

@@ -228,6 +228,23 @@ TEST_F(KeptCurves, DataCarryTheKeptCurvesBesideThePages)
     EXPECT_TRUE(copied.section(QStringLiteral("\r\n"), 0, 0).contains(QStringLiteral("\tWheat"))) << copied.left(200).toStdString();
 }
 
+// Each page is written at the options the window shows for it, not at its
+// defaults.
+TEST_F(KeptCurves, SaveAllGraphsDrawsEachPageAsTheWindowShowsIt)
+{
+    const std::optional<TPageState> shown =
+        PageStateFromText(FindFigurePage(QStringLiteral("leaf"))->info, QStringLiteral("sets=1,2 x=temperature"));
+    ASSERT_TRUE(shown);
+    w->PhysWorkspace()->ApplyPageState(*shown);
+    const QString folder = Sims(QStringLiteral("shown"));
+    platform.folders.push_back(folder);
+    platform.choices.push_back(QStringLiteral("Screen"));
+    platform.choices.push_back(QStringLiteral("SVG picture"));
+    Trigger("mnu_file_save_all_graphs");
+    const QByteArray header = FileBytes(QDir(folder).filePath(QStringLiteral("leaf.csv"))).split('\n').value(0);
+    EXPECT_TRUE(header.startsWith("Temperature")) << header.toStdString();
+}
+
 TEST_F(KeptCurves, SaveAllGraphsWritesEveryPageOfTheModelInTheStyleChosen)
 {
     Keep(QStringLiteral("Wheat"));

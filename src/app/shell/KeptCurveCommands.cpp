@@ -7,7 +7,8 @@
 // of the sets, and an unsaved overlay marks the simulation changed.
 //
 // "Save all graphs..." writes every page of the current model into a folder
-// in one figure style, through the command line's own writer: the state the
+// in one figure style, each page at the options the window shows for it,
+// through the command line's own writer: the state the
 // window holds is written as a simulation and its companion to a scratch
 // folder, and the pages are drawn from there exactly as the command line
 // draws them from a saved file.
@@ -295,6 +296,21 @@ void TFrmChlorvex::SaveAllGraphs()
     r.pictureFormat = *format == 1 ? "svg" : *format == 2 ? "pdf" : "png";
     r.style = styles[*style].toStdString();
     r.userStyles = userStyles.toStdString();
+    // Each page as the window shows it: its options and the sets plotted.
+    for (const TFigurePage& p : FigurePages()) {
+        if (p.info.model != model)
+            continue;
+        const TPageState state = model == 2 ? m_energy->PageState(p.info.id) : m_phys->PageState(p.info.id);
+        std::vector<std::string> pairs;
+        QStringList sets;
+        for (int s : state.sets)
+            sets << QString::number(s);
+        if (!sets.isEmpty())
+            pairs.push_back((QStringLiteral("sets=") + sets.join(QLatin1Char(','))).toStdString());
+        for (auto it = state.values.cbegin(); it != state.values.cend(); ++it)
+            pairs.push_back((it.key() + QLatin1Char('=') + it.value()).toStdString());
+        r.pageOptions[p.info.id.toStdString()] = pairs;
+    }
     std::ostringstream said, errors;
     const int code = cli::PlotFigure(r, said, errors);
     const QString problems = QString::fromStdString(errors.str()).trimmed();
