@@ -5,6 +5,7 @@
 #include "document/Companion.h"
 #include "figures/Figure.h"
 #include "figures/FigureCsv.h"
+#include "measure/FigureOverlays.h"
 #include "measure/MeasurePages.h"
 #include "model/CXenergy.h"
 #include "model/CXphys.h"
@@ -19,7 +20,6 @@
 #include "graph/FigureOutput.h"
 #include "graph/FigureStyle.h"
 #include "graph/KeptCurves.h"
-#include "measure/FigureOverlays.h"
 #include "measure/FigureMeasured.h"
 #include "graph/GraphData.h"
 #include "graph/PictureLimits.h"
@@ -431,6 +431,24 @@ std::optional<PlotSetup> SetUpPlot(const FigureRequest& r, cx::TFigureFormat for
     return PlotSetup{*style, size};
 }
 
+// The overlays as the graph draws them: 32-bit points, each curve with its
+// heading in the graph's data.
+QList<cx::TKeptOverlay> KeptOverlays(const std::vector<cx::TOverlay>& overlays, const std::array<QString, 2>& setNames)
+{
+    QList<cx::TKeptOverlay> kept;
+    for (const cx::TOverlay& o : overlays) {
+        cx::TKeptOverlay k;
+        k.name = o.name;
+        for (std::size_t i = 0; i < o.curves.size(); ++i) {
+            const cx::TKeptCurvePoints& c = o.curves[i];
+            k.curves.push_back({std::vector<float>(c.x.begin(), c.x.end()), std::vector<float>(c.y.begin(), c.y.end()),
+                                cx::KeptCurveHeading(o, i, setNames)});
+        }
+        kept << k;
+    }
+    return kept;
+}
+
 // The figure drawn as the request asks; empty after saying why.
 QByteArray DrawComputed(const cx::TFigure& figure, const std::string& page, const FigureRequest& r,
                         const PlotSetup& setup, cx::TFigureFormat format, std::ostream& err,
@@ -439,15 +457,7 @@ QByteArray DrawComputed(const cx::TFigure& figure, const std::string& page, cons
     EnsureDrawingApplication();
     const cx::TCXoptions defaults;
     cx::TGraphData g = cx::FigureFileGraph(figure, defaults);
-    QList<cx::TKeptOverlay> kept;
-    for (const cx::TOverlay& o : overlays) {
-        cx::TKeptOverlay k;
-        k.name = o.name;
-        for (const cx::TKeptCurvePoints& c : o.curves)
-            k.curves.push_back({std::vector<float>(c.x.begin(), c.x.end()), std::vector<float>(c.y.begin(), c.y.end())});
-        kept << k;
-    }
-    cx::AddKeptCurves(g, kept);
+    cx::AddKeptCurves(g, KeptOverlays(overlays, figure.setNames));
     g.LogX = r.logX;
     g.LogY = r.logY;
     for (bool x : {true, false}) {
@@ -490,6 +500,10 @@ int PlotAllPages(const FigureRequest& r, std::ostream& out, std::ostream& err)
             continue;
         FigureRequest one = r;
         one.page = Utf8(page.info.id);
+        if (const auto own = r.pageOptions.find(one.page); own != r.pageOptions.end()) {
+            one.options = own->second;
+            one.sets.reset();
+        }
         const Computed c = ComputeRequest(one, true, err);
         if (c.code != 0) {
             code = std::max(code, c.code);
@@ -507,7 +521,8 @@ int PlotAllPages(const FigureRequest& r, std::ostream& out, std::ostream& err)
             continue;
         }
         const int a = WriteOutput(stem + "." + r.pictureFormat, picture, out, err);
-        const int b = WriteOutput(stem + ".csv", cx::FigureCsv(c.figure), out, err);
+        const QList<cx::TFigureKept> kept = cx::FigureKeptCurves(c.overlays, c.figure.setNames);
+        const int b = WriteOutput(stem + ".csv", cx::FigureCsv(c.figure, kept), out, err);
         code = std::max({code, a, b});
         written += a == 0 && b == 0;
     }
@@ -563,17 +578,26 @@ int FigureData(const FigureRequest& r, std::ostream& out, std::ostream& err)
         return 2;
     }
 #endif
-    const Computed c = ComputeRequest(r, false, err);
+    Computed c = ComputeRequest(r, false, err);
     if (c.code != 0)
         return c.code;
+    // The curves kept for comparison on the page of one simulation, from
+    // the companion beside it (a damaged one leaves them out, as it leaves
+    // out the sets' names).
+    if (r.moreFiles.empty()) {
+        const cx::TCompanionRead companion = CompanionBeside(r.file);
+        if (companion.ok)
+            c.overlays = cx::OverlaysForState(companion.companion, c.state);
+    }
     QByteArray bytes;
     if (r.format == "csv") {
-        bytes = cx::FigureCsv(c.figure);
+        bytes = cx::FigureCsv(c.figure, cx::FigureKeptCurves(c.overlays, c.figure.setNames));
     } else {
 #ifdef CHLORVEX_CLI_DRAWS
         // What the graph control's "Copy data" gives for the figure.
         cx::TGraphData g;
         cx::ApplyFigure(g, c.figure);
+        cx::AddKeptCurves(g, KeptOverlays(c.overlays, c.figure.setNames));
         bytes = g.DataText().toUtf8();
 #endif
     }

@@ -7,6 +7,7 @@
 // options).
 
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ struct FigureRequest {
     std::vector<std::string> options;
     // "1", "2" or "1,2"; both sets when not given.
     std::optional<std::string> sets;
+    // plot with all: the "name=value" pairs of each page by its identifier
+    // ("sets=1,2" among them), applied over that page's defaults in place of
+    // options and sets (the option state a window shows for each page).
+    std::map<std::string, std::vector<std::string>> pageOptions;
     // The output path; "-" (data only) writes to out.
     std::string output;
     // plot: PNG resolution (96 to 600) and the size in logical pixels (the

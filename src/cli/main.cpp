@@ -266,7 +266,9 @@ const CommandHelp kCommandHelp[] = {
      "Writes the data of page ID's figure for the simulation FILE to OUT (\"-\":\n"
      "standard output). csv: comma-separated UTF-8 with a header row naming each\n"
      "column and its unit, values in the shortest text that reads back to the same\n"
-     "32-bit value, dates as ISO dates. tsv: the graph's \"Copy data\" text.\n"},
+     "32-bit value, dates as ISO dates. tsv: the graph's \"Copy data\" text.\n"
+     "Curves kept for comparison on the page (in the companion beside FILE) follow\n"
+     "the curves' columns, each headed by its name.\n"},
     {"sensitivity",
      "Usage: chlorvex-cli sensitivity FILE --page ID [--option NAME=VALUE ...] --output NAME\n"
      "                        --method local|morris|sobol [--params NAME,NAME,...]\n"

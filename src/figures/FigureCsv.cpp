@@ -107,6 +107,35 @@ QString CurveName(const TFigure& f, const TFigureCurve& c)
     return SetLabelOf(f.setNames, c.set) + QLatin1Char(' ') + name;
 }
 
+// A kept curve's column: its heading with the y legend's unit, unless the
+// heading ends in a unit of its own.
+QString KeptColumnName(const TFigure& f, const TFigureKept& k)
+{
+    const QString heading = k.heading.trimmed();
+    if (KeyHasUnit(heading))
+        return heading;
+    const TLegendParts y = SplitLegend(f.yLegend);
+    return WithUnit(heading, y.mixed ? QStringLiteral("-") : y.unit);
+}
+
+std::size_t KeptPointCount(const TFigureKept& k) { return std::min(k.x.size(), k.y.size()); }
+
+// Whether the kept curves lie on the x values of the shared x column: each
+// no longer than the first curve and on its x values.
+bool KeptOnSharedX(const TFigure& f, const QList<TFigureKept>& kept)
+{
+    if (!SharedX(f) || f.curves.isEmpty())
+        return false;
+    const TFigureCurve& first = f.curves.first();
+    const std::size_t n = PointCount(f, first);
+    for (const TFigureKept& k : kept) {
+        const std::size_t m = KeptPointCount(k);
+        if (m > n || !std::equal(k.x.begin(), k.x.begin() + std::ptrdiff_t(m), first.x.begin()))
+            return false;
+    }
+    return true;
+}
+
 QString CurveColumnName(const TFigure& f, const TFigureCurve& c)
 {
     if (KeyHasUnit(c.key.trimmed()))
@@ -141,7 +170,7 @@ QString LegendColumnName(const QString& legend)
     return WithUnit(p.name, p.unit);
 }
 
-QStringList FigureCsvHeader(const TFigure& f)
+QStringList FigureCsvHeader(const TFigure& f, const QList<TFigureKept>& kept)
 {
     QStringList h;
     if (SharedX(f)) {
@@ -152,20 +181,31 @@ QStringList FigureCsvHeader(const TFigure& f)
         for (const TFigureCurve& c : f.curves)
             h << CurveName(f, c) + QStringLiteral(": ") + XColumnName(f) << CurveColumnName(f, c);
     }
+    // The kept curves beside them: a column each on the shared x values,
+    // otherwise each with its own x column.
+    const bool keptShared = KeptOnSharedX(f, kept);
+    for (const TFigureKept& k : kept) {
+        if (!keptShared)
+            h << k.heading.trimmed() + QStringLiteral(": ") + XColumnName(f);
+        h << KeptColumnName(f, k);
+    }
     return h;
 }
 
-QByteArray FigureCsv(const TFigure& f)
+QByteArray FigureCsv(const TFigure& f, const QList<TFigureKept>& kept)
 {
     QByteArray out;
-    const QStringList header = FigureCsvHeader(f);
+    const QStringList header = FigureCsvHeader(f, kept);
     for (qsizetype i = 0; i < header.size(); ++i)
         out += (i ? "," : "") + Field(header[i]);
     out += '\n';
     const bool shared = SharedX(f);
+    const bool keptShared = KeptOnSharedX(f, kept);
     std::size_t rows = 0;
     for (const TFigureCurve& c : f.curves)
         rows = std::max(rows, PointCount(f, c));
+    for (const TFigureKept& k : kept)
+        rows = std::max(rows, KeptPointCount(k));
     for (std::size_t i = 0; i < rows; ++i) {
         std::string line;
         for (qsizetype k = 0; k < f.curves.size(); ++k) {
@@ -183,6 +223,17 @@ QByteArray FigureCsv(const TFigure& f)
             line += ',';
             if (has)
                 line += ShortestFloatText(c.y[i]);
+        }
+        for (const TFigureKept& k : kept) {
+            const bool has = i < KeptPointCount(k);
+            if (!keptShared) {
+                line += ',';
+                if (has)
+                    line += XText(f, k.x[i]);
+            }
+            line += ',';
+            if (has)
+                line += ShortestFloatText(k.y[i]);
         }
         out += QByteArray::fromStdString(line);
         out += '\n';

@@ -12,6 +12,12 @@
 // every curve has the same x values the x column comes once, first;
 // otherwise each curve has its own x column before its y column.
 //
+// Curves kept for comparison (kept) come after the curves' columns, each headed by
+// its heading with the y legend's unit ("Wheat at 550 ppm (µmol/m2.s)"): a
+// column each where they lie on the shared x values, otherwise an x column
+// ("Wheat at 550 ppm: PPF (µmol/m2.s)") before each. Without kept curves
+// the text has the curves' columns only.
+//
 // The measured points of the figure follow the curves' rows: for each series
 // an empty line, a line with the series' name ("Measured gross (Set 1)"),
 // the header "x,y,SD,set" and one row per point (SD empty where none was
@@ -24,10 +30,21 @@
 #include "figures/Figure.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace cx {
+
+// A curve kept for comparison on the page, as the data carry it: the
+// heading of its column (the kept curves' name) and its points in the
+// page's units.
+struct TFigureKept {
+    QString heading;
+    std::vector<float> x, y;
+    bool operator==(const TFigureKept&) const = default;
+};
 
 // The shortest decimal text that reads back (strtof) to exactly v.
 std::string ShortestFloatText(float v);
@@ -37,10 +54,10 @@ std::string ShortestFloatText(float v);
 QString LegendColumnName(const QString& legend);
 
 // The figure's columns' header texts, in column order.
-QStringList FigureCsvHeader(const TFigure& f);
+QStringList FigureCsvHeader(const TFigure& f, const QList<TFigureKept>& kept = {});
 
 // The whole CSV text: header row and rows, each ended by "\n". A field
 // holding a comma, a quote or a line break is quoted, its quotes doubled.
-QByteArray FigureCsv(const TFigure& f);
+QByteArray FigureCsv(const TFigure& f, const QList<TFigureKept>& kept = {});
 
 } // namespace cx

@@ -243,15 +243,27 @@ namespace {
 
 // A pixel far outside any picture stands for every farther one, so that a
 // value far beyond the axes still converts to an int.
-int PixelOf(double p)
+double FinePixelOf(double p)
 {
     constexpr double far = 1e7;
     if (std::isnan(p))
         return 0;
-    return int(std::nearbyint(std::clamp(p, -far, far)));
+    return std::clamp(p, -far, far);
 }
 
+int PixelOf(double p) { return int(std::nearbyint(FinePixelOf(p))); }
+
 } // namespace
+
+double XToPixelF(double v, float xMn, float xMx, const TPixRect& r)
+{
+    return FinePixelOf(((v - xMn) * r.Right + r.Left * (double(xMx) - v)) / (double(xMx) - xMn));
+}
+
+double YToPixelF(double v, float yMn, float yMx, const TPixRect& r)
+{
+    return FinePixelOf(((double(yMx) - v) * r.Bottom + r.Top * (v - yMn)) / (double(yMx) - yMn));
+}
 
 int XToPixel(double v, float xMn, float xMx, const TPixRect& r)
 {

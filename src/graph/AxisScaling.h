@@ -50,6 +50,10 @@ QString FormatAxisNumber(double v, int prec);
 // right (top); values outside the range map outside, nothing is clipped.
 int XToPixel(double v, float xMn, float xMx, const TPixRect& r);
 int YToPixel(double v, float yMn, float yMx, const TPixRect& r);
+// The same position before it is rounded to a whole pixel (XToPixel is its
+// nearest pixel): where a curve lies on a canvas finer than the layout.
+double XToPixelF(double v, float xMn, float xMx, const TPixRect& r);
+double YToPixelF(double v, float yMn, float yMx, const TPixRect& r);
 
 // A tick step on the 1-2-5 grid giving about five steps over span (> 0),
 // and the decimals its labels need.

@@ -8,6 +8,7 @@ namespace cx {
 void ApplyFigure(TGraphData& g, const TFigure& f)
 {
     g.NoCurves = std::min(int(f.curves.size()), MaxCurves);
+    g.KeptColumns.clear();
     g.NoPts = std::clamp(f.noPts, 0, MaxPointIndex);
     QStringList keys;
     for (int k = 0; k < g.NoCurves; ++k) {

@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -32,6 +33,18 @@ QPicture CopyPicture(TGraphData& g, QSize size, std::function<void(const QString
 }
 
 QString SvgTitle(const TGraphData& g) { return g.ShowTitle ? PlainLabel(g.Title) : QString(); }
+
+// An SVG whose stated width and height are millimetres: the page a program
+// places it on shows it at the figure's printed size, the view box keeping
+// the drawing's logical pixels.
+QByteArray SvgInMillimetres(const QByteArray& svg, double widthMm, double heightMm)
+{
+    QString s = QString::fromUtf8(svg);
+    static const QRegularExpression sizeAttrs(QStringLiteral("<svg([^>]*?) width=\"[^\"]*\" height=\"[^\"]*\""));
+    s.replace(sizeAttrs, QStringLiteral("<svg\\1 width=\"%1mm\" height=\"%2mm\"")
+                             .arg(QString::number(widthMm, 'g', 6), QString::number(heightMm, 'g', 6)));
+    return s.toUtf8();
+}
 
 } // namespace
 
@@ -148,7 +161,7 @@ QByteArray StyledGraph(TGraphData& g, const TFigureStyle& s, TFigureFormat forma
     const bool mm = s.widthMm > 0 && s.heightMm > 0;
     switch (format) {
     case TFigureFormat::Svg:
-        return GraphSvg(g, size);
+        return mm ? SvgInMillimetres(GraphSvg(g, size), s.widthMm, s.heightMm) : GraphSvg(g, size);
     case TFigureFormat::Png:
         return mm ? GraphPngPixels(g, size, StylePixelSize(s, pageSize), s.dpi) : GraphPng(g, size, s.dpi);
     case TFigureFormat::Pdf:
@@ -220,7 +233,9 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
     f.lineWidth = g.LineWidth;
     f.setNames = g.SetNames;
     const int n = std::clamp(g.NoPts, 0, MaxPointIndex) + 1;
-    for (int cn = 1; cn <= std::min(g.NoCurves, MaxCurves); ++cn) {
+    // The curves kept for comparison come last (GraphKeptCurves).
+    const int own = std::min(g.NoCurves, MaxCurves) - g.NoKeptCurves();
+    for (int cn = 1; cn <= own; ++cn) {
         TFigureCurve c;
         c.x.assign(g.x[cn], g.x[cn] + n);
         c.y.assign(g.y[cn], g.y[cn] + n);
@@ -254,6 +269,20 @@ TFigure GraphFigure(const TGraphData& g, bool set1, bool set2)
         }
     }
     return f;
+}
+
+QList<TFigureKept> GraphKeptCurves(const TGraphData& g)
+{
+    QList<TFigureKept> kept;
+    const int n = std::clamp(g.NoPts, 0, MaxPointIndex) + 1;
+    const int curves = std::min(g.NoCurves, MaxCurves);
+    const int own = curves - g.NoKeptCurves();
+    for (int cn = own + 1; cn <= curves; ++cn) {
+        const TGraphData::TKeptColumn& k = g.KeptColumns[cn - own - 1];
+        const int m = std::clamp(k.Points, 0, n);
+        kept << TFigureKept{k.Heading, std::vector<float>(g.x[cn], g.x[cn] + m), std::vector<float>(g.y[cn], g.y[cn] + m)};
+    }
+    return kept;
 }
 
 void ApplyFileOptions(TGraphData& g, const TCXoptions& o)

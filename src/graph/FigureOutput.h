@@ -10,6 +10,7 @@
 // QGuiApplication; the offscreen platform serves where there is no display.
 
 #include "figures/Figure.h"
+#include "figures/FigureCsv.h"
 #include "graph/FigureStyle.h"
 #include "graph/GraphData.h"
 
@@ -69,7 +70,9 @@ QByteArray GraphPdfPage(TGraphData& g, QSize size, QSizeF pagePoints);
 enum class TFigureFormat { Svg, Png, Pdf };
 
 // g drawn with a style (applied here) in a format: the style's size, or
-// pageSize (logical pixels) where the style leaves it open. A style with
+// pageSize (logical pixels) where the style leaves it open. A style sized
+// in millimetres gives an SVG whose width and height are those millimetres
+// (the view box in logical pixels) and a PDF page of them. A style with
 // the options' look draws exactly as GraphSvg, GraphPng and GraphPdf do.
 QByteArray StyledGraph(TGraphData& g, const TFigureStyle& s, TFigureFormat format, QSize pageSize);
 
@@ -93,7 +96,12 @@ std::optional<TFigureFormat> FigureFormatOfPath(const QString& path);
 // The points, texts and axis settings a graph shows, as a figure (for its
 // data as CSV). set1 and set2: the parameter sets plotted. With both, the
 // dashed curves are the second set's; with one, every curve is that set's.
+// Curves kept for comparison are left to GraphKeptCurves.
 TFigure GraphFigure(const TGraphData& g, bool set1, bool set2);
+
+// The graph's curves kept for comparison, under their headings, for its
+// data beside the figure's curves.
+QList<TFigureKept> GraphKeptCurves(const TGraphData& g);
 
 // The options of a saved or printed graph: the clipboard's (target 2) and
 // the legend of the sets' line styles when the options ask for it.

@@ -362,6 +362,7 @@ void ApplyFigureStyle(TGraphData& g, const TFigureStyle& s)
 {
     if (s.optionsLook)
         return;
+    g.FinePositions = true;
     auto font = [&](TGraphFont& f, int size) {
         f.Name = s.fontFamily;
         f.Size = size;

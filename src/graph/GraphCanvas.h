@@ -1,12 +1,14 @@
 #pragma once
 // The small drawing surface the graph's drawing steps are written against.
-// Coordinates are whole pixels; rectangles exclude their right and bottom
+// Coordinates are whole pixels (the operations ending in F take fractions
+// of a pixel, for curves on a fine canvas); rectangles exclude their right and bottom
 // bounds; TextOut places the top-left corner of the text and leaves the
 // background unpainted. Text is drawn in the colour of the current font.
 
 #include "graph/GraphTypes.h"
 
 #include <QString>
+#include <cmath>
 #include <vector>
 
 namespace cx {
@@ -14,6 +16,13 @@ namespace cx {
 struct TPixPoint {
     int X = 0, Y = 0;
     bool operator==(const TPixPoint&) const = default;
+};
+
+// A position at a fraction of a pixel, in the same pixels: where a curve
+// lies on a canvas finer than the layout's pixels.
+struct TFinePoint {
+    double X = 0, Y = 0;
+    bool operator==(const TFinePoint&) const = default;
 };
 
 class TGraphCanvas {
@@ -60,6 +69,18 @@ public:
     virtual void Rectangle(int l, int t, int r, int b) = 0;
     virtual void FillRect(int l, int t, int r, int b, TColor color) = 0;
     virtual void Polygon(const std::vector<TPixPoint>& pts) = 0;
+    // Lines and polygons through fractional positions; a canvas of whole
+    // pixels takes the nearest ones.
+    virtual void MoveToF(double x, double y) { MoveTo(Nearest(x), Nearest(y)); }
+    virtual void LineToF(double x, double y) { LineTo(Nearest(x), Nearest(y)); }
+    virtual void PolygonF(const std::vector<TFinePoint>& pts)
+    {
+        std::vector<TPixPoint> whole;
+        for (const TFinePoint& p : pts)
+            whole.push_back({Nearest(p.X), Nearest(p.Y)});
+        Polygon(whole);
+    }
+    static int Nearest(double v) { return int(std::nearbyint(v)); }
     virtual void TextOut(int x, int y, const QString& text) = 0;
     // Text written upwards (rotated 90 degrees anticlockwise); (x, y) is the
     // top-left corner of the unrotated text, which ends up at bottom-left.

@@ -39,33 +39,68 @@ std::vector<int> LinePattern(TLineType type, int lineWidth)
     return {};
 }
 
-void DrawPatternPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, const std::vector<int>& pattern)
-{
-    const int last = int(pts.size()) - 1;
-    if (last < 1)
-        return;
-    auto line = [&](TPixPoint a, TPixPoint b) {
-        c.MoveTo(a.X, a.Y);
-        c.LineTo(b.X, b.Y);
-    };
-    if (pattern.empty()) {
-        c.MoveTo(pts[0].X, pts[0].Y);
-        for (int k = 1; k <= last; ++k)
-            c.LineTo(pts[std::size_t(k)].X, pts[std::size_t(k)].Y);
-        return;
-    }
-    auto len = [](TPixPoint a, TPixPoint b) {
+namespace {
+
+// The dash walk on whole pixels: lengths and cuts rounded to the pixel.
+struct TWholeWalk {
+    using Point = TPixPoint;
+    using Length = int;
+    static int Len(TPixPoint a, TPixPoint b)
+    {
         const double dx = b.X - a.X, dy = b.Y - a.Y;
         const double sq = dx * dx + dy * dy;
         return sq == 0 ? 0 : Round(std::sqrt(sq));
-    };
+    }
+    static TPixPoint Cut(TPixPoint a, TPixPoint b, double f)
+    {
+        return {Round(a.X + f * (b.X - a.X)), Round(a.Y + f * (b.Y - a.Y))};
+    }
+    static void Move(TGraphCanvas& c, TPixPoint p) { c.MoveTo(p.X, p.Y); }
+    static void Line(TGraphCanvas& c, TPixPoint p) { c.LineTo(p.X, p.Y); }
+};
 
-    TPixPoint P1 = pts[0], P2 = pts[1];
-    int S = len(P1, P2);
+// The same walk through fractional positions, nothing rounded.
+struct TFineWalk {
+    using Point = TFinePoint;
+    using Length = double;
+    static double Len(TFinePoint a, TFinePoint b)
+    {
+        const double dx = b.X - a.X, dy = b.Y - a.Y;
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    static TFinePoint Cut(TFinePoint a, TFinePoint b, double f)
+    {
+        return {a.X + f * (b.X - a.X), a.Y + f * (b.Y - a.Y)};
+    }
+    static void Move(TGraphCanvas& c, TFinePoint p) { c.MoveToF(p.X, p.Y); }
+    static void Line(TGraphCanvas& c, TFinePoint p) { c.LineToF(p.X, p.Y); }
+};
+
+template <class W>
+void PatternWalk(TGraphCanvas& c, const std::vector<typename W::Point>& pts, const std::vector<int>& pattern)
+{
+    using P = typename W::Point;
+    using L = typename W::Length;
+    const int last = int(pts.size()) - 1;
+    if (last < 1)
+        return;
+    auto line = [&](P a, P b) {
+        W::Move(c, a);
+        W::Line(c, b);
+    };
+    if (pattern.empty()) {
+        W::Move(c, pts[0]);
+        for (int k = 1; k <= last; ++k)
+            W::Line(c, pts[std::size_t(k)]);
+        return;
+    }
+
+    P P1 = pts[0], P2 = pts[1];
+    L S = W::Len(P1, P2);
     // Even entries of the pattern are drawn, odd ones are gaps.
     std::size_t step = 0;
     bool drawing = true;
-    int budget = pattern[0];
+    L budget = pattern[0];
     int i = 0;
     while (i < last) {
         // Whole segments that fit in what is left of the dash or gap.
@@ -77,22 +112,34 @@ void DrawPatternPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, con
                 P1 = P2;
                 P2 = pts[std::size_t(i) + 1];
                 budget -= S;
-                S = len(P1, P2);
+                S = W::Len(P1, P2);
             }
         }
         // The dash or gap ends inside this segment: cut it there.
         if (budget < S) {
             const double f = double(budget) / S;
-            const TPixPoint Q{Round(P1.X + f * (P2.X - P1.X)), Round(P1.Y + f * (P2.Y - P1.Y))};
+            const P Q = W::Cut(P1, P2, f);
             if (i < last && drawing)
                 line(P1, Q);
             P1 = Q;
-            S = len(Q, P2);
+            S = W::Len(Q, P2);
             step = (step + 1) % pattern.size();
             drawing = step % 2 == 0;
             budget = std::max(1, pattern[step]);
         }
     }
+}
+
+} // namespace
+
+void DrawPatternPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, const std::vector<int>& pattern)
+{
+    PatternWalk<TWholeWalk>(c, pts, pattern);
+}
+
+void DrawPatternPolylineF(TGraphCanvas& c, const std::vector<TFinePoint>& pts, const std::vector<int>& pattern)
+{
+    PatternWalk<TFineWalk>(c, pts, pattern);
 }
 
 void DrawDashedPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, int lineWidth)
@@ -109,6 +156,17 @@ void DrawStyledPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, TLin
         return;
     }
     DrawPatternPolyline(c, pts, LinePattern(type, lineWidth));
+}
+
+void DrawStyledPolylineF(TGraphCanvas& c, const std::vector<TFinePoint>& pts, TLineType type, int lineWidth)
+{
+    if (pts.empty())
+        return;
+    if (type == TLineType::Solid && pts.size() == 1) {
+        c.MoveToF(pts[0].X, pts[0].Y);
+        return;
+    }
+    DrawPatternPolylineF(c, pts, LinePattern(type, lineWidth));
 }
 
 namespace {
@@ -143,9 +201,15 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double xMn, dou
     return true;
 }
 
-std::vector<std::vector<TPixPoint>> ClippedRuns(const TGraphData& g, int cn, int first, int last)
+// A data point on the canvas: at its nearest pixel, or where it lies
+// between pixels.
+TPixPoint WholeAt(const TGraphData& g, double x, double y) { return {PX(g, x), PY(g, y)}; }
+TFinePoint FineAt(const TGraphData& g, double x, double y) { return {PXF(g, x), PYF(g, y)}; }
+
+template <class P, P (*At)(const TGraphData&, double, double)>
+std::vector<std::vector<P>> ClippedRuns(const TGraphData& g, int cn, int first, int last)
 {
-    std::vector<std::vector<TPixPoint>> runs;
+    std::vector<std::vector<P>> runs;
     bool open = false;
     for (int i = first; i < last; ++i) {
         double x0 = g.x[cn][i], y0 = g.y[cn][i], x1 = g.x[cn][i + 1], y1 = g.y[cn][i + 1];
@@ -154,7 +218,7 @@ std::vector<std::vector<TPixPoint>> ClippedRuns(const TGraphData& g, int cn, int
             open = false;
             continue;
         }
-        const TPixPoint a{PX(g, x0), PY(g, y0)}, b{PX(g, x1), PY(g, y1)};
+        const P a = At(g, x0, y0), b = At(g, x1, y1);
         if (!open) {
             runs.push_back({a});
             open = true;
@@ -175,13 +239,31 @@ void DrawCurves(TGraphData& g, TGraphCanvas& c)
         first = g.MinPoint;
         last = g.MaxPoint;
     }
+    const bool clipped = g.FixedXLimits || g.FixedYLimits;
+    if (g.FinePositions) {
+        // The same curves through their exact positions.
+        std::vector<TFinePoint> fine;
+        for (int cn = g.NoCurves; cn >= 1; --cn) {
+            c.SetPen(g.LineColor[cn], g.LineWidth);
+            if (clipped) {
+                for (const std::vector<TFinePoint>& run : ClippedRuns<TFinePoint, FineAt>(g, cn, first, last))
+                    DrawStyledPolylineF(c, run, g.FLineType[cn], g.LineWidth);
+                continue;
+            }
+            fine.clear();
+            for (int i = first; i <= last; ++i)
+                fine.push_back(FineAt(g, g.x[cn][i], g.y[cn][i]));
+            DrawStyledPolylineF(c, fine, g.FLineType[cn], g.LineWidth);
+        }
+        return;
+    }
     std::vector<TPixPoint> pts;
-    if (g.FixedXLimits || g.FixedYLimits) {
+    if (clipped) {
         // Under user limits the curves run past the axes: each is cut at the
         // plot's edges into the runs that lie inside.
         for (int cn = g.NoCurves; cn >= 1; --cn) {
             c.SetPen(g.LineColor[cn], g.LineWidth);
-            for (const std::vector<TPixPoint>& run : ClippedRuns(g, cn, first, last))
+            for (const std::vector<TPixPoint>& run : ClippedRuns<TPixPoint, WholeAt>(g, cn, first, last))
                 DrawStyledPolyline(c, run, g.FLineType[cn], g.LineWidth);
         }
         return;
@@ -225,24 +307,32 @@ namespace {
 // A marker centred on (x, y) with half-width r: a filled or open circle
 // (a 12-sided polygon), square, triangle or diamond in colour. False for a
 // symbol that is not a marker's name (a character written in the symbol font).
-bool DrawMarker(TGraphCanvas& c, const QString& symbol, int x, int y, int r, TColor colour)
+// With fine, the centre (fx, fy) lies between pixels and the circle's
+// corners are not rounded; otherwise the centre is the pixel (x, y).
+bool DrawMarker(TGraphCanvas& c, const QString& symbol, int x, int y, int r, TColor colour, bool fine = false,
+                double fx = 0, double fy = 0)
 {
     QString shape = symbol;
     const bool open = shape.endsWith(QLatin1String("-open"));
     if (open)
         shape.chop(5);
-    std::vector<TPixPoint> pts;
+    // The corners about the centre.
+    const double d = r;
+    std::vector<TFinePoint> corners;
     if (shape == QLatin1String("circle")) {
         for (int k = 0; k < 12; ++k) {
             const double a = k * (2 * std::numbers::pi / 12);
-            pts.push_back({x + int(std::lround(r * std::cos(a))), y + int(std::lround(r * std::sin(a)))});
+            if (fine)
+                corners.push_back({r * std::cos(a), r * std::sin(a)});
+            else
+                corners.push_back({double(std::lround(r * std::cos(a))), double(std::lround(r * std::sin(a)))});
         }
     } else if (shape == QLatin1String("square")) {
-        pts = {{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}};
+        corners = {{-d, -d}, {d, -d}, {d, d}, {-d, d}};
     } else if (shape == QLatin1String("triangle")) {
-        pts = {{x, y - r - 1}, {x + r + 1, y + r}, {x - r - 1, y + r}};
+        corners = {{0, -d - 1}, {d + 1, d}, {-d - 1, d}};
     } else if (shape == QLatin1String("diamond")) {
-        pts = {{x, y - r - 1}, {x + r + 1, y}, {x, y + r + 1}, {x - r - 1, y}};
+        corners = {{0, -d - 1}, {d + 1, 0}, {0, d + 1}, {-d - 1, 0}};
     } else {
         return false;
     }
@@ -251,7 +341,16 @@ bool DrawMarker(TGraphCanvas& c, const QString& symbol, int x, int y, int r, TCo
         c.SetBrushClear();
     else
         c.SetBrushSolid(colour);
-    c.Polygon(pts);
+    if (fine) {
+        for (TFinePoint& p : corners)
+            p = {fx + p.X, fy + p.Y};
+        c.PolygonF(corners);
+    } else {
+        std::vector<TPixPoint> pts;
+        for (const TFinePoint& p : corners)
+            pts.push_back({x + int(p.X), y + int(p.Y)});
+        c.Polygon(pts);
+    }
     return true;
 }
 
@@ -277,6 +376,23 @@ void DrawErrorBars(TGraphData& g, TGraphCanvas& c, int markerRadius)
             if (std::isnan(xu) || std::isnan(yu) || !(sd > 0) || !InsideAxes(g, xu, yu))
                 continue;
             const double y0 = double(yu) - sd, y1 = double(yu) + sd;
+            if (g.FinePositions) {
+                // The caps centred on the bar, which lies on the point's
+                // exact x.
+                const double X = PXF(g, xu), half = markerRadius + 0.5;
+                const double Y0 = PYF(g, std::max<double>(y0, lo)), Y1 = PYF(g, std::min<double>(y1, hi));
+                c.MoveToF(X, Y0);
+                c.LineToF(X, Y1);
+                if (y0 >= lo) {
+                    c.MoveToF(X - half, Y0);
+                    c.LineToF(X + half, Y0);
+                }
+                if (y1 <= hi) {
+                    c.MoveToF(X - half, Y1);
+                    c.LineToF(X + half, Y1);
+                }
+                continue;
+            }
             const int X = PX(g, xu);
             const int Y0 = PY(g, std::max<double>(y0, lo)), Y1 = PY(g, std::min<double>(y1, hi));
             c.MoveTo(X, Y0);
@@ -314,7 +430,7 @@ void DrawUserData(TGraphData& g, TGraphCanvas& c)
                 if (!InsideAxes(g, xu, yu))
                     continue;
                 DrawMarker(c, sym.isEmpty() ? QStringLiteral("circle") : sym, PX(g, xu), PY(g, yu), r,
-                           g.UserColor[s]);
+                           g.UserColor[s], g.FinePositions, PXF(g, xu), PYF(g, yu));
             }
         }
         c.SetBrushClear();

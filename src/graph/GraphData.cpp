@@ -234,10 +234,13 @@ QString TGraphData::DataText() const
 {
     const QChar sep = QLocale().decimalPoint().at(0);
     QString t;
+    // Kept curves are headed by their name in place of yN.
+    const int own = NoCurves - NoKeptCurves();
     for (int cn = 1; cn <= NoCurves; ++cn) {
         if (cn > 1)
             t += QLatin1Char('\t');
-        t += QStringLiteral("x%1\ty%1").arg(cn);
+        t += cn <= own ? QStringLiteral("x%1\ty%1").arg(cn)
+                       : QStringLiteral("x%1\t").arg(cn) + KeptColumns[cn - own - 1].Heading;
     }
     for (int i = 0; i <= NoPts; ++i) {
         t += QStringLiteral("\r\n");

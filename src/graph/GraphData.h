@@ -121,6 +121,21 @@ struct TGraphData {
     // above zero; a drawing with a value at or below zero on a log axis
     // draws that axis linear (the outputs refuse such a figure beforehand).
     bool LogX = false, LogY = false;
+    // Curves, measured points and error bars at fractions of a pixel: a
+    // figure made with many device pixels to the logical pixel (a journal's
+    // 600 dpi) shows a smooth curve instead of steps of 1/96 inch. The
+    // screen and its copies keep whole pixels.
+    bool FinePositions = false;
+    // The last curves of the graph that are kept for comparison (drawn with
+    // the page's own): each one's heading in the data and the points it
+    // holds. A figure applied to the graph has none.
+    struct TKeptColumn {
+        QString Heading;
+        int Points = 0;
+        bool operator==(const TKeptColumn&) const = default;
+    };
+    QList<TKeptColumn> KeptColumns;
+    int NoKeptCurves() const { return std::clamp(int(KeptColumns.size()), 0, std::clamp(NoCurves, 0, MaxCurves)); }
 
     // Axes after scaling (kept from the last drawing).
     float xMn = 0, xMx = 0, xIncr = 0, xOrigin = 0;

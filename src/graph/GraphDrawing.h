@@ -46,6 +46,11 @@ void DrawPatternPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, con
 // A polyline in a curve's line type at a line width.
 void DrawStyledPolyline(TGraphCanvas& c, const std::vector<TPixPoint>& pts, TLineType type, int lineWidth);
 
+// The same walks through fractional positions (a graph drawn with fine
+// positions): lengths and cuts are not rounded to the pixel.
+void DrawPatternPolylineF(TGraphCanvas& c, const std::vector<TFinePoint>& pts, const std::vector<int>& pattern);
+void DrawStyledPolylineF(TGraphCanvas& c, const std::vector<TFinePoint>& pts, TLineType type, int lineWidth);
+
 // A date label: the locale's short date text with a four-digit year at its
 // end, shortened to drop the century, the year or the day.
 QString TrimDateLabel(QString text, bool showYear, bool showDay, QChar dateSep);

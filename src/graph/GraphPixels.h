@@ -30,6 +30,20 @@ inline int PY(const TGraphData& g, double v)
     return YToPixel(v, g.yMn, g.yMx, g.GraphRect);
 }
 
+// The same positions before rounding, for a graph drawn with fine positions.
+inline double PXF(const TGraphData& g, double v)
+{
+    if (g.xLogScaled)
+        return XToPixelF(LogOf(v), float(LogOf(g.xMn)), float(LogOf(g.xMx)), g.GraphRect);
+    return XToPixelF(v, g.xMn, g.xMx, g.GraphRect);
+}
+inline double PYF(const TGraphData& g, double v)
+{
+    if (g.yLogScaled)
+        return YToPixelF(LogOf(v), float(LogOf(g.yMn)), float(LogOf(g.yMx)), g.GraphRect);
+    return YToPixelF(v, g.yMn, g.yMx, g.GraphRect);
+}
+
 inline int Round(double v) { return int(std::nearbyint(v)); }
 
 } // namespace cx::graph_pixels

@@ -30,6 +30,7 @@ void AddKeptCurves(TGraphData& g, const QList<TKeptOverlay>& overlays)
                 g.x[cn][i] = c.x[std::size_t(from)];
                 g.y[cn][i] = c.y[std::size_t(from)];
             }
+            g.KeptColumns.push_back({c.heading.isEmpty() ? overlays[k].name : c.heading, std::min(have, n)});
             g.LineColor[cn] = e.colour;
             g.FLineType[cn] = e.line;
             g.FIncludeInKey[cn] = first;

@@ -14,6 +14,9 @@ namespace cx {
 
 struct TKeptCurve {
     std::vector<float> x, y;
+    // The heading of its column in the graph's data; empty: the overlay's
+    // name.
+    QString heading;
 };
 
 struct TKeptOverlay {
@@ -31,7 +34,8 @@ int KeptPaletteIndex(int k);
 // holds, MaxCurves), each on the graph's point indices 0..NoPts (a shorter
 // curve repeats its last point, a longer one is cut). The key lists each
 // overlay by name with its line; a page that showed no key keeps its own
-// curves out of it.
+// curves out of it. The graph's data write each kept curve as a column of
+// its own under its heading (KeptColumns).
 void AddKeptCurves(TGraphData& g, const QList<TKeptOverlay>& overlays);
 
 } // namespace cx

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygonF>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <cmath>
@@ -54,7 +55,7 @@ void TPainterCanvas::FontChanged()
 
 void TPainterCanvas::Flush()
 {
-    if (!m_paths.empty()) {
+    if (!m_paths.empty() || !m_finePaths.empty()) {
         ApplyPen();
         m_p.setBrush(Qt::NoBrush);
         const double o = Offset();
@@ -62,10 +63,15 @@ void TPainterCanvas::Flush()
         for (const QPolygon& path : m_paths)
             if (path.size() >= 2)
                 m_p.drawPolyline(path);
+        for (const QPolygonF& path : m_finePaths)
+            if (path.size() >= 2)
+                m_p.drawPolyline(path);
         m_p.translate(-o, -o);
     }
     m_paths.clear();
+    m_finePaths.clear();
     m_open = false;
+    m_fineOpen = false;
 }
 
 void TPainterCanvas::MoveTo(int x, int y)
@@ -87,6 +93,40 @@ void TPainterCanvas::LineTo(int x, int y)
     }
     m_paths.back() << QPoint(x, y);
     m_pos = QPoint(x, y);
+}
+
+void TPainterCanvas::MoveToF(double x, double y)
+{
+    if (m_fineOpen && QPointF(x, y) == m_finePos)
+        return;
+    m_finePos = QPointF(x, y);
+    m_fineOpen = false;
+}
+
+void TPainterCanvas::LineToF(double x, double y)
+{
+    if (!m_fineOpen) {
+        m_finePaths.emplace_back();
+        m_finePaths.back() << m_finePos;
+        m_fineOpen = true;
+    }
+    m_finePaths.back() << QPointF(x, y);
+    m_finePos = QPointF(x, y);
+}
+
+void TPainterCanvas::PolygonF(const std::vector<TFinePoint>& pts)
+{
+    Flush();
+    QPolygonF poly;
+    // The same half-pixel shift as the whole-pixel outlines, so that a
+    // marker at a whole position lies where it would there.
+    const double o = Offset();
+    for (const auto& p : pts)
+        poly << QPointF(p.X + o, p.Y + o);
+    ApplyPen();
+    m_p.setBrush(BrushSolid() ? QBrush(ToQColor(BrushColor())) : QBrush(Qt::NoBrush));
+    m_p.drawPolygon(poly);
+    m_p.setBrush(Qt::NoBrush);
 }
 
 void TPainterCanvas::Rectangle(int l, int t, int r, int b)

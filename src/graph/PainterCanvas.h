@@ -29,6 +29,9 @@ public:
     void Rectangle(int l, int t, int r, int b) override;
     void FillRect(int l, int t, int r, int b, TColor color) override;
     void Polygon(const std::vector<TPixPoint>& pts) override;
+    void MoveToF(double x, double y) override;
+    void LineToF(double x, double y) override;
+    void PolygonF(const std::vector<TFinePoint>& pts) override;
     void TextOut(int x, int y, const QString& text) override;
     void TextOutUp(int x, int y, const QString& text) override;
     int TextWidth(const QString& text) override;
@@ -56,6 +59,10 @@ private:
     std::vector<QPolygon> m_paths;
     QPoint m_pos;
     bool m_open = false; // the last path ends at m_pos and LineTo extends it
+    // The same for lines through fractional positions.
+    std::vector<QPolygonF> m_finePaths;
+    QPointF m_finePos;
+    bool m_fineOpen = false;
     // Half-pixel shift that puts odd-width lines on pixel centres.
     double Offset() const;
     void ApplyPen();

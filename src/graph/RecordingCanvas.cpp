@@ -10,10 +10,38 @@ void TRecordingCanvas::LineTo(int x, int y)
     op.y1 = m_pos.Y;
     op.x2 = x;
     op.y2 = y;
+    op.fx1 = m_finePos.X;
+    op.fy1 = m_finePos.Y;
+    op.fx2 = x;
+    op.fy2 = y;
     op.color = PenColor();
     op.width = PenWidth();
     m_ops.push_back(op);
     m_pos = {x, y};
+    m_finePos = {double(x), double(y)};
+}
+
+void TRecordingCanvas::LineToF(double x, double y)
+{
+    const TFinePoint from = m_finePos;
+    LineTo(Nearest(x), Nearest(y));
+    TCanvasOp& op = m_ops.back();
+    op.fine = true;
+    op.fx1 = from.X;
+    op.fy1 = from.Y;
+    op.fx2 = x;
+    op.fy2 = y;
+    m_finePos = {x, y};
+}
+
+void TRecordingCanvas::PolygonF(const std::vector<TFinePoint>& pts)
+{
+    std::vector<TPixPoint> whole;
+    for (const TFinePoint& p : pts)
+        whole.push_back({Nearest(p.X), Nearest(p.Y)});
+    Polygon(whole);
+    m_ops.back().fine = true;
+    m_ops.back().finePoints = pts;
 }
 
 void TRecordingCanvas::Rectangle(int l, int t, int r, int b)

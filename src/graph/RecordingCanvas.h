@@ -21,6 +21,12 @@ struct TCanvasOp {
     QString text;
     TGraphFont font;
     std::vector<TPixPoint> points;
+    // A line or polygon through fractional positions (the whole-pixel
+    // fields hold the nearest pixels); the exact ends and points here, and
+    // the whole ones for a whole-pixel line.
+    bool fine = false;
+    double fx1 = 0, fy1 = 0, fx2 = 0, fy2 = 0;
+    std::vector<TFinePoint> finePoints;
 };
 
 class TRecordingCanvas : public TGraphCanvas {
@@ -28,8 +34,19 @@ public:
     static int CharWidth(const TGraphFont& f) { return f.Size; }
     static int LineHeight(const TGraphFont& f) { return f.Size * 3 / 2; }
 
-    void MoveTo(int x, int y) override { m_pos = {x, y}; }
+    void MoveTo(int x, int y) override
+    {
+        m_pos = {x, y};
+        m_finePos = {double(x), double(y)};
+    }
     void LineTo(int x, int y) override;
+    void MoveToF(double x, double y) override
+    {
+        m_pos = {Nearest(x), Nearest(y)};
+        m_finePos = {x, y};
+    }
+    void LineToF(double x, double y) override;
+    void PolygonF(const std::vector<TFinePoint>& pts) override;
     void Rectangle(int l, int t, int r, int b) override;
     void FillRect(int l, int t, int r, int b, TColor color) override;
     void Polygon(const std::vector<TPixPoint>& pts) override;
@@ -46,6 +63,7 @@ public:
 
 private:
     TPixPoint m_pos;
+    TFinePoint m_finePos;
     std::vector<TCanvasOp> m_ops;
 };
 

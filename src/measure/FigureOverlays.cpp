@@ -46,4 +46,32 @@ std::vector<TOverlay> OverlaysForState(const TCompanion& c, const TPageState& st
     return l;
 }
 
+QString KeptCurveHeading(const TOverlay& o, std::size_t k, const std::array<QString, 2>& setNames)
+{
+    if (o.curves.size() <= 1 || k >= o.curves.size())
+        return o.name;
+    const TKeptCurvePoints& c = o.curves[k];
+    QString what = SetLabelOf(setNames, c.set == 2 ? 2 : 1);
+    if (!c.key.trimmed().isEmpty())
+        what += QLatin1Char(' ') + c.key.trimmed();
+    return o.name + QStringLiteral(": ") + what;
+}
+
+QList<TFigureKept> FigureKeptCurves(const std::vector<TOverlay>& overlays, const std::array<QString, 2>& setNames)
+{
+    QList<TFigureKept> kept;
+    for (const TOverlay& o : overlays)
+        for (std::size_t k = 0; k < o.curves.size(); ++k) {
+            const TKeptCurvePoints& c = o.curves[k];
+            TFigureKept f;
+            f.heading = KeptCurveHeading(o, k, setNames);
+            const std::size_t n = std::min(c.x.size(), c.y.size());
+            f.x.assign(c.x.begin(), c.x.begin() + std::ptrdiff_t(n));
+            f.y.assign(c.y.begin(), c.y.begin() + std::ptrdiff_t(n));
+            if (n > 0)
+                kept << f;
+        }
+    return kept;
+}
+
 } // namespace cx

@@ -5,6 +5,7 @@
 
 #include "document/Companion.h"
 #include "figures/Figure.h"
+#include "figures/FigureCsv.h"
 
 #include <vector>
 
@@ -19,5 +20,15 @@ bool OverlayMatches(const TOverlay& o, const TPageState& state);
 
 // The companion's overlays for the state, in the order they were kept.
 std::vector<TOverlay> OverlaysForState(const TCompanion& c, const TPageState& state);
+
+// The heading of curve k of an overlay in the page's data: the overlay's
+// name, followed by the curve's set and key where the overlay kept several
+// curves ("Wheat at 550 ppm: Set 2 Net"). setNames: the sets' names
+// ("Set 1", "Set 2" where empty).
+QString KeptCurveHeading(const TOverlay& o, std::size_t k, const std::array<QString, 2>& setNames);
+
+// The overlays' curves as a figure's kept curves (32-bit, as the page's own
+// curves), each with its heading.
+QList<TFigureKept> FigureKeptCurves(const std::vector<TOverlay>& overlays, const std::array<QString, 2>& setNames);
 
 } // namespace cx

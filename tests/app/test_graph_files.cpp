@@ -5,6 +5,7 @@
 #include "figures/FigureCsv.h"
 #include "figures/PhysFigures.h"
 #include "graph/FigureOutput.h"
+#include "graph/FigureStyle.h"
 #include "dialogs/UPictureSize.h"
 #include "test_phys_fixture.h"
 
@@ -81,6 +82,7 @@ TEST_F(GraphFiles, SvgIsTheCommandLinesDrawingOfThePage)
         SCOPED_TRACE(c.page.toStdString() + ": " + c.state);
         const TPageState state = Show(c);
         const QString path = Path(QStringLiteral("sims/figure.svg"));
+        platform.choices.push_back(QStringLiteral("Screen"));
         SaveFromPopup(c.graph, "mnu_graph_save", path);
         const TFigure fig = ComputeFigure(Inputs(), state);
         const QSize pageSize = G(QString::fromLatin1(c.graph)).size();
@@ -91,6 +93,7 @@ TEST_F(GraphFiles, SvgIsTheCommandLinesDrawingOfThePage)
     // The File menu saves the graph in front.
     const QString path = Path(QStringLiteral("sims/front"));
     platform.QueueSave(path, 1);
+    platform.choices.push_back(QStringLiteral("Screen"));
     w->findChild<QAction*>(QStringLiteral("mnu_file_save_graph"))->trigger();
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".svg")));
 }
@@ -104,6 +107,7 @@ TEST_F(GraphFiles, PdfAndPngShowTheCurves)
 
     // A name ending in .pdf is a PDF whatever the filter; it renders.
     const QString pdf = Path(QStringLiteral("sims/figure.pdf"));
+    platform.choices.push_back(QStringLiteral("Screen"));
     SaveFromPopup(c.graph, "mnu_graph_save", pdf, 1);
     ASSERT_TRUE(Read(pdf).startsWith("%PDF"));
     const QString stem = Path(QStringLiteral("sims/rendered"));
@@ -147,6 +151,39 @@ TEST_F(GraphFiles, PdfAndPngShowTheCurves)
     EXPECT_EQ(picture.width(), int(std::ceil(logical.width() * 300.0 / 96.0)));
     EXPECT_EQ(picture.height(), int(std::ceil(logical.height() * 300.0 / 96.0)));
     EXPECT_EQ(picture.dotsPerMeterX(), int(std::lround(300 / 0.0254)));
+}
+
+// SVG and PDF are offered the figure styles as PNG is: a journal style
+// gives the picture its millimetres, fonts and line widths.
+TEST_F(GraphFiles, VectorPicturesTakeTheChosenStyle)
+{
+    const SaveCase& c = kSaves[3];
+    Show(c);
+    TKVGraph2& g = G(QString::fromLatin1(c.graph));
+    const TFigureStyle journal = *FindFigureStyle(QStringLiteral("Journal, one column (85 mm)"));
+
+    const QString svg = Path(QStringLiteral("sims/journal.svg"));
+    platform.choices.push_back(journal.name);
+    SaveFromPopup(c.graph, "mnu_graph_save", svg);
+    EXPECT_TRUE(platform.lastChoices.contains(QStringLiteral("Screen")));
+    TGraphData d = w->GraphForFiles(g);
+    const QByteArray want = StyledGraph(d, journal, TFigureFormat::Svg, w->GraphFileSize(g));
+    EXPECT_EQ(Read(svg), want);
+    EXPECT_TRUE(want.contains("width=\"85mm\" height=\"60mm\"")) << want.left(600).toStdString();
+
+    const QString pdf = Path(QStringLiteral("sims/journal.pdf"));
+    platform.choices.push_back(journal.name);
+    SaveFromPopup(c.graph, "mnu_graph_save", pdf, 2);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished());
+    // 85 x 60 mm in whole points.
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("241 x 170 pts")));
+
+    // Cancelling the choice writes nothing.
+    const QString none = Path(QStringLiteral("sims/none.svg"));
+    SaveFromPopup(c.graph, "mnu_graph_save", none);
+    EXPECT_FALSE(QFile::exists(none));
 }
 
 TEST_F(GraphFiles, PrintsOneLandscapePage)
@@ -254,6 +291,8 @@ TEST_F(GraphFiles, UnwritablePathIsReportedAndLeavesNothing)
     for (const char* command : {"mnu_graph_save", "mnu_graph_save_data"}) {
         platform.Clear();
         const QString path = blocker + QStringLiteral("/figure.svg");
+        if (qstrcmp(command, "mnu_graph_save") == 0)
+            platform.choices.push_back(QStringLiteral("Screen"));
         SaveFromPopup(kSaves[0].graph, command, path);
         const auto errors = platform.OfKind(TPrompt::Error);
         ASSERT_EQ(errors.size(), 1) << command;

@@ -77,6 +77,7 @@ TEST_F(PhysTest, WindowSavesWhatItShows)
     gw->SetAxisLimits({0, 500, 100, 0, 20, 5});
     const QString svg = Path(QStringLiteral("window.svg"));
     platform.QueueSave(svg, 1);
+    platform.choices.push_back(QStringLiteral("Screen"));
     gw->findChild<QPushButton*>(QStringLiteral("btn_window_save_graph"))->click();
     QFile f(svg);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -11,6 +11,8 @@
 #include "graph/widget/KVGraph2.h"
 #include "phys/PhysWorkspace.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -196,6 +198,51 @@ TEST_F(KeptCurves, AtMostEightAPageAndACancelledNameKeepsNothing)
     ASSERT_EQ(platform.Texts(TPrompt::Information).size(), 1);
     EXPECT_TRUE(platform.Texts(TPrompt::Information)[0].contains(QStringLiteral("at most 8")));
     EXPECT_TRUE(platform.OfKind(TPrompt::Text).isEmpty()) << "no name is asked for a ninth";
+}
+
+// Saved and copied data carry the kept curves beside the page's, a column
+// each headed by the kept curves' name and the curve's set and key.
+TEST_F(KeptCurves, DataCarryTheKeptCurvesBesideThePages)
+{
+    const QString csv = Sims(QStringLiteral("without.csv"));
+    platform.QueueSave(csv);
+    Trigger("mnu_graph_save_data");
+    const QByteArray without = FileBytes(csv);
+    Keep(QStringLiteral("Wheat"));
+    platform.QueueSave(csv);
+    Trigger("mnu_graph_save_data");
+    const QByteArray with = FileBytes(csv);
+
+    const QList<QByteArray> before = without.split('\n'), after = with.split('\n');
+    ASSERT_GT(before.size(), 2);
+    ASSERT_EQ(after.size(), before.size());
+    const qsizetype kept = qsizetype(Overlays().at(0).curves.size());
+    ASSERT_GT(kept, 0);
+    // The page's columns unchanged, the kept ones after them.
+    EXPECT_TRUE(after[0].startsWith(before[0] + ",")) << after[0].toStdString();
+    EXPECT_EQ(after[0].count("Wheat"), kept) << after[0].toStdString();
+    EXPECT_TRUE(after[1].startsWith(before[1] + ',')) << after[1].toStdString();
+
+    Trigger("mnu_copy_data");
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.section(QStringLiteral("\r\n"), 0, 0).contains(QStringLiteral("\tWheat"))) << copied.left(200).toStdString();
+}
+
+// Each page is written at the options the window shows for it, not at its
+// defaults.
+TEST_F(KeptCurves, SaveAllGraphsDrawsEachPageAsTheWindowShowsIt)
+{
+    const std::optional<TPageState> shown =
+        PageStateFromText(FindFigurePage(QStringLiteral("leaf"))->info, QStringLiteral("sets=1,2 x=temperature"));
+    ASSERT_TRUE(shown);
+    w->PhysWorkspace()->ApplyPageState(*shown);
+    const QString folder = Sims(QStringLiteral("shown"));
+    platform.folders.push_back(folder);
+    platform.choices.push_back(QStringLiteral("Screen"));
+    platform.choices.push_back(QStringLiteral("SVG picture"));
+    Trigger("mnu_file_save_all_graphs");
+    const QByteArray header = FileBytes(QDir(folder).filePath(QStringLiteral("leaf.csv"))).split('\n').value(0);
+    EXPECT_TRUE(header.startsWith("Temperature")) << header.toStdString();
 }
 
 TEST_F(KeptCurves, SaveAllGraphsWritesEveryPageOfTheModelInTheStyleChosen)

@@ -217,6 +217,7 @@ TEST_F(MeasureWindow, SavedPictureAndGraphWindowShowThePoints)
     const QString path = Path(QStringLiteral("leaf.svg"));
     w->SetCurrentActiveGraph(&Leaf());
     platform.QueueSave(path);
+    platform.choices.push_back(QStringLiteral("Screen"));
     auto* a = w->GraphPopupMenu()->findChild<QAction*>(QStringLiteral("mnu_graph_save"));
     ASSERT_NE(a, nullptr);
     a->trigger();

@@ -159,6 +159,7 @@ TEST_F(NamesTest, ExportedDataAndFiguresEscapeTheNames)
 
     const QString svg = Sims(QStringLiteral("leaf.svg"));
     platform.QueueSave(svg);
+    platform.choices.push_back(QStringLiteral("Screen"));
     w->SaveGraphAs(*g);
     QString error;
     const QString text = XmlText(FileBytes(svg), &error);

@@ -63,6 +63,17 @@ TEST(CliOverlays, KeptCurvesDrawnAsKept)
         EXPECT_EQ(b.code, 0) << b.err.toStdString();
         return std::pair{ReadAll(svg), cx::test::CountColour(QImage(png), colour)};
     };
+    // Its data beside the page's curves, headed by its name, in both forms.
+    const auto csv = RunCli({"data", sim, "--page", "canopy", "-o", "-"});
+    const auto tsv = RunCli({"data", sim, "--page", "canopy", "--format", "tsv", "-o", "-"});
+    ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+    const QList<QByteArray> rows = csv.out.split('\n');
+    EXPECT_TRUE(rows[0].contains(",Wheat at 550 ppm")) << rows[0].toStdString();
+    EXPECT_FALSE(csv.out.contains("Another page"));
+    EXPECT_TRUE(rows[2].endsWith(",1")) << rows[2].toStdString();
+    EXPECT_TRUE(tsv.out.startsWith("x1\t")) << tsv.err.toStdString();
+    EXPECT_TRUE(tsv.out.left(tsv.out.indexOf('\r')).endsWith("\tWheat at 550 ppm"));
+
     const auto [svg, pixels] = draw("before");
     EXPECT_TRUE(svg.contains(">Wheat at 550 ppm<"));
     EXPECT_FALSE(svg.contains("Another page"));

@@ -6,7 +6,9 @@
 #include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
 #include "graph/FigureStyle.h"
+#include "graph/GraphDrawing.h"
 #include "graph/PainterCanvas.h"
+#include "graph/RecordingCanvas.h"
 
 #include <QFile>
 #include <QImage>
@@ -217,6 +219,97 @@ TEST(FigureStyle, KeyInsideThePlotLeavesThePlotItsWidth)
             EXPECT_TRUE(plots[k].contains(key)) << k;
             EXPECT_GT(plots[k].width(), plots[0].width()) << k;
         }
+    }
+}
+
+// At 600 dpi a logical pixel is more than six of the picture's: a journal
+// figure's straight line runs straight, not in steps of 1/96 inch. The
+// curve's centre in each column stays within a fraction of a logical pixel
+// of the straight line through them.
+TEST(FigureStyle, JournalCurvesRunBetweenWholePixels)
+{
+    TFigure f;
+    f.noPts = 400;
+    TFigureCurve c;
+    c.colour = 0x0000C0;
+    for (int i = 0; i <= 400; ++i) {
+        c.x.push_back(float(i));
+        c.y.push_back(float(0.37 * i));
+    }
+    f.curves << c;
+    TGraphData g = FigureFileGraph(f, TCXoptions());
+    const TFigureStyle& journal = Preset("Journal, one column (85 mm)");
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(StyledGraph(g, journal, TFigureFormat::Png, {}), "PNG"));
+    img = img.convertToFormat(QImage::Format_RGB32);
+    // The curve's colour (the palette's blue) against white and the black axes.
+    const double perLogical = journal.dpi / 96.0;
+    const int x0 = int((g.GraphRect.Left + 20) * perLogical), x1 = int((g.GraphRect.Right - 20) * perLogical);
+    std::vector<double> xs, ys;
+    for (int x = x0; x < x1; ++x) {
+        double w = 0, wy = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb p = img.pixel(x, y);
+            if (qBlue(p) - qRed(p) > 40) {
+                const double a = (255.0 - qRed(p)) / 255.0;
+                w += a;
+                wy += a * y;
+            }
+        }
+        if (w > 0) {
+            xs.push_back(x);
+            ys.push_back(wy / w);
+        }
+    }
+    ASSERT_GT(xs.size(), std::size_t(x1 - x0) * 9 / 10);
+    // The least-squares line through the centres, and the largest miss.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = double(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        sx += xs[i];
+        sy += ys[i];
+        sxx += xs[i] * xs[i];
+        sxy += xs[i] * ys[i];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), icpt = (sy - slope * sx) / n;
+    double worst = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        worst = std::max(worst, std::fabs(ys[i] - (icpt + slope * xs[i])));
+    // Steps of whole logical pixels would miss by up to half of one.
+    EXPECT_LT(worst, 0.15 * perLogical);
+}
+
+// The drawing steps of a styled graph: curves, markers and error bars at
+// their exact positions; the screen's look keeps whole pixels.
+TEST(FigureStyle, StyledDrawingKeepsFractionsOfPixels)
+{
+    struct Case {
+        const char* style;
+        bool fine;
+    };
+    for (const Case& c : {Case{"Screen", false}, Case{"Journal, two columns (170 mm)", true}}) {
+        TGraphData g = FigureFileGraph(FourCurves(), TCXoptions());
+        const TFigureStyle& s = Preset(c.style);
+        ApplyFigureStyle(g, s);
+        const QSize size = StyleLogicalSize(s, QSize(390, 340));
+        TRecordingCanvas rec;
+        RenderGraph(g, rec, size.width(), size.height(), 1);
+        int fineLines = 0, finePolygons = 0, between = 0;
+        for (const TCanvasOp& op : rec.Ops()) {
+            if (!op.fine)
+                continue;
+            (op.kind == TCanvasOp::Line ? fineLines : finePolygons) += 1;
+            for (double v : {op.fx1, op.fy1, op.fx2, op.fy2})
+                between += v != std::nearbyint(v);
+        }
+        if (!c.fine) {
+            EXPECT_EQ(fineLines + finePolygons, 0) << c.style;
+            continue;
+        }
+        // Four curves, five measured points each with a bar and two caps.
+        EXPECT_GT(fineLines, 4 * 40 / 2) << c.style;
+        EXPECT_EQ(finePolygons, 5) << c.style;
+        EXPECT_GT(between, fineLines) << c.style;
     }
 }
 

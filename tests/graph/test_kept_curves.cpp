@@ -1,5 +1,6 @@
 // Kept curves drawn with a page's own: each overlay in its palette colour
 // and dash, named once in the key with a line sample, in every output.
+#include "figures/FigureCsv.h"
 #include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
 #include "graph/FigureStyle.h"
@@ -98,4 +99,47 @@ TEST(KeptCurves, GreyscaleNamesTheSetsNotTheKeptCurves)
     ApplyFigureStyle(g, *FindFigureStyle(QStringLiteral("Greyscale")));
     EXPECT_EQ(g.KeyText.mid(0, 3), (QStringList{"Gross (Set 1)", "Gross (Set 2)", "Wheat at 550 ppm"}));
     EXPECT_EQ(GreyOf(g.LineColor[3]), g.LineColor[3]);
+}
+
+// The graph's data carry the kept curves beside the page's, headed by their
+// names: a column each on the page's x values, an x column before each on
+// others; a kept curve shorter than the page's ends its column early.
+TEST(KeptCurves, DataCarryTheKeptCurvesUnderTheirNames)
+{
+    struct Case {
+        const char* what;
+        float xStep;
+        QStringList header;
+        const char* row3;
+        const char* row10;
+    };
+    const Case cases[] = {
+        {"on the page's x", 100, {"CO2 (ppm)", "Set 1 Rate (umol/m2.s)", "Wheat (umol/m2.s)"}, "300,3,4.5", "1000,10,"},
+        {"on x of its own", 50, {"CO2 (ppm)", "Set 1 Rate (umol/m2.s)", "Wheat: CO2 (ppm)", "Wheat (umol/m2.s)"},
+         "300,3,150,4.5", "1000,10,,"},
+    };
+    for (const Case& c : cases) {
+        TFigure f = OneCurve();
+        f.xLegend = QStringLiteral("CO2, ppm");
+        f.yLegend = QStringLiteral("Rate, umol/m2.s");
+        TGraphData g = FigureFileGraph(f, TCXoptions());
+        TKeptOverlay o;
+        o.name = QStringLiteral("Wheat");
+        TKeptCurve k;
+        for (int i = 0; i < 6; ++i) {
+            k.x.push_back(c.xStep * float(i));
+            k.y.push_back(1.5f * float(i));
+        }
+        o.curves.push_back(k);
+        AddKeptCurves(g, {o});
+
+        const TFigure data = GraphFigure(g, true, false);
+        EXPECT_EQ(data.curves.size(), 1) << c.what;
+        EXPECT_EQ(FigureCsvHeader(data, GraphKeptCurves(g)), c.header) << c.what;
+        const QList<QByteArray> rows = FigureCsv(data, GraphKeptCurves(g)).split('\n');
+        ASSERT_GE(rows.size(), 12) << c.what;
+        EXPECT_EQ(rows[4], c.row3) << c.what;
+        EXPECT_EQ(rows[11], c.row10) << c.what;
+        EXPECT_TRUE(g.DataText().startsWith(QStringLiteral("x1\ty1\tx2\tWheat\r\n"))) << c.what;
+    }
 }

@@ -1,9 +1,10 @@
 // Main window: a graph to a file (SVG, PDF or PNG picture, CSV data) or
-// to the printer, one graph on a page. Every
-// picture is the clipboard copy's drawing (the clipboard graph options' fonts,
-// line width and size factors), through the same functions the command line
-// draws a figure with, so a page saved here and the same page plotted from a
-// script are the same bytes.
+// to the printer, one graph on a page. A picture is drawn in the figure
+// style chosen; "Screen" is the clipboard copy's drawing (the clipboard graph
+// options' fonts, line width and size factors). Both go through the same
+// functions the command line draws a figure with, so a page saved here and
+// the same page plotted from a script are the same bytes. The data carry
+// the curves kept for comparison beside the page's own.
 #include "shell/UChlorvex.h"
 
 #include "dialogs/UPictureSize.h"
@@ -84,6 +85,24 @@ bool TFrmChlorvex::WriteGraphFile(const QString& path, const QByteArray& bytes)
     return false;
 }
 
+std::optional<TFigureStyle> TFrmChlorvex::ChooseFigureStyle(const QString& title)
+{
+    QList<TFigureStyle> styles = FigureStylePresets();
+    styles << UserFigureStyles(Options().GetGrFigureStyles());
+    QStringList names;
+    int current = 0;
+    for (const TFigureStyle& s : styles) {
+        if (s.name == m_figureStyle)
+            current = int(names.size());
+        names << s.name;
+    }
+    const std::optional<int> k = m_platform.ChooseItem(this, title, QStringLiteral("Figure style:"), names, current);
+    if (!k || *k < 0 || *k >= styles.size())
+        return std::nullopt;
+    m_figureStyle = styles[*k].name;
+    return styles[*k];
+}
+
 void TFrmChlorvex::SaveGraphAs(TKVGraph2& g)
 {
     TFileDialogRequest req;
@@ -104,11 +123,15 @@ void TFrmChlorvex::SaveGraphAs(TKVGraph2& g)
     QByteArray bytes;
     switch (format) {
     case TFigureFormat::Svg:
-        bytes = GraphSvg(d, size);
+    case TFigureFormat::Pdf: {
+        // The style only: a vector picture has no resolution, and its size
+        // is the style's (the graph's copy size under "Screen").
+        const std::optional<TFigureStyle> style = ChooseFigureStyle(QStringLiteral("Save graph as"));
+        if (!style)
+            return;
+        bytes = StyledGraph(d, *style, format, size);
         break;
-    case TFigureFormat::Pdf:
-        bytes = GraphPdf(d, size);
-        break;
+    }
     case TFigureFormat::Png: {
         TFrmPictureSize dialog(size, m_pngDpi, this, Options().GetGrFigureStyles());
         if (dialog.exec() != QDialog::Accepted)
@@ -133,7 +156,7 @@ void TFrmChlorvex::SaveGraphDataAs(TKVGraph2& g)
     if (!r.accepted || r.path.isEmpty())
         return;
     const QString path = WithDefaultExtension(r.path, kDataTypes[0]);
-    WriteGraphFile(path, FigureCsv(GraphFigure(g, CXoptions->GetPlot(1), CXoptions->GetPlot(2))));
+    WriteGraphFile(path, FigureCsv(GraphFigure(g, CXoptions->GetPlot(1), CXoptions->GetPlot(2)), GraphKeptCurves(g)));
 }
 
 QString TFrmChlorvex::PrintFileName(const TKVGraph2& g) const

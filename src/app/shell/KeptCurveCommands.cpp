@@ -7,7 +7,8 @@
 // of the sets, and an unsaved overlay marks the simulation changed.
 //
 // "Save all graphs..." writes every page of the current model into a folder
-// in one figure style, through the command line's own writer: the state the
+// in one figure style, each page at the options the window shows for it,
+// through the command line's own writer: the state the
 // window holds is written as a simulation and its companion to a scratch
 // folder, and the pages are drawn from there exactly as the command line
 // draws them from a saved file.
@@ -41,15 +42,18 @@ namespace cx {
 
 namespace {
 
-QList<TKeptOverlay> KeptOverlays(const std::vector<TOverlay>& overlays)
+QList<TKeptOverlay> KeptOverlays(const std::vector<TOverlay>& overlays, const std::array<QString, 2>& setNames)
 {
     QList<TKeptOverlay> kept;
     for (const TOverlay& o : overlays) {
         TKeptOverlay k;
         k.name = o.name;
         // The graph's points are 32-bit, as the page's own curves.
-        for (const TKeptCurvePoints& c : o.curves)
-            k.curves.push_back({std::vector<float>(c.x.begin(), c.x.end()), std::vector<float>(c.y.begin(), c.y.end())});
+        for (std::size_t i = 0; i < o.curves.size(); ++i) {
+            const TKeptCurvePoints& c = o.curves[i];
+            k.curves.push_back({std::vector<float>(c.x.begin(), c.x.end()), std::vector<float>(c.y.begin(), c.y.end()),
+                                KeptCurveHeading(o, i, setNames)});
+        }
         kept << k;
     }
     return kept;
@@ -72,13 +76,12 @@ TPageState TFrmChlorvex::GraphPageState(const TKVGraph2& g) const
 
 void TFrmChlorvex::FigureApplied(TKVGraph2& g, const TFigure& f)
 {
-    (void)f;
     const TPageState state = GraphPageState(g);
     if (state.page.isEmpty())
         return;
     const std::vector<TOverlay> overlays = OverlaysForState(m_doc.Companion(GraphModel(g)), state);
     if (!overlays.empty())
-        AddKeptCurves(g, KeptOverlays(overlays));
+        AddKeptCurves(g, KeptOverlays(overlays, f.setNames));
 }
 
 QStringList TFrmChlorvex::KeptCurveNames(const TKVGraph2* g) const
@@ -293,6 +296,21 @@ void TFrmChlorvex::SaveAllGraphs()
     r.pictureFormat = *format == 1 ? "svg" : *format == 2 ? "pdf" : "png";
     r.style = styles[*style].toStdString();
     r.userStyles = userStyles.toStdString();
+    // Each page as the window shows it: its options and the sets plotted.
+    for (const TFigurePage& p : FigurePages()) {
+        if (p.info.model != model)
+            continue;
+        const TPageState state = model == 2 ? m_energy->PageState(p.info.id) : m_phys->PageState(p.info.id);
+        std::vector<std::string> pairs;
+        QStringList sets;
+        for (int s : state.sets)
+            sets << QString::number(s);
+        if (!sets.isEmpty())
+            pairs.push_back((QStringLiteral("sets=") + sets.join(QLatin1Char(','))).toStdString());
+        for (auto it = state.values.cbegin(); it != state.values.cend(); ++it)
+            pairs.push_back((it.key() + QLatin1Char('=') + it.value()).toStdString());
+        r.pageOptions[p.info.id.toStdString()] = pairs;
+    }
     std::ostringstream said, errors;
     const int code = cli::PlotFigure(r, said, errors);
     const QString problems = QString::fromStdString(errors.str()).trimmed();

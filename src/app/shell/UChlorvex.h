@@ -11,6 +11,7 @@
 #include "document/SimulationDocument.h"
 #include "model/CXmodelKind.h"
 #include "workspace/WorkspaceHost.h"
+#include "graph/FigureStyle.h"
 #include "graph/GraphData.h"
 #include "document/EditHistory.h"
 #include "document/Overlays.h"
@@ -25,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -280,6 +282,10 @@ private:
     // Writes a graph's file whole or not at all; a failure is reported.
     bool WriteGraphFile(const QString& path, const QByteArray& bytes);
     int m_pngDpi = 300;
+    // The figure style a vector picture was last saved in, offered first
+    // the next time; nothing is "Screen".
+    QString m_figureStyle;
+    std::optional<TFigureStyle> ChooseFigureStyle(const QString& title);
     // The model (1, 2) of a graph and the option state of the page it shows.
     int GraphModel(const TKVGraph2& g) const;
     TPageState GraphPageState(const TKVGraph2& g) const;
