@@ -14,6 +14,7 @@
 #include "shell/UChlorvex.h"
 
 #include "cli/FigureCommands.h"
+#include "shell/AnalysisMenu.h"
 #include "document/Overlays.h"
 #include "energy/EnergyWorkspace.h"
 #include "graph/FigureGraph.h"
@@ -72,13 +73,15 @@ TPageState TFrmChlorvex::GraphPageState(const TKVGraph2& g) const
 
 void TFrmChlorvex::FigureApplied(TKVGraph2& g, const TFigure& f)
 {
-    (void)f;
     const TPageState state = GraphPageState(g);
     if (state.page.isEmpty())
         return;
     const std::vector<TOverlay> overlays = OverlaysForState(m_doc.Companion(GraphModel(g)), state);
     if (!overlays.empty())
         AddKeptCurves(g, KeptOverlays(overlays));
+    // The uncertainty bands put on the page, after the kept curves.
+    if (m_analysis)
+        m_analysis->AddBands(g, state, GraphModel(g), f);
 }
 
 QStringList TFrmChlorvex::KeptCurveNames(const TKVGraph2* g) const
