@@ -53,8 +53,9 @@ protected:
         auto* show = win->findChild<QPushButton*>(QStringLiteral("btn_uncertainty_show"));
         ASSERT_NE(show, nullptr);
         // Nothing to show before the first band.
-        if (!win->Band().ok)
+        if (!win->Band().ok) {
             EXPECT_FALSE(show->isEnabled());
+        }
         win->findChild<QComboBox*>(QStringLiteral("CB_unc_set"))->setCurrentIndex(set - 1);
         win->Run();
         QElapsedTimer t;
@@ -129,8 +130,8 @@ TEST_F(UncertaintyBandOnPage, DrawnOnThePageInTheGraphWindowAndWrittenWithTheDat
     for (TKVGraph2* graph : {g, gw->Graph()}) {
         const QString csv = SavedCsv(*graph, QStringLiteral("band.csv"));
         const QString header = csv.section(QLatin1Char('\n'), 0, 0);
-        for (const char* column : {"Wheat Gross photosynthesis median (", "Wheat Gross photosynthesis 2.5 % limit (",
-                                   "Wheat Gross photosynthesis 97.5 % limit ("})
+        for (const char* column : {"Wheat Leaf gross photosynthesis median (", "Wheat Leaf gross photosynthesis 2.5 % limit (",
+                                   "Wheat Leaf gross photosynthesis 97.5 % limit ("})
             EXPECT_TRUE(header.contains(QString::fromUtf8(column))) << header.toStdString();
         // The last column is the upper limit, as the window computed it.
         const QString row = csv.section(QLatin1Char('\n'), 1, 1);
@@ -138,7 +139,7 @@ TEST_F(UncertaintyBandOnPage, DrawnOnThePageInTheGraphWindowAndWrittenWithTheDat
     }
     w->CopyGraphData();
     const QString copied = QGuiApplication::clipboard()->text().section(QStringLiteral("\r\n"), 0, 0);
-    EXPECT_TRUE(copied.contains(QStringLiteral("\tWheat Gross photosynthesis median (")))
+    EXPECT_TRUE(copied.contains(QStringLiteral("\tWheat Leaf gross photosynthesis median (")))
         << copied.toStdString();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("x1\ty1\t")));
 

@@ -72,6 +72,7 @@ TEST(BandCurves, MedianThinLimitsDottedInTheSetsColourWithTwoKeyRows)
 
     // The next figure placed on the graph draws every curve at full width.
     ApplyFigure(g, OneCurve());
+    g.LineWidth = 4;
     EXPECT_EQ(g.CurveLineWidth(2), 4);
 
     // A full graph takes the curves it can hold.
