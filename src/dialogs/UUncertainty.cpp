@@ -75,6 +75,14 @@ TFrmUncertainty::TFrmUncertainty(IPlatform& platform, const TFigureInputs& input
     QPushButton* print = foot.print;
     QPushButton* close = foot.close;
     QPushButton* help = foot.help;
+    // The band stays in this window until the user puts it on the page: a
+    // trial run (a few draws, other ranges) is not meant for the page's
+    // graph and its data files.
+    btn_uncertainty_show = new QPushButton(QStringLiteral("Show &on the page"), this);
+    btn_uncertainty_show->setObjectName(QStringLiteral("btn_uncertainty_show"));
+    btn_uncertainty_show->setToolTip(
+        QStringLiteral("Draws this band on the page's graph, with its median and 95 % limits in the key"));
+    btn_uncertainty_show->setEnabled(false);
 
     auto* grid = new QGridLayout;
     const auto label = [this](const QString& text, QWidget* buddy, const char* name) {
@@ -102,6 +110,7 @@ TFrmUncertainty::TFrmUncertainty(IPlatform& platform, const TFigureInputs& input
     buttons->addWidget(saveGraph);
     buttons->addWidget(saveData);
     buttons->addWidget(print);
+    buttons->addWidget(btn_uncertainty_show);
     buttons->addStretch(1);
     buttons->addWidget(help);
     buttons->addWidget(close);
@@ -118,6 +127,7 @@ TFrmUncertainty::TFrmUncertainty(IPlatform& platform, const TFigureInputs& input
     connect(saveGraph, &QPushButton::clicked, this, &TFrmUncertainty::SaveGraph);
     connect(saveData, &QPushButton::clicked, this, &TFrmUncertainty::SaveData);
     connect(print, &QPushButton::clicked, this, &TFrmUncertainty::Print);
+    connect(btn_uncertainty_show, &QPushButton::clicked, this, &TFrmUncertainty::ShowOnPage);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(CB_unc_set, &QComboBox::currentIndexChanged, this, &TFrmUncertainty::FillParameters);
     connect(CB_unc_source, &QComboBox::currentIndexChanged, this,
@@ -212,6 +222,7 @@ void TFrmUncertainty::Run()
     const int samples = SE_unc_samples->value();
     const auto seed = std::uint32_t(SE_unc_seed->value());
     Btn_unc_run->setEnabled(false);
+    emit RunStarted(set);
     m_runner->Start(DefaultThreads(), [pending, model, variable, points, dist, samples, seed](const TRunControl& run) {
         try {
             *pending = UncertaintyBand(*model, variable, points, dist, samples, seed, run);
@@ -234,7 +245,15 @@ void TFrmUncertainty::Finished(bool completed)
     }
     m_band = *p;
     Lbl_unc_message->setText(p->message);
+    btn_uncertainty_show->setEnabled(true);
     ShowBand();
+    emit BandComputed();
+}
+
+void TFrmUncertainty::ShowOnPage()
+{
+    if (m_band.ok)
+        emit ShowOnPageRequested();
 }
 
 void TFrmUncertainty::ShowBand()

@@ -11,6 +11,7 @@ void ApplyFigure(TGraphData& g, const TFigure& f)
     g.KeptColumns.clear();
     g.NoPts = std::clamp(f.noPts, 0, MaxPointIndex);
     QStringList keys;
+    g.FThinLine.fill(false);
     for (int k = 0; k < g.NoCurves; ++k) {
         const TFigureCurve& c = f.curves[k];
         const int cn = k + 1;

@@ -244,16 +244,16 @@ void DrawCurves(TGraphData& g, TGraphCanvas& c)
         // The same curves through their exact positions.
         std::vector<TFinePoint> fine;
         for (int cn = g.NoCurves; cn >= 1; --cn) {
-            c.SetPen(g.LineColor[cn], g.LineWidth);
+            c.SetPen(g.LineColor[cn], g.CurveLineWidth(cn));
             if (clipped) {
                 for (const std::vector<TFinePoint>& run : ClippedRuns<TFinePoint, FineAt>(g, cn, first, last))
-                    DrawStyledPolylineF(c, run, g.FLineType[cn], g.LineWidth);
+                    DrawStyledPolylineF(c, run, g.FLineType[cn], g.CurveLineWidth(cn));
                 continue;
             }
             fine.clear();
             for (int i = first; i <= last; ++i)
                 fine.push_back(FineAt(g, g.x[cn][i], g.y[cn][i]));
-            DrawStyledPolylineF(c, fine, g.FLineType[cn], g.LineWidth);
+            DrawStyledPolylineF(c, fine, g.FLineType[cn], g.CurveLineWidth(cn));
         }
         return;
     }
@@ -262,19 +262,19 @@ void DrawCurves(TGraphData& g, TGraphCanvas& c)
         // Under user limits the curves run past the axes: each is cut at the
         // plot's edges into the runs that lie inside.
         for (int cn = g.NoCurves; cn >= 1; --cn) {
-            c.SetPen(g.LineColor[cn], g.LineWidth);
+            c.SetPen(g.LineColor[cn], g.CurveLineWidth(cn));
             for (const std::vector<TPixPoint>& run : ClippedRuns<TPixPoint, WholeAt>(g, cn, first, last))
-                DrawStyledPolyline(c, run, g.FLineType[cn], g.LineWidth);
+                DrawStyledPolyline(c, run, g.FLineType[cn], g.CurveLineWidth(cn));
         }
         return;
     }
     // Last curve first, so that curve 1 lies on top.
     for (int cn = g.NoCurves; cn >= 1; --cn) {
-        c.SetPen(g.LineColor[cn], g.LineWidth);
+        c.SetPen(g.LineColor[cn], g.CurveLineWidth(cn));
         pts.clear();
         for (int i = first; i <= last; ++i)
             pts.push_back({PX(g, g.x[cn][i]), PY(g, g.y[cn][i])});
-        DrawStyledPolyline(c, pts, g.FLineType[cn], g.LineWidth);
+        DrawStyledPolyline(c, pts, g.FLineType[cn], g.CurveLineWidth(cn));
     }
 }
 
@@ -490,9 +490,9 @@ void DrawKey(TGraphData& g, TGraphCanvas& c)
             const int top = g.KeyRect.Top + (3 * n - 2) * hM / 2;
             if (g.KeyLineSamples) {
                 const int ly = top + hM / 2;
-                c.SetPen(g.LineColor[cn], g.LineWidth);
+                c.SetPen(g.LineColor[cn], g.CurveLineWidth(cn));
                 DrawStyledPolyline(c, {{g.KeyRect.Left + wM, ly}, {g.KeyRect.Left + 5 * wM, ly}}, g.FLineType[cn],
-                                   g.LineWidth);
+                                   g.CurveLineWidth(cn));
                 c.SetPen(g.PenColor, 1);
             }
             c.TextOut(textLeft, top, g.KeyText.value(cn - 1));

@@ -81,6 +81,7 @@ void TGraphData::SetDefaults()
     for (int cn = 1; cn <= MaxCurves; ++cn) {
         FLineType[cn] = TLineType::Solid;
         FIncludeInKey[cn] = true;
+        FThinLine[cn] = false;
         DataSymbol.append(QStringLiteral("*"));
         KeyText.append(QStringLiteral("Line %1").arg(cn));
         RSSx[cn] = 0;

@@ -8,6 +8,7 @@
 #include "settings/SetLabel.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace cx {
@@ -22,6 +23,10 @@ struct TGraphData {
     std::array<TColor, MaxCurves + 1> LineColor{};
     std::array<TLineType, MaxCurves + 1> FLineType{};
     std::array<bool, MaxCurves + 1> FIncludeInKey{};
+    // Curves drawn in half the line width (at least a pixel), as a line
+    // that summarises others is (a median over a band).
+    std::array<bool, MaxCurves + 1> FThinLine{};
+    int CurveLineWidth(int cn) const { return FThinLine[std::size_t(cn)] ? std::max(1, LineWidth / 2) : LineWidth; }
     std::array<float, MaxCurves + 1> RSSx{}, RSSy{};
 
     // Properties (defaults from SetDefaults / SetDefaultColors).

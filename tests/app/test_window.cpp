@@ -267,7 +267,8 @@ TEST_F(AppTest, MenusToolBarAndShortcuts)
     EXPECT_EQ(items("mnu_Model"), QStringList({"&Photosynthesis", "&Energy"}));
     EXPECT_EQ(items("mnu_Options"), QStringList({"&Save as default", "&Restore system defaults", "-", "&Graphs...",
                                                  "&Units..."}));
-    EXPECT_EQ(items("mnu_Analysis"), QStringList({"&Sensitivity of this page's outputs...", "&Uncertainty band..."}));
+    EXPECT_EQ(items("mnu_Analysis"), QStringList({"&Sensitivity of this page's outputs...", "&Uncertainty band...",
+                                                  "&Remove uncertainty band"}));
     EXPECT_EQ(items("mnu_Help"), QStringList({"&Chlorvex help", "&Documentation", "-", "&About Chlorvex..."}));
     EXPECT_EQ(win.findChild<QAction*>("mnu_new")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(win.findChild<QAction*>("mnu_open")->shortcut(), QKeySequence("Ctrl+O"));

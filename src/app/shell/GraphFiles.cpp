@@ -11,9 +11,11 @@
 #include "figures/FigureCsv.h"
 #include "graph/FigureGraph.h"
 #include "graph/FigureOutput.h"
+#include "graph/widget/GraphWindow.h"
 #include "graph/widget/KVGraph2.h"
 #include "energy/EnergyWorkspace.h"
 #include "settings/AtomicFile.h"
+#include "shell/AnalysisMenu.h"
 #include "settings/CXoptions.h"
 #include "settings/CXversion.h"
 #include "ui/Platform.h"
@@ -62,6 +64,17 @@ void TFrmChlorvex::AddGraphFileCommands(QMenu* menu, bool popup)
     add(QStringLiteral("Save data as..."), "mnu_graph_save_data", "mnu_file_save_data",
         &TFrmChlorvex::SaveGraphDataAs);
     add(QStringLiteral("Print..."), "mnu_graph_print", "mnu_file_print", &TFrmChlorvex::PrintGraph);
+}
+
+const TKVGraph2* TFrmChlorvex::PageGraphOf(const TKVGraph2& g) const
+{
+    if (m_graphPage.contains(&g))
+        return &g;
+    // A graph window's copy of a page's graph.
+    for (QWidget* p = g.parentWidget(); p; p = p->parentWidget())
+        if (const auto* w = qobject_cast<const TGraphWindow*>(p))
+            return w->Source();
+    return nullptr;
 }
 
 TGraphData TFrmChlorvex::GraphForFiles(const TKVGraph2& g) const
@@ -156,7 +169,12 @@ void TFrmChlorvex::SaveGraphDataAs(TKVGraph2& g)
     if (!r.accepted || r.path.isEmpty())
         return;
     const QString path = WithDefaultExtension(r.path, kDataTypes[0]);
-    WriteGraphFile(path, FigureCsv(GraphFigure(g, CXoptions->GetPlot(1), CXoptions->GetPlot(2)), GraphKeptCurves(g)));
+    TFigure f = GraphFigure(g, CXoptions->GetPlot(1), CXoptions->GetPlot(2));
+    // The uncertainty band's columns named for what they are.
+    if (m_analysis)
+        if (const TKVGraph2* source = PageGraphOf(g))
+            m_analysis->NameBandColumns(*source, f);
+    WriteGraphFile(path, FigureCsv(f, GraphKeptCurves(g)));
 }
 
 QString TFrmChlorvex::PrintFileName(const TKVGraph2& g) const

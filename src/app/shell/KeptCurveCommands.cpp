@@ -15,6 +15,7 @@
 #include "shell/UChlorvex.h"
 
 #include "cli/FigureCommands.h"
+#include "shell/AnalysisMenu.h"
 #include "document/Overlays.h"
 #include "energy/EnergyWorkspace.h"
 #include "graph/FigureGraph.h"
@@ -82,6 +83,9 @@ void TFrmChlorvex::FigureApplied(TKVGraph2& g, const TFigure& f)
     const std::vector<TOverlay> overlays = OverlaysForState(m_doc.Companion(GraphModel(g)), state);
     if (!overlays.empty())
         AddKeptCurves(g, KeptOverlays(overlays, f.setNames));
+    // The uncertainty bands put on the page, after the kept curves.
+    if (m_analysis)
+        m_analysis->AddBands(g, state, GraphModel(g), f);
 }
 
 QStringList TFrmChlorvex::KeptCurveNames(const TKVGraph2* g) const

@@ -199,7 +199,7 @@ void TFrmChlorvex::BuildMenus()
     connect(u, &QAction::triggered, this, &TFrmChlorvex::Units);
 
     m_measure = new TMeasurements(*this, bar, nullptr);
-    new TAnalysisMenu(*this, bar, nullptr);
+    m_analysis = new TAnalysisMenu(*this, bar, nullptr);
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
     add(help, QStringLiteral("&Chlorvex help"), "mnu_help_help", &TFrmChlorvex::HelpContents);

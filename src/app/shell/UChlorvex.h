@@ -51,6 +51,7 @@ class TPhysWorkspace;
 class TEnergyWorkspace;
 class TFrmSplash;
 class TMeasurements;
+class TAnalysisMenu;
 
 class TFrmChlorvex : public QMainWindow, public TWorkspaceHost {
     Q_OBJECT
@@ -188,6 +189,9 @@ public:
     // graph's page identifier and the simulation's name, ".pdf", in the
     // documents folder.
     QString PrintFileName(const TKVGraph2& g) const;
+    // The page's graph a graph shows: itself, or the source of the graph
+    // window it is in (null for another graph).
+    const TKVGraph2* PageGraphOf(const TKVGraph2& g) const;
     // The graph's data as the files draw it: the clipboard options applied.
     TGraphData GraphForFiles(const TKVGraph2& g) const;
     // The logical size of the graph's files: its size on the page scaled by
@@ -215,6 +219,8 @@ public:
     // --- Parts
     // The Measurements menu and the measured points on the pages (Measurements.cpp).
     TMeasurements* Measurements() const { return m_measure; }
+    // The Analysis menu and the uncertainty bands on the pages (AnalysisMenu.cpp).
+    TAnalysisMenu* Analysis() const { return m_analysis; }
     TPhysWorkspace* PhysWorkspace() const { return m_phys; }
     TEnergyWorkspace* EnergyWorkspace() const { return m_energy; }
     TWorkspace* Workspace(int model) const;
@@ -348,6 +354,7 @@ private:
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
+    TAnalysisMenu* m_analysis = nullptr;
     TPhysWorkspace* m_phys = nullptr;
     TEnergyWorkspace* m_energy = nullptr;
 

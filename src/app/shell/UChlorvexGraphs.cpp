@@ -2,6 +2,8 @@
 // graph options, the sets drawn, the popup menu and its copies).
 #include "shell/UChlorvex.h"
 
+#include "shell/AnalysisMenu.h"
+
 #include "energy/EnergyWorkspace.h"
 #include "graph/FigureOutput.h"
 #include "workspace/OptionsAndGraph.h"
@@ -124,7 +126,12 @@ void TFrmChlorvex::CopyGraphData()
         QGuiApplication::clipboard()->clear();
         return;
     }
-    m_currentActiveGraph->CopyDataToClipboard();
+    // The uncertainty band's columns named for what they are.
+    if (m_analysis)
+        QGuiApplication::clipboard()->setText(
+            m_analysis->NameBandColumns(*m_currentActiveGraph, m_currentActiveGraph->DataText()));
+    else
+        m_currentActiveGraph->CopyDataToClipboard();
 }
 
 // ---------------------------------------------------------------- set boxes

@@ -10,6 +10,8 @@
 // a step.
 #include "shell/UChlorvex.h"
 
+#include "shell/AnalysisMenu.h"
+
 #include "controls/SpinEditBase.h"
 #include "dialogs/UNameSets.h"
 #include "energy/EnergyPageTables.h"
@@ -338,6 +340,9 @@ void TFrmChlorvex::ResetUndo(int model)
         TakeEnergyControls();
     m_doc.ResetHistory(model, m == TModel::Energy ? EnergyUnits() : std::vector<bool>{});
     m_shown[m] = ShownTexts(model);
+    // A new or read simulation: no band computed before belongs to it.
+    if (m_analysis)
+        m_analysis->RemoveModelBands(model);
     UpdateSetLabels();
     UpdateDifferences();
     UpdateUndoActions();
