@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -67,7 +68,11 @@ QStringList WithShortNames(const QString& word)
          QStringLiteral("parin"), QStringLiteral("qin"), QStringLiteral("light")},
         {QStringLiteral("temperature"), QStringLiteral("temp"), QStringLiteral("t"), QStringLiteral("tair"),
          QStringLiteral("tleaf"), QStringLiteral("tcanopy")},
-        {QStringLiteral("co2"), QStringLiteral("ca"), QStringLiteral("co2s"), QStringLiteral("co2r")},
+        {QStringLiteral("co2"), QStringLiteral("ca"), QStringLiteral("ci"), QStringLiteral("co2s"),
+         QStringLiteral("co2r")},
+        // Net assimilation as gas-exchange systems name it.
+        {QStringLiteral("net"), QStringLiteral("a"), QStringLiteral("pn"), QStringLiteral("photo"),
+         QStringLiteral("anet")},
     };
     for (const QStringList& same : kSame)
         if (same.contains(word))
@@ -111,14 +116,30 @@ bool ColumnNames(const QString& column, const QStringList& words)
     return false;
 }
 
-// The first column named by the words, other than the one left out; -1
-// when none is (a proposal that is only a guess would import nonsense).
-int NamedColumn(const QStringList& columns, const QStringList& words, int leftOut = -1)
+int NumbersIn(const TTable& t, int c);
+
+// The first column named by the words that holds numbers, other than the
+// one left out; -1 when none is (a proposal that is only a guess would
+// import nonsense, and a column of text is never one).
+int NamedColumn(const TTable& t, const QStringList& words, int leftOut = -1)
 {
-    for (int k = 0; k < columns.size(); ++k)
-        if (k != leftOut && ColumnNames(columns[k], words))
+    for (int k = 0; k < t.columns.size(); ++k)
+        if (k != leftOut && ColumnNames(t.columns[k], words) && NumbersIn(t, k) > 0)
             return k;
     return -1;
+}
+
+// Whether the text is laid out as an instrument's export: a "[Data]" line,
+// or a row of units under the column names.
+bool ExportLayout(const QString& text, const TTable& found)
+{
+    for (const QString& u : found.units)
+        if (!u.isEmpty())
+            return true;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QLatin1String("[Data]"), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 bool TableHasNumbers(const TTable& t)
@@ -287,6 +308,17 @@ void TFrmMeasureImport::SetText(const QString& text, const QString& source)
 {
     m_text = text;
     m_source = source;
+    // An instrument's export opens as it is: the rows before its header
+    // skipped, its units read. The skip and header boxes show what was
+    // found; changing them reads the table by their counts.
+    m_exportSkip = -1;
+    const TTable found = SplitExport(text);
+    if (found.headerLine > 0 && ExportLayout(text, found)) {
+        m_exportSkip = found.headerLine - 1;
+        const QSignalBlocker b1(SE_measure_skip), b2(SE_measure_header);
+        SE_measure_skip->setValue(m_exportSkip);
+        SE_measure_header->setValue(1);
+    }
     Resplit();
 }
 
@@ -297,7 +329,9 @@ void TFrmMeasureImport::Resplit()
     TTableOptions o;
     o.skipRows = SE_measure_skip->value();
     o.headerRow = SE_measure_header->value() - 1;
-    m_table = SplitTable(m_text, o);
+    const QStringList before = m_table.columns;
+    m_table = m_exportSkip >= 0 && o.skipRows == m_exportSkip && o.headerRow == 0 ? SplitExport(m_text)
+                                                                                   : SplitTable(m_text, o);
     if (!m_source.isEmpty())
         Lbl_measure_source->setText(m_text.trimmed().isEmpty()
                                         ? QStringLiteral("%1: no table in it").arg(m_source)
@@ -308,7 +342,11 @@ void TFrmMeasureImport::Resplit()
     Tbl_measure_preview->clear();
     Tbl_measure_preview->setColumnCount(cols);
     Tbl_measure_preview->setRowCount(rows);
-    Tbl_measure_preview->setHorizontalHeaderLabels(m_table.columns);
+    QStringList heads = m_table.columns;
+    for (int c = 0; c < cols && c < m_table.units.size(); ++c)
+        if (!m_table.units[c].isEmpty())
+            heads[c] += QStringLiteral("\n") + m_table.units[c];
+    Tbl_measure_preview->setHorizontalHeaderLabels(heads);
     QStringList lines;
     for (int r = 0; r < rows; ++r) {
         lines << QString::number(m_table.lines.value(r));
@@ -319,9 +357,14 @@ void TFrmMeasureImport::Resplit()
     Tbl_measure_preview->setVerticalHeaderLabels(lines);
     Tbl_measure_preview->resizeColumnsToContents();
 
-    // Refill the column choices, keeping a choice whose column still exists.
+    // Refill the column choices, keeping a choice whose column still exists
+    // under its name.
     m_filling = true;
-    const int x = CB_measure_x->currentIndex(), y = CB_measure_y->currentIndex(), sd = CB_measure_sd->currentIndex();
+    auto kept = [&](const QComboBox* box, int offset) {
+        const int i = box->currentIndex() - offset;
+        return i >= 0 && i < before.size() ? int(m_table.columns.indexOf(before[i])) + offset : -1;
+    };
+    const int x = kept(CB_measure_x, 0), y = kept(CB_measure_y, 0), sd = std::max(0, kept(CB_measure_sd, 1));
     for (QComboBox* c : {CB_measure_x, CB_measure_y, CB_measure_sd})
         c->clear();
     CB_measure_sd->addItem(QStringLiteral("(none)"));
@@ -333,12 +376,12 @@ void TFrmMeasureImport::Resplit()
     // page's variables, whose choice follows. Nothing is proposed otherwise.
     const qsizetype comma = m_page.xQuantity.lastIndexOf(QStringLiteral(", "));
     const QStringList xWords = Words(comma < 0 ? m_page.xQuantity : m_page.xQuantity.left(comma));
-    const int xChoice = x >= 0 && x < cols ? x : NamedColumn(m_table.columns, xWords);
+    const int xChoice = x >= 0 && x < cols ? x : NamedColumn(m_table, xWords);
     CB_measure_x->setCurrentIndex(xChoice);
     int yChoice = y >= 0 && y < cols ? y : -1;
     if (yChoice < 0) {
         for (int v = 0; v < m_page.variables.size() && yChoice < 0; ++v) {
-            yChoice = NamedColumn(m_table.columns, Words(m_page.variables[v].name), xChoice);
+            yChoice = NamedColumn(m_table, Words(m_page.variables[v].name), xChoice);
             if (yChoice >= 0)
                 CB_measure_variable->setCurrentIndex(v);
         }

@@ -95,6 +95,9 @@ private:
     QList<TRejectedRow> m_rejected;
     QString m_reason;
     bool m_filling = false;
+    // The lines before the header of an instrument's export, found when its
+    // text was set; -1 for other tables.
+    int m_exportSkip = -1;
 
     QPushButton* Btn_measure_file = nullptr;
     QPushButton* Btn_measure_paste = nullptr;
