@@ -709,7 +709,16 @@ QString GroupFitsCsv(const std::vector<TGroupFit>& fits)
 QString GroupFitsText(const std::vector<TGroupFit>& fits)
 {
     const QList<TFitParameterResult> params = GroupParameters(fits);
-    QString t = QStringLiteral("%1 %2 %3").arg(QStringLiteral("Group"), -14).arg(QStringLiteral("n"), 5).arg(QStringLiteral("excl"), 5);
+    QString t;
+    for (const TGroupFit& g : fits) {
+        for (const TFitCondition& c : g.result.conditions)
+            t += QStringLiteral("%1: %2\n").arg(c.caption, c.Text());
+        if (!g.result.conditions.isEmpty()) {
+            t += QLatin1Char('\n');
+            break;
+        }
+    }
+    t += QStringLiteral("%1 %2 %3").arg(QStringLiteral("Group"), -14).arg(QStringLiteral("n"), 5).arg(QStringLiteral("excl"), 5);
     for (const TFitParameterResult& p : params)
         t += QStringLiteral(" %1 %2 %3").arg(p.name, 12).arg(QStringLiteral("SE"), 10).arg(QStringLiteral("95% interval"), -25);
     t += QStringLiteral(" %1 %2 %3 %4 %5\n")
@@ -774,7 +783,16 @@ QByteArray GroupFitsJson(const std::vector<TGroupFit>& fits)
             o[QStringLiteral("reason")] = r.message;
         rows.append(o);
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("groups"), rows}}).toJson(QJsonDocument::Indented);
+    // The inputs are the same for every group: said once.
+    QJsonArray conds;
+    for (const TGroupFit& g : fits) {
+        for (const TFitCondition& c : g.result.conditions)
+            conds.append(QJsonObject{{QStringLiteral("input"), c.input}, {QStringLiteral("used"), c.Text()}});
+        if (!conds.isEmpty())
+            break;
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("conditions"), conds}, {QStringLiteral("groups"), rows}})
+        .toJson(QJsonDocument::Indented);
 }
 
 QString TFitCondition::Text() const
