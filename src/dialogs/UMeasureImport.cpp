@@ -1,6 +1,7 @@
 #include "dialogs/UMeasureImport.h"
 
 #include "measure/MeasureFit.h"
+#include "measure/MeasurePages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -233,6 +235,23 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
     CB_measure_set->setCurrentIndex(m_page.set == 2 ? 1 : 0);
     for (QComboBox* c : {CB_measure_x, CB_measure_y, CB_measure_variable, CB_measure_sd, CB_measure_set})
         connect(c, &QComboBox::currentIndexChanged, this, &TFrmMeasureImport::Reread);
+    // The page's other inputs, each from a column or the set.
+    TPageState st = m_page.state;
+    if (st.page.isEmpty())
+        if (const TFigurePage* fp = FindFigurePage(m_page.pageId))
+            if (const auto parsed = PageStateFromText(fp->info, m_page.xOptions))
+                st = *parsed;
+    for (const QString& input : ConditionInputs(st)) {
+        QComboBox* box = Combo(this, ("CB_measure_cond_" + input.toStdString()).c_str());
+        connect(box, &QComboBox::currentIndexChanged, this, &TFrmMeasureImport::Reread);
+        m_conditionBoxes.append({input, box});
+    }
+    Ed_measure_where = new QLineEdit(this);
+    Ed_measure_where->setObjectName(QStringLiteral("Ed_measure_where"));
+    Ed_measure_where->setPlaceholderText(QStringLiteral("all rows; or e.g. plant=A; Tleaf=24..26"));
+    Ed_measure_where->setToolTip(QStringLiteral("Only rows meeting every rule are read: COLUMN=VALUE (numbers as "
+                                                "numbers, text as text) or COLUMN=LOW..HIGH, separated by ;"));
+    connect(Ed_measure_where, &QLineEdit::textChanged, this, &TFrmMeasureImport::Reread);
     connect(SE_measure_xscale, &QDoubleSpinBox::valueChanged, this, &TFrmMeasureImport::Reread);
 
     auto* xRow = new QHBoxLayout;
@@ -254,6 +273,9 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
     form->addRow(xLabel, xRow);
     form->addRow(QStringLiteral("y column:"), yRow);
     form->addRow(QStringLiteral("Standard deviation column:"), CB_measure_sd);
+    for (const auto& [input, box] : m_conditionBoxes)
+        form->addRow(QStringLiteral("%1 of each point (%2):").arg(ConditionCaption(input), ConditionUnit(input)), box);
+    form->addRow(QStringLiteral("Rows read:"), Ed_measure_where);
     form->addRow(QStringLiteral("Measurements of:"), CB_measure_set);
 
     Lst_measure_rejected = new QListWidget(this);
@@ -394,6 +416,13 @@ void TFrmMeasureImport::Resplit()
             if (m_table.columns[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                 sdGuess = k + 1;
     CB_measure_sd->setCurrentIndex(sd > 0 && sd <= cols ? sd : sdGuess);
+    for (const auto& [input, box] : m_conditionBoxes) {
+        const int kept = std::max(0, int(m_table.columns.indexOf(box->currentIndex() > 0 ? box->currentText() : QString())) + 1);
+        box->clear();
+        box->addItem(QStringLiteral("(the set's)"));
+        box->addItems(m_table.columns);
+        box->setCurrentIndex(kept);
+    }
     m_filling = false;
     Reread();
 }
@@ -407,9 +436,27 @@ void TFrmMeasureImport::Reread()
     c.y = CB_measure_y->currentIndex();
     c.sd = CB_measure_sd->currentIndex() - 1;
     c.xScale = SE_measure_xscale->value();
+    QList<TConditionColumn> conditions;
+    for (const auto& [input, box] : m_conditionBoxes)
+        if (box->currentIndex() > 0) {
+            c.conditions.append({box->currentIndex() - 1, input});
+            conditions << TConditionColumn{box->currentText(), input};
+        }
+    QString whereFault;
+    QStringList where;
+    for (const QString& text : Ed_measure_where->text().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (text.trimmed().isEmpty())
+            continue;
+        TRowRule rule;
+        QString why;
+        if (!ParseRowRule(m_table, text.trimmed(), rule, &why) && whereFault.isEmpty())
+            whereFault = QStringLiteral("Rows read: %1.").arg(why);
+        c.where << rule;
+        where << text.trimmed();
+    }
     const bool haveTable = !m_table.columns.isEmpty() && !m_table.cells.isEmpty();
     TTablePoints read;
-    if (haveTable)
+    if (haveTable && whereFault.isEmpty())
         read = ReadPoints(m_table, c);
     m_rejected = read.rejected;
     Lst_measure_rejected->clear();
@@ -426,6 +473,8 @@ void TFrmMeasureImport::Reread()
     m_series.yColumn = CB_measure_y->currentText();
     m_series.sdColumn = c.sd >= 0 ? CB_measure_sd->currentText() : QString();
     m_series.xScale = c.xScale;
+    m_series.conditions = conditions;
+    m_series.where = where;
     m_series.points = read.points;
 
     if (m_text.trimmed().isEmpty())
@@ -447,6 +496,8 @@ void TFrmMeasureImport::Reread()
         m_reason = QStringLiteral("The y column \"%1\" holds no numbers in the rows read; choose another column "
                                   "or change the rows to skip.")
                        .arg(CB_measure_y->currentText());
+    else if (!whereFault.isEmpty())
+        m_reason = whereFault;
     else if (!read.error.isEmpty())
         m_reason = read.error;
     else if (c.x == c.y)
@@ -467,6 +518,9 @@ void TFrmMeasureImport::Reread()
     BB_measure->button(QDialogButtonBox::Ok)->setEnabled(m_reason.isEmpty());
 
     QStringList note = m_table.warnings;
+    if (read.notChosen > 0)
+        note << (read.notChosen == 1 ? QStringLiteral("1 row does not meet the rules of the rows read.")
+                                     : QStringLiteral("%1 rows do not meet the rules of the rows read.").arg(read.notChosen));
     // A large table: how long a fit to it would take, before the user
     // starts one (the fit can be cancelled, but knowing helps choose).
     if (m_reason.isEmpty() && (m_page.inputs.phys[0] || m_page.inputs.energy[0])) {

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -132,6 +133,23 @@ TEST(MeasureImportColumns, AnExportWithGroupsAndUnitsImportsWithNoOptions)
     EXPECT_TRUE(d.Note().contains(QStringLiteral("time (2)"))) << d.Note().toStdString();
     auto* preview = d.findChild<QTableWidget*>(QStringLiteral("Tbl_measure_preview"));
     EXPECT_EQ(preview->horizontalHeaderItem(5)->text(), QStringLiteral("Tleaf\n\u00b0C"));
+
+    // Each point at its row's leaf temperature, and only the rows chosen.
+    QComboBox* t = Box(d, "CB_measure_cond_temperature");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->currentText(), QStringLiteral("(the set's)"));
+    t->setCurrentIndex(t->findText(QStringLiteral("Tleaf")));
+    auto* where = d.findChild<QLineEdit*>(QStringLiteral("Ed_measure_where"));
+    where->setText(QStringLiteral("Qin=200..500"));
+    ASSERT_TRUE(OkEnabled(d)) << d.Reason().toStdString();
+    ASSERT_EQ(d.Series().points.size(), 1u);
+    EXPECT_EQ(d.Series().points[0].at.temperature, 25);
+    EXPECT_EQ(d.Series().conditions, (QList<TConditionColumn>{{QStringLiteral("Tleaf"), QStringLiteral("temperature")}}));
+    EXPECT_EQ(d.Series().where, QStringList{QStringLiteral("Qin=200..500")});
+    where->setText(QStringLiteral("nosuch=1"));
+    EXPECT_FALSE(OkEnabled(d));
+    EXPECT_TRUE(d.Reason().contains(QStringLiteral("nosuch"))) << d.Reason().toStdString();
+    where->setText(QStringLiteral("Qin=200..500"));
     const QString dir = qEnvironmentVariable("CHLORVEX_SHOTS");
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
