@@ -276,6 +276,8 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress, c
             if (cc.input == input)
                 c.column = cc.column;
         c.value = SetConditionValue(inputs, req.state, req.set, input);
+        for (const TMeasuredPoint& pt : req.points)
+            c.ownValues = c.ownValues || ConditionOf(pt.at, input)->has_value();
         res.conditions << c;
     }
     for (const TMeasuredPoint& pt : req.points)
@@ -799,6 +801,8 @@ QString TFitCondition::Text() const
 {
     if (!column.isEmpty())
         return QStringLiteral("from column %1").arg(column);
+    if (ownValues)
+        return QStringLiteral("each point's own");
     return QStringLiteral("%1%2 (the set's)").arg(Num(value), unit.isEmpty() ? QString() : QStringLiteral(" ") + unit);
 }
 

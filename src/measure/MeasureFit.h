@@ -72,10 +72,14 @@ struct TFitParameterResult {
 // the measurements (each point at its own value) or the set's value.
 struct TFitCondition {
     QString input, caption, unit;
-    // The column, or empty when every point took the set's value.
+    // The column, or empty when no column was named.
     QString column;
+    // The set's value, taken by the points without one of their own.
     double value = 0;
-    // "from column Tleaf", "25 °C (the set's)".
+    // Points carry their own values though no column was named (points
+    // kept from an earlier import).
+    bool ownValues = false;
+    // "from column Tleaf", "each point's own", "25 °C (the set's)".
     QString Text() const;
 };
 

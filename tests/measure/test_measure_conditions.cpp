@@ -81,6 +81,11 @@ TEST(MeasureConditions, AGridAtItsOwnConditionsGivesBackTheParameters)
     EXPECT_EQ(used, (QStringList{QStringLiteral("temperature:from column Tleaf"), QStringLiteral("co2:from column CO2_s"),
                                  QStringLiteral("protein:25 % mol C / mol C (the set's)")}));
     EXPECT_TRUE(FitReportText(r).contains(QStringLiteral("Temperature: from column Tleaf")));
+    // Points with their own values but no column named say so too.
+    const TFitResult unnamed = FitParameters(
+        MakeFitRequest(s.In(), st, 1, QStringLiteral("gross"), {req.points[0], req.points[1]}, kParams));
+    ASSERT_EQ(unnamed.conditions.size(), 3);
+    EXPECT_EQ(unnamed.conditions[0].Text(), QStringLiteral("each point's own"));
 
     // The same points taken at the set's conditions cannot be fitted well:
     // the conditions are what the curve needs.
