@@ -6,6 +6,7 @@
 //
 // The noise comes from a Mersenne twister through the Box-Muller transform,
 // so the same files come out on every system.
+#include "figures/PageEvaluation.h"
 #include "measure/MeasurePages.h"
 #include "model/CXenergy.h"
 #include "model/CXphys.h"
@@ -46,6 +47,83 @@ double Normal(std::mt19937& gen)
     const double u1 = (double(gen()) + 1.0) / 4294967296.0;
     const double u2 = (double(gen()) + 1.0) / 4294967296.0;
     return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+}
+
+// A light response of three plants as a portable gas-exchange system
+// exports it, but made by the model: a [Header] block of key / value lines,
+// a [Data] line, a row of group names, the column names (two of them named
+// "time"), a row of units, then tab-separated rows with text cells. Each
+// row is computed at its own leaf temperature and CO2, which drift about
+// 25 °C and 415 µmol / mol as they do in a chamber; the plants differ in
+// Pm_ref.
+bool WriteInstrumentExport(const QDir& dir, const cx::TFigureInputs& in)
+{
+    const cx::TFigurePage* page = cx::FindFigurePage(QStringLiteral("leaf"));
+    const cx::TPageState st = *cx::PageStateFromText(page->info, QStringLiteral("x=ppf net=on"));
+    const QStringList params{QStringLiteral("Pm_ref"), QStringLiteral("al_amb_15"), QStringLiteral("th")};
+    const char* const plants[] = {"A", "B", "C"};
+    const double pmRef[] = {24, 26, 28};
+    const double ppf[] = {0, 50, 100, 200, 400, 600, 900, 1200, 1600, 2000};
+    const double noise = 0.3;
+    std::mt19937 gen(6);
+    QString text;
+    text += QStringLiteral("[Header]\n");
+    text += QStringLiteral("Note\tSynthetic data for teaching: computed by the model, not measured\n");
+    text += QStringLiteral("Made by\tmake_examples: page leaf (x=ppf), leaf net photosynthesis, set 1 of crop.cxp\n");
+    text += QStringLiteral("Truth\tPm_ref = 24 (plant A), 26 (B), 28 (C) \u00b5mol / m2.s; al_amb_15 = 45 mmol / mol; "
+                           "th = 0.8; noise SD %1\n").arg(noise);
+    text += QStringLiteral("Conditions\teach row at its own Tleaf and CO2_s\n");
+    text += QStringLiteral("Chamber area\t6\n");
+    text += QStringLiteral("[Data]\n");
+    text += QStringLiteral("SysObs\tSysObs\tSysObs\tSysObs\tGasEx\tGasEx\tGasEx\tMeas\tMeas\tMeas\tPlant\n");
+    text += QStringLiteral("obs\ttime\thhmmss\ttime\tE\tA\tCi\tCO2_s\tQin\tTleaf\tplant\n");
+    const QString umolS = QStringLiteral("\u00b5mol m\u207b\u00b2 s\u207b\u00b9");
+    text += QStringLiteral("\ts\t\ts\tmol m\u207b\u00b2 s\u207b\u00b9\t%1\t\u00b5mol mol\u207b\u00b9\t"
+                           "\u00b5mol mol\u207b\u00b9\t%1\t\u00b0C\t\n")
+                .arg(umolS);
+    int obs = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<cx::TPagePoint> points;
+        std::vector<double> tleaf, co2;
+        for (std::size_t i = 0; i < std::size(ppf); ++i) {
+            cx::TPagePoint p;
+            p.x = ppf[i];
+            // Rounded as the instrument writes them, so the file holds the
+            // conditions the model was computed at.
+            tleaf.push_back(std::round((25 + 0.6 * std::sin(0.9 * double(i + 4 * k))) * 100) / 100);
+            co2.push_back(std::round((415 + 4 * std::cos(1.3 * double(i + 3 * k))) * 10) / 10);
+            p.env.temperature = float(tleaf.back());
+            p.env.co2 = float(co2.back());
+            points.push_back(p);
+        }
+        const std::vector<double> a = cx::EvaluateWith(in, st, 1, QStringLiteral("net"), points, params,
+                                                       {pmRef[k], 45, 0.8});
+        for (std::size_t i = 0; i < std::size(ppf); ++i) {
+            ++obs;
+            const int seconds = 9 * 3600 + 60 * obs;
+            text += QStringLiteral("%1\t%2\t%3:%4:%5\t%6\t%7\t%8\t%9\t")
+                        .arg(obs)
+                        .arg(1000 + 60 * obs)
+                        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                        .arg(0, 2, 10, QLatin1Char('0'))
+                        .arg(60 * obs - 20)
+                        .arg(0.002 + 0.000001 * ppf[i], 0, 'g', 4)
+                        .arg(a[i] + noise * Normal(gen), 0, 'f', 3)
+                        .arg(std::round(co2[i] * (0.7 - 0.0001 * ppf[i])));
+            text += QStringLiteral("%1\t%2\t%3\t%4\n")
+                        .arg(co2[i], 0, 'f', 1)
+                        .arg(ppf[i])
+                        .arg(tleaf[i], 0, 'f', 2)
+                        .arg(QLatin1String(plants[k]));
+        }
+    }
+    QFile f(dir.filePath(QStringLiteral("leaf-gas-exchange-export.txt")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0) {
+        std::cerr << "cannot write leaf-gas-exchange-export.txt\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -115,5 +193,5 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return 0;
+    return WriteInstrumentExport(dir, in) ? 0 : 1;
 }

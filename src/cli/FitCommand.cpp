@@ -43,17 +43,6 @@ int FindColumn(const cx::TTable& t, const std::string& text)
     return -1;
 }
 
-int LeadingCommentLines(const QString& text)
-{
-    int n = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1Char('#')))
-            break;
-        ++n;
-    }
-    return n;
-}
-
 } // namespace
 
 int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
@@ -156,9 +145,54 @@ int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
         err << Utf8(why) << "\n";
         return 2;
     }
+    // The columns named on the command line, each split from what it gives.
+    std::vector<std::pair<std::string, QString>> conditionArgs;
+    const QStringList inputs = cx::ConditionInputs(state);
+    for (const std::string& c : r.conditions) {
+        const std::size_t eq = c.rfind('=');
+        const QString input = eq == std::string::npos ? QString() : QString::fromStdString(c.substr(eq + 1)).trimmed();
+        if (eq == std::string::npos || eq == 0 || !inputs.contains(input)) {
+            err << "--condition takes COLUMN=INPUT, INPUT one of this page's inputs besides x";
+            if (inputs.isEmpty())
+                err << " (page " << r.page << " in this state takes none)";
+            else
+                err << ": " << Utf8(inputs.join(QStringLiteral(", ")));
+            err << "; got \"" << c << "\"\n";
+            return 2;
+        }
+        for (const auto& [column, given] : conditionArgs)
+            if (given == input) {
+                err << "--condition gives " << Utf8(input) << " twice\n";
+                return 2;
+            }
+        conditionArgs.emplace_back(c.substr(0, eq), input);
+    }
+
     cx::TTableOptions to;
-    to.skipRows = r.skip ? *r.skip : LeadingCommentLines(text);
-    const cx::TTable table = cx::SplitTable(text, to);
+    QStringList wanted;
+    if (r.skip) {
+        to.skipRows = *r.skip;
+    } else {
+        // The header is the first row naming the columns asked for (those
+        // given by name), after any comment lines, key / value block and
+        // "[Data]" marker of an instrument's export.
+        std::vector<std::string> named{r.x, r.y};
+        if (r.sd)
+            named.push_back(*r.sd);
+        if (r.group)
+            named.push_back(*r.group);
+        for (const auto& [column, input] : conditionArgs)
+            named.push_back(column);
+        for (const std::string& w : r.where)
+            named.push_back(w.substr(0, w.find('=')));
+        for (const std::string& n : named) {
+            bool number = false;
+            QString::fromStdString(n).toInt(&number);
+            if (!number && !n.empty() && !wanted.contains(QString::fromStdString(n)))
+                wanted << QString::fromStdString(n);
+        }
+    }
+    const cx::TTable table = r.skip ? cx::SplitTable(text, to) : cx::SplitExport(text, wanted);
     for (const QString& w : table.warnings)
         err << "Warning: " << r.data << ": " << Utf8(w) << "\n";
     cx::TColumns cols;
@@ -166,13 +200,35 @@ int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
     cols.x = FindColumn(table, r.x);
     cols.y = FindColumn(table, r.y);
     cols.sd = r.sd ? FindColumn(table, *r.sd) : -1;
+    cols.group = r.group ? FindColumn(table, *r.group) : -1;
+    auto noColumn = [&](const std::string& given) {
+        err << "The table " << r.data << " has no column \"" << given
+            << "\". Its columns: " << Utf8(table.columns.join(QStringLiteral(", "))) << "\n";
+        return 2;
+    };
     for (const auto& [given, index] : {std::pair{&r.x, cols.x}, std::pair{&r.y, cols.y},
-                                       std::pair{r.sd ? &*r.sd : nullptr, r.sd ? cols.sd : 0}})
-        if (given && index < 0) {
-            err << "The table " << r.data << " has no column \"" << *given
-                << "\". Its columns: " << Utf8(table.columns.join(QStringLiteral(", "))) << "\n";
+                                       std::pair{r.sd ? &*r.sd : nullptr, r.sd ? cols.sd : 0},
+                                       std::pair{r.group ? &*r.group : nullptr, r.group ? cols.group : 0}})
+        if (given && index < 0)
+            return noColumn(*given);
+    QList<cx::TConditionColumn> conditionColumns;
+    for (const auto& [column, input] : conditionArgs) {
+        const int index = FindColumn(table, column);
+        if (index < 0)
+            return noColumn(column);
+        cols.conditions.append({index, input});
+        conditionColumns << cx::TConditionColumn{table.columns[index], input};
+    }
+    for (const std::string& w : r.where) {
+        cx::TRowRule rule;
+        if (!cx::ParseRowRule(table, QString::fromStdString(w), rule, &why)) {
+            err << "--where: " << Utf8(why) << ". Its columns: " << Utf8(table.columns.join(QStringLiteral(", ")))
+                << "\n";
             return 2;
         }
+        cols.where << rule;
+    }
+    cols.excludedLines = r.excludedLines;
     const cx::TTablePoints pts = cx::ReadPoints(table, cols);
     if (!pts.error.isEmpty()) {
         err << Utf8(pts.error) << "\n";
@@ -180,12 +236,59 @@ int FitCommand(const FitCommandRequest& r, std::ostream& out, std::ostream& err)
     }
     for (const cx::TRejectedRow& row : pts.rejected)
         err << r.data << ": line " << row.line << " left out: " << Utf8(row.reason) << "\n";
+    for (int line : pts.unknownExcluded)
+        err << "Warning: " << r.data << ": line " << line << " given to --exclude holds no row of data\n";
+    if (!r.where.empty())
+        err << r.data << ": " << pts.notChosen << (pts.notChosen == 1 ? " row does" : " rows do")
+            << " not meet --where and " << (pts.notChosen == 1 ? "is" : "are") << " left out\n";
     if (pts.points.empty()) {
         err << "No row of " << r.data << " could be read as numbers in the columns chosen.\n";
         return 2;
     }
 
-    const cx::TFitRequest req = cx::MakeFitRequest(in, state, set, variable, pts.points, params);
+    if (r.group) {
+        if (!r.output.empty()) {
+            err << "-o writes one fit's estimates; with --group there is one fit per group\n";
+            return 2;
+        }
+        // The groups in the order they first appear in the file.
+        QStringList names;
+        std::vector<std::vector<cx::TMeasuredPoint>> groupPoints;
+        for (std::size_t i = 0; i < pts.points.size(); ++i) {
+            qsizetype g = names.indexOf(pts.groups[qsizetype(i)]);
+            if (g < 0) {
+                g = names.size();
+                names << pts.groups[qsizetype(i)];
+                groupPoints.emplace_back();
+            }
+            groupPoints[std::size_t(g)].push_back(pts.points[i]);
+        }
+        std::vector<cx::TFitRequest> requests;
+        for (const auto& gp : groupPoints) {
+            requests.push_back(cx::MakeFitRequest(in, state, set, variable, gp, params));
+            requests.back().conditionColumns = conditionColumns;
+        }
+        const std::vector<cx::TFitResult> results = cx::FitEach(requests);
+        std::vector<cx::TGroupFit> fits;
+        bool any = false;
+        for (qsizetype g = 0; g < names.size(); ++g) {
+            any = any || results[std::size_t(g)].ok;
+            fits.push_back({names[g], int(pts.excludedGroups.count(names[g])), results[std::size_t(g)]});
+        }
+        const QByteArray text = r.json ? cx::GroupFitsJson(fits)
+                                : r.csv ? cx::GroupFitsCsv(fits).toUtf8()
+                                        : cx::GroupFitsText(fits).toUtf8();
+        out.write(text.constData(), std::streamsize(text.size()));
+        out.flush();
+        return any ? 0 : 1;
+    }
+    if (r.csv) {
+        err << "--csv writes the table of a grouped fit (--group COLUMN)\n";
+        return 2;
+    }
+
+    cx::TFitRequest req = cx::MakeFitRequest(in, state, set, variable, pts.points, params);
+    req.conditionColumns = conditionColumns;
     // A fit that takes a while says so first and then reports each
     // iteration on standard error, so that a large table does not look like
     // a program that hangs.

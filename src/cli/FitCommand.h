@@ -31,6 +31,17 @@ struct FitCommandRequest {
     std::optional<int> skip;
     // Multiplies x into the page's units.
     double xScale = 1;
+    // "COLUMN=INPUT" each: the column gives each point's own value of the
+    // page's input (leaf: ppf, temperature, co2, protein).
+    std::vector<std::string> conditions;
+    // "COLUMN=VALUE" or "COLUMN=LOW..HIGH" each: only rows meeting all are
+    // read.
+    std::vector<std::string> where;
+    // Lines of the table left out.
+    std::vector<int> excludedLines;
+    // A column naming each row's group: one fit per group, a table of them.
+    std::optional<std::string> group;
+    bool csv = false;
     bool json = false;
     // The simulation with the estimates; "-" writes it to out and the report
     // to err. Empty: no file.

@@ -70,8 +70,11 @@ const char* kUsage =
     "        write the figure's data as CSV (or as the graph's tab-separated copy);\n"
     "        several files as for plot\n"
     "  fit FILE --page ID [--option NAME=VALUE ...] --data MEAS.csv --x COLUMN --y COLUMN\n"
-    "      [--sd COLUMN] --set 1|2 --params NAME,NAME,... [--json] [-o OUT]\n"
-    "        fit the page's parameters to measurements; -o writes the simulation\n"
+    "      [--sd COLUMN] --set 1|2 --params NAME,NAME,... [--condition COLUMN=INPUT ...]\n"
+    "      [--where COLUMN=VALUE|LOW..HIGH ...] [--exclude LINE,...] [--group COLUMN [--csv]]\n"
+    "      [--json] [-o OUT]\n"
+    "        fit the page's parameters to measurements, each point at its own\n"
+    "        conditions, rows chosen, one fit per group; -o writes the simulation\n"
     "        with the estimates\n"
     "  sensitivity FILE --page ID [--option NAME=VALUE ...] --output NAME\n"
     "      --method local|morris|sobol [--params A,B,...] [--range NAME=LOW..HIGH ...]\n"
@@ -314,7 +317,10 @@ const CommandHelp kCommandHelp[] = {
      "Usage: chlorvex-cli fit FILE --page ID [--option NAME=VALUE ...] --data MEAS.csv\n"
      "                        --x COLUMN --y COLUMN [--sd COLUMN] --set 1|2\n"
      "                        --params NAME,NAME,... [--variable NAME] [--skip N]\n"
-     "                        [--x-scale F] [--json] [-o OUT]\n"
+     "                        [--x-scale F] [--condition COLUMN=INPUT ...]\n"
+     "                        [--where COLUMN=VALUE|COLUMN=LOW..HIGH ...]\n"
+     "                        [--exclude LINE,LINE] [--group COLUMN [--csv]]\n"
+     "                        [--json] [-o OUT]\n"
      "\n"
      "Fits parameters of set 1 or 2 of the simulation FILE to the measurements in\n"
      "MEAS.csv, against page ID's curve in the state the options give: weighted\n"
@@ -332,8 +338,28 @@ const CommandHelp kCommandHelp[] = {
      "  --x, --y, --sd COLUMN\n"
      "                       columns by header name or 1-based number; x in the\n"
      "                       page's units (times --x-scale F)\n"
-     "  --skip N             lines before the header (default: the leading lines\n"
-     "                       that start with #)\n"
+     "  --skip N             lines before the header (default: found by itself:\n"
+     "                       leading lines that start with #, a key/value block\n"
+     "                       and everything up to a [Data] line are passed over;\n"
+     "                       the header is the first row naming the columns\n"
+     "                       given, and a row of units under it is read as such)\n"
+     "  --condition COLUMN=INPUT\n"
+     "                       each point is computed at its row's value of INPUT,\n"
+     "                       one of the page's inputs besides x by the names its\n"
+     "                       x option uses (leaf: ppf, temperature, co2, protein;\n"
+     "                       canopy, daily-carbon: ppf, temperature, co2), in the\n"
+     "                       model's units; inputs not mapped are the set's, and\n"
+     "                       the report says which was used for each (repeatable)\n"
+     "  --where COLUMN=VALUE, --where COLUMN=LOW..HIGH\n"
+     "                       only rows whose cell equals VALUE (as numbers when\n"
+     "                       both are, as text otherwise) or lies within LOW..HIGH;\n"
+     "                       repeatable, all must hold\n"
+     "  --exclude LINE,LINE  leave out the rows on these lines of the file\n"
+     "  --group COLUMN       one fit per group of rows with the same COLUMN text,\n"
+     "                       run in parallel: a row per group (n, rows excluded,\n"
+     "                       estimates with SE and 95 % interval, RSS, RMSE, R^2,\n"
+     "                       AIC, converged, why a group was not fitted) as a\n"
+     "                       table, --csv or --json\n"
      "  --variable NAME      the page's variable y measures, when it shows several\n"
      "  --params NAME,...    the parameters to fit (repeat to add more); a wrong\n"
      "                       name lists the valid ones\n"
@@ -386,8 +412,9 @@ struct Args {
     // plot: the figure style and a size in millimetres
     std::optional<std::string> style, widthMm, heightMm;
     // fit
-    std::optional<std::string> data, x, y, sd, set, params, variable, skip, xScale;
-    std::vector<std::string> options;
+    std::optional<std::string> data, x, y, sd, set, params, variable, skip, xScale, group;
+    std::vector<std::string> options, conditions, wheres, excludes;
+    bool FitOnly() const { return group || !conditions.empty() || !wheres.empty() || !excludes.empty(); }
     // sensitivity
     std::optional<std::string> method, n, seed, threads;
     std::vector<std::string> ranges;
@@ -461,7 +488,7 @@ int Run(const std::vector<std::string>& all)
     static const std::set<std::string> kSingleValue = {
         "--by", "--from", "--to", "--points", "--model", "-o", "--output", "--sets", "--page", "--dpi", "--width",
         "--height", "--style", "--width-mm", "--height-mm", "--format", "--weather", "--lat", "--data", "--x", "--y",
-        "--sd", "--set", "--variable", "--skip", "--x-scale", "--method", "--n", "--seed", "--threads"};
+        "--sd", "--set", "--variable", "--skip", "--x-scale", "--method", "--n", "--seed", "--threads", "--group"};
     std::set<std::string> given;
     for (std::size_t i = 1; i < all.size(); ++i) {
         const std::string& s = all[i];
@@ -568,6 +595,16 @@ int Run(const std::vector<std::string>& all)
         } else if (s == "--format") {
             if (!value(a.format))
                 return Usage("--format needs csv or tsv");
+        } else if (s == "--condition" || s == "--where" || s == "--exclude") {
+            std::optional<std::string> v;
+            if (!value(v))
+                return Usage(s == "--condition" ? "--condition needs COLUMN=INPUT"
+                             : s == "--where"   ? "--where needs COLUMN=VALUE or COLUMN=LOW..HIGH"
+                                                : "--exclude needs LINE,LINE,...");
+            (s == "--condition" ? a.conditions : s == "--where" ? a.wheres : a.excludes).push_back(*v);
+        } else if (s == "--group") {
+            if (!value(a.group))
+                return Usage("--group needs a column");
         } else if (s == "--data" || s == "--x" || s == "--y" || s == "--sd" || s == "--set" || s == "--params"
                    || s == "--variable" || s == "--skip" || s == "--x-scale") {
             std::optional<std::string> v;
@@ -640,7 +677,8 @@ int Run(const std::vector<std::string>& all)
             if (a.json && a.csv)
                 return Usage("choose one of --json and --csv");
             if (a.model || a.mmPerS || a.out || a.page || !a.options.empty() || a.dpi || a.width || a.height
-                || a.format || a.data || a.x || a.y || a.sd || a.set || a.params || a.variable || a.skip || a.xScale)
+                || a.format || a.data || a.x || a.y || a.sd || a.set || a.params || a.variable || a.skip || a.xScale
+                || a.FitOnly())
                 return Usage("optimize-sweep takes --by, --from, --to, --points, --sets, --json and --csv only");
             cli::SweepRequest r;
             r.file = a.positional[0];
@@ -670,7 +708,7 @@ int Run(const std::vector<std::string>& all)
             if (a.json && a.csv)
                 return Usage("choose one of --json and --csv");
             if (a.model || a.mmPerS || a.sets || a.dpi || a.width || a.height || a.format || a.by || a.from || a.to
-                || a.points || a.data || a.x || a.y || a.sd || a.variable || a.skip || a.xScale)
+                || a.points || a.data || a.x || a.y || a.sd || a.variable || a.skip || a.xScale || a.FitOnly())
                 return Usage("sensitivity takes --page, --option, --output, --method, --params, --range, --set, --n, "
                              "--seed, --threads, --json and --csv only");
             cli::SensitivityRequest r;
@@ -697,7 +735,7 @@ int Run(const std::vector<std::string>& all)
                 return Usage("choose one of --json and --csv");
             if (a.model || a.mmPerS || a.out || a.page || !a.options.empty() || a.dpi || a.width || a.height
                 || a.format || a.data || a.x || a.y || a.sd || a.set || a.params || a.variable || a.skip || a.xScale
-                || a.by || a.from || a.to || a.points)
+                || a.by || a.from || a.to || a.points || a.FitOnly())
                 return Usage("season takes --weather, --lat, --sets, --optimum, --json and --csv only");
             cli::SeasonRequest r;
             r.files = a.positional;
@@ -713,8 +751,9 @@ int Run(const std::vector<std::string>& all)
             r.format = a.json ? "json" : a.csv ? "csv" : "table";
             return cli::SeasonCommand(r, std::cout, std::cerr);
         }
-        if (a.csv || a.by || a.from || a.to || a.points)
-            return Usage("--by, --from, --to, --points and --csv apply to optimize-sweep, sensitivity and season only");
+        if ((a.csv && a.cmd != "fit") || a.by || a.from || a.to || a.points)
+            return Usage("--by, --from, --to, --points and --csv apply to optimize-sweep, sensitivity, season and fit "
+                         "--group only");
         const bool figureCommand = a.cmd == "plot" || a.cmd == "data";
         if (a.cmd == "fit") {
             if (a.positional.size() != 1)
@@ -741,7 +780,27 @@ int Run(const std::vector<std::string>& all)
             r.set = *a.set;
             r.params = *a.params;
             r.json = a.json;
+            r.csv = a.csv;
+            if (a.json && a.csv)
+                return Usage("choose one of --json and --csv");
             r.output = a.out.value_or("");
+            r.conditions = a.conditions;
+            r.where = a.wheres;
+            r.group = a.group;
+            for (const std::string& list : a.excludes) {
+                std::size_t p = 0;
+                while (p <= list.size()) {
+                    const std::size_t q = list.find(',', p);
+                    const std::optional<int> line =
+                        IntValue(list.substr(p, q == std::string::npos ? std::string::npos : q - p), 1, 999999);
+                    if (!line)
+                        return Usage("--exclude takes line numbers of the table, such as 12,40");
+                    r.excludedLines.push_back(*line);
+                    if (q == std::string::npos)
+                        break;
+                    p = q + 1;
+                }
+            }
             if (a.skip && !(r.skip = IntValue(*a.skip, 0, 1000000)))
                 return Usage("--skip takes a number of lines");
             if (a.xScale) {
@@ -752,8 +811,9 @@ int Run(const std::vector<std::string>& all)
             }
             return cli::FitCommand(r, std::cout, std::cerr);
         }
-        if (a.data || a.x || a.y || a.sd || a.set || a.params || a.variable || a.skip || a.xScale)
-            return Usage("--data, --x, --y, --sd, --set, --params, --variable, --skip and --x-scale apply to fit only");
+        if (a.data || a.x || a.y || a.sd || a.set || a.params || a.variable || a.skip || a.xScale || a.FitOnly())
+            return Usage("--data, --x, --y, --sd, --set, --params, --variable, --skip, --x-scale, --condition, "
+                         "--where, --exclude and --group apply to fit only");
         if (!figureCommand && (a.page || !a.options.empty() || a.dpi || a.width || a.height || a.format))
             return Usage("--page, --option, --dpi, --width, --height and --format apply to plot and data only");
         if (a.cmd == "params") {

@@ -375,11 +375,8 @@ void TFrmFitParameters::ShowResult()
     }
     const TFitSeriesChoice* s = Chosen();
     try {
-        std::vector<double> x;
-        for (const TMeasuredPoint& pt : s->points)
-            x.push_back(pt.x);
-        m_roundedStats =
-            ComputeStats(s->points, EvaluateWith(m_inputs, m_state, r.set, r.variable, x, names, m_rounded));
+        m_roundedStats = ComputeStats(
+            s->points, EvaluateWith(m_inputs, m_state, r.set, r.variable, MeasuredPagePoints(s->points), names, m_rounded));
     } catch (const std::exception&) {
         m_roundedStats = TMeasureStats{};
     }

@@ -1,6 +1,7 @@
 #include "dialogs/UMeasureImport.h"
 
 #include "measure/MeasureFit.h"
+#include "measure/MeasurePages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +13,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -67,7 +70,11 @@ QStringList WithShortNames(const QString& word)
          QStringLiteral("parin"), QStringLiteral("qin"), QStringLiteral("light")},
         {QStringLiteral("temperature"), QStringLiteral("temp"), QStringLiteral("t"), QStringLiteral("tair"),
          QStringLiteral("tleaf"), QStringLiteral("tcanopy")},
-        {QStringLiteral("co2"), QStringLiteral("ca"), QStringLiteral("co2s"), QStringLiteral("co2r")},
+        {QStringLiteral("co2"), QStringLiteral("ca"), QStringLiteral("ci"), QStringLiteral("co2s"),
+         QStringLiteral("co2r")},
+        // Net assimilation as gas-exchange systems name it.
+        {QStringLiteral("net"), QStringLiteral("a"), QStringLiteral("pn"), QStringLiteral("photo"),
+         QStringLiteral("anet")},
     };
     for (const QStringList& same : kSame)
         if (same.contains(word))
@@ -111,14 +118,30 @@ bool ColumnNames(const QString& column, const QStringList& words)
     return false;
 }
 
-// The first column named by the words, other than the one left out; -1
-// when none is (a proposal that is only a guess would import nonsense).
-int NamedColumn(const QStringList& columns, const QStringList& words, int leftOut = -1)
+int NumbersIn(const TTable& t, int c);
+
+// The first column named by the words that holds numbers, other than the
+// one left out; -1 when none is (a proposal that is only a guess would
+// import nonsense, and a column of text is never one).
+int NamedColumn(const TTable& t, const QStringList& words, int leftOut = -1)
 {
-    for (int k = 0; k < columns.size(); ++k)
-        if (k != leftOut && ColumnNames(columns[k], words))
+    for (int k = 0; k < t.columns.size(); ++k)
+        if (k != leftOut && ColumnNames(t.columns[k], words) && NumbersIn(t, k) > 0)
             return k;
     return -1;
+}
+
+// Whether the text is laid out as an instrument's export: a "[Data]" line,
+// or a row of units under the column names.
+bool ExportLayout(const QString& text, const TTable& found)
+{
+    for (const QString& u : found.units)
+        if (!u.isEmpty())
+            return true;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QLatin1String("[Data]"), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 bool TableHasNumbers(const TTable& t)
@@ -212,6 +235,23 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
     CB_measure_set->setCurrentIndex(m_page.set == 2 ? 1 : 0);
     for (QComboBox* c : {CB_measure_x, CB_measure_y, CB_measure_variable, CB_measure_sd, CB_measure_set})
         connect(c, &QComboBox::currentIndexChanged, this, &TFrmMeasureImport::Reread);
+    // The page's other inputs, each from a column or the set.
+    TPageState st = m_page.state;
+    if (st.page.isEmpty())
+        if (const TFigurePage* fp = FindFigurePage(m_page.pageId))
+            if (const auto parsed = PageStateFromText(fp->info, m_page.xOptions))
+                st = *parsed;
+    for (const QString& input : ConditionInputs(st)) {
+        QComboBox* box = Combo(this, ("CB_measure_cond_" + input.toStdString()).c_str());
+        connect(box, &QComboBox::currentIndexChanged, this, &TFrmMeasureImport::Reread);
+        m_conditionBoxes.append({input, box});
+    }
+    Ed_measure_where = new QLineEdit(this);
+    Ed_measure_where->setObjectName(QStringLiteral("Ed_measure_where"));
+    Ed_measure_where->setPlaceholderText(QStringLiteral("all rows; or e.g. plant=A; Tleaf=24..26"));
+    Ed_measure_where->setToolTip(QStringLiteral("Only rows meeting every rule are read: COLUMN=VALUE (numbers as "
+                                                "numbers, text as text) or COLUMN=LOW..HIGH, separated by ;"));
+    connect(Ed_measure_where, &QLineEdit::textChanged, this, &TFrmMeasureImport::Reread);
     connect(SE_measure_xscale, &QDoubleSpinBox::valueChanged, this, &TFrmMeasureImport::Reread);
 
     auto* xRow = new QHBoxLayout;
@@ -233,6 +273,9 @@ TFrmMeasureImport::TFrmMeasureImport(const TMeasureImportPage& page, std::functi
     form->addRow(xLabel, xRow);
     form->addRow(QStringLiteral("y column:"), yRow);
     form->addRow(QStringLiteral("Standard deviation column:"), CB_measure_sd);
+    for (const auto& [input, box] : m_conditionBoxes)
+        form->addRow(QStringLiteral("%1 of each point (%2):").arg(ConditionCaption(input), ConditionUnit(input)), box);
+    form->addRow(QStringLiteral("Rows read:"), Ed_measure_where);
     form->addRow(QStringLiteral("Measurements of:"), CB_measure_set);
 
     Lst_measure_rejected = new QListWidget(this);
@@ -287,6 +330,17 @@ void TFrmMeasureImport::SetText(const QString& text, const QString& source)
 {
     m_text = text;
     m_source = source;
+    // An instrument's export opens as it is: the rows before its header
+    // skipped, its units read. The skip and header boxes show what was
+    // found; changing them reads the table by their counts.
+    m_exportSkip = -1;
+    const TTable found = SplitExport(text);
+    if (found.headerLine > 0 && ExportLayout(text, found)) {
+        m_exportSkip = found.headerLine - 1;
+        const QSignalBlocker b1(SE_measure_skip), b2(SE_measure_header);
+        SE_measure_skip->setValue(m_exportSkip);
+        SE_measure_header->setValue(1);
+    }
     Resplit();
 }
 
@@ -297,7 +351,9 @@ void TFrmMeasureImport::Resplit()
     TTableOptions o;
     o.skipRows = SE_measure_skip->value();
     o.headerRow = SE_measure_header->value() - 1;
-    m_table = SplitTable(m_text, o);
+    const QStringList before = m_table.columns;
+    m_table = m_exportSkip >= 0 && o.skipRows == m_exportSkip && o.headerRow == 0 ? SplitExport(m_text)
+                                                                                   : SplitTable(m_text, o);
     if (!m_source.isEmpty())
         Lbl_measure_source->setText(m_text.trimmed().isEmpty()
                                         ? QStringLiteral("%1: no table in it").arg(m_source)
@@ -308,7 +364,11 @@ void TFrmMeasureImport::Resplit()
     Tbl_measure_preview->clear();
     Tbl_measure_preview->setColumnCount(cols);
     Tbl_measure_preview->setRowCount(rows);
-    Tbl_measure_preview->setHorizontalHeaderLabels(m_table.columns);
+    QStringList heads = m_table.columns;
+    for (int c = 0; c < cols && c < m_table.units.size(); ++c)
+        if (!m_table.units[c].isEmpty())
+            heads[c] += QStringLiteral("\n") + m_table.units[c];
+    Tbl_measure_preview->setHorizontalHeaderLabels(heads);
     QStringList lines;
     for (int r = 0; r < rows; ++r) {
         lines << QString::number(m_table.lines.value(r));
@@ -319,9 +379,14 @@ void TFrmMeasureImport::Resplit()
     Tbl_measure_preview->setVerticalHeaderLabels(lines);
     Tbl_measure_preview->resizeColumnsToContents();
 
-    // Refill the column choices, keeping a choice whose column still exists.
+    // Refill the column choices, keeping a choice whose column still exists
+    // under its name.
     m_filling = true;
-    const int x = CB_measure_x->currentIndex(), y = CB_measure_y->currentIndex(), sd = CB_measure_sd->currentIndex();
+    auto kept = [&](const QComboBox* box, int offset) {
+        const int i = box->currentIndex() - offset;
+        return i >= 0 && i < before.size() ? int(m_table.columns.indexOf(before[i])) + offset : -1;
+    };
+    const int x = kept(CB_measure_x, 0), y = kept(CB_measure_y, 0), sd = std::max(0, kept(CB_measure_sd, 1));
     for (QComboBox* c : {CB_measure_x, CB_measure_y, CB_measure_sd})
         c->clear();
     CB_measure_sd->addItem(QStringLiteral("(none)"));
@@ -333,12 +398,12 @@ void TFrmMeasureImport::Resplit()
     // page's variables, whose choice follows. Nothing is proposed otherwise.
     const qsizetype comma = m_page.xQuantity.lastIndexOf(QStringLiteral(", "));
     const QStringList xWords = Words(comma < 0 ? m_page.xQuantity : m_page.xQuantity.left(comma));
-    const int xChoice = x >= 0 && x < cols ? x : NamedColumn(m_table.columns, xWords);
+    const int xChoice = x >= 0 && x < cols ? x : NamedColumn(m_table, xWords);
     CB_measure_x->setCurrentIndex(xChoice);
     int yChoice = y >= 0 && y < cols ? y : -1;
     if (yChoice < 0) {
         for (int v = 0; v < m_page.variables.size() && yChoice < 0; ++v) {
-            yChoice = NamedColumn(m_table.columns, Words(m_page.variables[v].name), xChoice);
+            yChoice = NamedColumn(m_table, Words(m_page.variables[v].name), xChoice);
             if (yChoice >= 0)
                 CB_measure_variable->setCurrentIndex(v);
         }
@@ -351,6 +416,13 @@ void TFrmMeasureImport::Resplit()
             if (m_table.columns[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                 sdGuess = k + 1;
     CB_measure_sd->setCurrentIndex(sd > 0 && sd <= cols ? sd : sdGuess);
+    for (const auto& [input, box] : m_conditionBoxes) {
+        const int kept = std::max(0, int(m_table.columns.indexOf(box->currentIndex() > 0 ? box->currentText() : QString())) + 1);
+        box->clear();
+        box->addItem(QStringLiteral("(the set's)"));
+        box->addItems(m_table.columns);
+        box->setCurrentIndex(kept);
+    }
     m_filling = false;
     Reread();
 }
@@ -364,9 +436,27 @@ void TFrmMeasureImport::Reread()
     c.y = CB_measure_y->currentIndex();
     c.sd = CB_measure_sd->currentIndex() - 1;
     c.xScale = SE_measure_xscale->value();
+    QList<TConditionColumn> conditions;
+    for (const auto& [input, box] : m_conditionBoxes)
+        if (box->currentIndex() > 0) {
+            c.conditions.append({box->currentIndex() - 1, input});
+            conditions << TConditionColumn{box->currentText(), input};
+        }
+    QString whereFault;
+    QStringList where;
+    for (const QString& text : Ed_measure_where->text().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (text.trimmed().isEmpty())
+            continue;
+        TRowRule rule;
+        QString why;
+        if (!ParseRowRule(m_table, text.trimmed(), rule, &why) && whereFault.isEmpty())
+            whereFault = QStringLiteral("Rows read: %1.").arg(why);
+        c.where << rule;
+        where << text.trimmed();
+    }
     const bool haveTable = !m_table.columns.isEmpty() && !m_table.cells.isEmpty();
     TTablePoints read;
-    if (haveTable)
+    if (haveTable && whereFault.isEmpty())
         read = ReadPoints(m_table, c);
     m_rejected = read.rejected;
     Lst_measure_rejected->clear();
@@ -383,6 +473,8 @@ void TFrmMeasureImport::Reread()
     m_series.yColumn = CB_measure_y->currentText();
     m_series.sdColumn = c.sd >= 0 ? CB_measure_sd->currentText() : QString();
     m_series.xScale = c.xScale;
+    m_series.conditions = conditions;
+    m_series.where = where;
     m_series.points = read.points;
 
     if (m_text.trimmed().isEmpty())
@@ -404,6 +496,8 @@ void TFrmMeasureImport::Reread()
         m_reason = QStringLiteral("The y column \"%1\" holds no numbers in the rows read; choose another column "
                                   "or change the rows to skip.")
                        .arg(CB_measure_y->currentText());
+    else if (!whereFault.isEmpty())
+        m_reason = whereFault;
     else if (!read.error.isEmpty())
         m_reason = read.error;
     else if (c.x == c.y)
@@ -424,6 +518,9 @@ void TFrmMeasureImport::Reread()
     BB_measure->button(QDialogButtonBox::Ok)->setEnabled(m_reason.isEmpty());
 
     QStringList note = m_table.warnings;
+    if (read.notChosen > 0)
+        note << (read.notChosen == 1 ? QStringLiteral("1 row does not meet the rules of the rows read.")
+                                     : QStringLiteral("%1 rows do not meet the rules of the rows read.").arg(read.notChosen));
     // A large table: how long a fit to it would take, before the user
     // starts one (the fit can be cancelled, but knowing helps choose).
     if (m_reason.isEmpty() && (m_page.inputs.phys[0] || m_page.inputs.energy[0])) {

@@ -95,6 +95,9 @@ private:
     QList<TRejectedRow> m_rejected;
     QString m_reason;
     bool m_filling = false;
+    // The lines before the header of an instrument's export, found when its
+    // text was set; -1 for other tables.
+    int m_exportSkip = -1;
 
     QPushButton* Btn_measure_file = nullptr;
     QPushButton* Btn_measure_paste = nullptr;
@@ -111,6 +114,11 @@ private:
     QComboBox* CB_measure_variable = nullptr;
     QComboBox* CB_measure_sd = nullptr;
     QComboBox* CB_measure_set = nullptr;
+    // For each of the page's inputs besides x, the column giving each
+    // point's own value ("(the set's)": none), named CB_measure_cond_INPUT.
+    QList<std::pair<QString, QComboBox*>> m_conditionBoxes;
+    // Rules the rows read must meet: "plant=A; Tleaf=24..26".
+    QLineEdit* Ed_measure_where = nullptr;
     QListWidget* Lst_measure_rejected = nullptr;
     QLabel* Lbl_measure_reason = nullptr;
     QDialogButtonBox* BB_measure = nullptr;

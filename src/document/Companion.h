@@ -10,7 +10,9 @@
 // opening: the reader says why, and the simulation opens without it.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "model/CXmodelKind.h"
 
@@ -31,13 +33,49 @@ inline constexpr double kMaxMeasuredMagnitude = 1e6;
 // A companion file larger than this is refused before it is read.
 inline constexpr qint64 kMaxCompanionBytes = 64LL * 1024 * 1024;
 
+// The conditions a point was measured at, where a column of the file gave
+// them, in the model's units (PPF µmol / m2.s, leaf temperature °C, CO2
+// µmol / mol, leaf protein % mol C / mol C). An input without a value is
+// the set's.
+struct TMeasuredConditions {
+    std::optional<double> ppf, temperature, co2, protein;
+    bool Empty() const { return !ppf && !temperature && !co2 && !protein; }
+    bool operator==(const TMeasuredConditions&) const = default;
+};
+
 // One measured point in the page's units (x already scaled), with its
-// standard deviation when the file gave one (it weights the point by 1/sd^2).
+// standard deviation when the file gave one (it weights the point by 1/sd^2)
+// and its own conditions when columns gave them.
 struct TMeasuredPoint {
     double x = 0;
     double y = 0;
     std::optional<double> sd;
+    TMeasuredConditions at = {};
     bool operator==(const TMeasuredPoint&) const = default;
+};
+
+// The names of the conditions a point may carry, in the order of
+// TMeasuredConditions' members, and a member by name (nullptr for another
+// name).
+inline constexpr const char* kConditionInputs[] = {"ppf", "temperature", "co2", "protein"};
+inline std::optional<double>* ConditionOf(TMeasuredConditions& c, const QString& input)
+{
+    std::optional<double>* members[] = {&c.ppf, &c.temperature, &c.co2, &c.protein};
+    for (int i = 0; i < 4; ++i)
+        if (input == QLatin1String(kConditionInputs[i]))
+            return members[i];
+    return nullptr;
+}
+inline const std::optional<double>* ConditionOf(const TMeasuredConditions& c, const QString& input)
+{
+    return ConditionOf(const_cast<TMeasuredConditions&>(c), input);
+}
+
+// A column of the measurements file that gave one of the conditions.
+struct TConditionColumn {
+    QString column;
+    QString input; // one of kConditionInputs
+    bool operator==(const TConditionColumn&) const = default;
 };
 
 // Measurements of one plotted variable against one page's x quantity, for
@@ -57,6 +95,12 @@ struct TMeasurementSeries {
     QString source;
     QString xColumn, yColumn, sdColumn;
     double xScale = 1;
+    // The columns that gave the points' own conditions, the rules that chose
+    // the rows ("Tleaf=24..26", "plant=A") and the lines of the file left
+    // out by hand; each empty unless given.
+    QList<TConditionColumn> conditions = {};
+    QStringList where = {};
+    std::vector<int> excludedLines = {};
     std::vector<TMeasuredPoint> points;
     bool operator==(const TMeasurementSeries&) const = default;
 };

@@ -3,7 +3,7 @@
 // A general JSON document tree costs tens of bytes per number, so a companion
 // near the size cap would take gigabytes to read only to show its set names.
 // This reader builds the companion as it goes: what it keeps is the
-// companion itself (32 bytes per measured point), and everything else it
+// companion itself (about 100 bytes per measured point), and everything else it
 // meets is checked for form and dropped.
 #include "document/Companion.h"
 
@@ -76,6 +76,82 @@ void AppendTextFields(QByteArray& out, const std::pair<const char*, const QStrin
         AppendString(out, *value);
         out += ",\n";
     }
+}
+
+// The inputs any of the points has a condition for, in the order of
+// kConditionInputs.
+std::vector<int> ConditionsHeld(const std::vector<TMeasuredPoint>& points)
+{
+    std::vector<int> held;
+    for (int k = 0; k < 4; ++k)
+        for (const TMeasuredPoint& p : points)
+            if (*ConditionOf(p.at, QLatin1String(kConditionInputs[k]))) {
+                held.push_back(k);
+                break;
+            }
+    return held;
+}
+
+// The columns that gave conditions, the rules that chose the rows, the
+// lines left out and the points' own conditions, each only where the series
+// has any: a series without them is written as before, byte for byte.
+void AppendSeriesChoices(QByteArray& out, const TMeasurementSeries& s)
+{
+    if (!s.conditions.isEmpty()) {
+        out += ",\n            \"conditions\": [";
+        for (qsizetype i = 0; i < s.conditions.size(); ++i) {
+            out += i == 0 ? "{\"column\": " : ", {\"column\": ";
+            AppendString(out, s.conditions[i].column);
+            out += ", \"input\": ";
+            AppendString(out, s.conditions[i].input);
+            out += '}';
+        }
+        out += ']';
+    }
+    if (!s.where.isEmpty()) {
+        out += ",\n            \"where\": [";
+        for (qsizetype i = 0; i < s.where.size(); ++i) {
+            if (i)
+                out += ", ";
+            AppendString(out, s.where[i]);
+        }
+        out += ']';
+    }
+    if (!s.excludedLines.empty()) {
+        out += ",\n            \"excludedLines\": [";
+        for (std::size_t i = 0; i < s.excludedLines.size(); ++i) {
+            if (i)
+                out += ", ";
+            out += QByteArray::number(s.excludedLines[i]);
+        }
+        out += ']';
+    }
+    const std::vector<int> held = ConditionsHeld(s.points);
+    if (held.empty())
+        return;
+    // One row per point, a value per input held (null where the point has
+    // none), in the order of the points.
+    out += ",\n            \"atInputs\": [";
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        if (k)
+            out += ", ";
+        AppendString(out, QLatin1String(kConditionInputs[held[k]]));
+    }
+    out += "],\n            \"at\": [";
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+        out += i == 0 ? "[" : ", [";
+        for (std::size_t k = 0; k < held.size(); ++k) {
+            if (k)
+                out += ", ";
+            const std::optional<double>& v = *ConditionOf(s.points[i].at, QLatin1String(kConditionInputs[held[k]]));
+            if (v)
+                AppendNumber(out, *v);
+            else
+                out += "null";
+        }
+        out += ']';
+    }
+    out += ']';
 }
 
 // ---------------------------------------------------------------- reading
@@ -385,6 +461,7 @@ QByteArray CompanionToJson(const TCompanion& c)
         out += QByteArray::number(s.set);
         out += ",\n            \"xScale\": ";
         AppendNumber(out, s.xScale);
+        AppendSeriesChoices(out, s);
         out += ",\n            \"points\": [";
         for (std::size_t i = 0; i < s.points.size(); ++i) {
             const TMeasuredPoint& p = s.points[i];
@@ -456,7 +533,9 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
         TMeasurementSeries s;
         std::optional<double> set, xScale;
         bool hasXScale = false;
-        bool pointsOk = true;
+        bool pointsOk = true, choicesOk = true;
+        QStringList atInputs;
+        std::vector<std::vector<std::optional<double>>> at;
         const bool ok = in.Object(
             [&](const QString& key) {
                 if (key == QLatin1String("page"))
@@ -478,6 +557,97 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
                 if (key == QLatin1String("xScale")) {
                     hasXScale = true;
                     return in.NumberOr(xScale, depth + 1);
+                }
+                if (key == QLatin1String("conditions")) {
+                    s.conditions.clear();
+                    if (in.Peek() != '[')
+                        return in.Skip(depth + 1);
+                    return in.Array(
+                        [&] {
+                            if (in.Peek() != '{') {
+                                choicesOk = false;
+                                return in.Skip(depth + 2);
+                            }
+                            TConditionColumn cc;
+                            const bool read = in.Object(
+                                [&](const QString& k) {
+                                    if (k == QLatin1String("column"))
+                                        return in.StringOr(cc.column, depth + 3);
+                                    if (k == QLatin1String("input"))
+                                        return in.StringOr(cc.input, depth + 3);
+                                    return in.Skip(depth + 3);
+                                },
+                                depth + 2);
+                            TMeasuredConditions probe;
+                            if (cc.column.isEmpty() || !ConditionOf(probe, cc.input))
+                                choicesOk = false;
+                            else
+                                s.conditions << cc;
+                            return read;
+                        },
+                        depth + 1);
+                }
+                if (key == QLatin1String("where") || key == QLatin1String("atInputs")) {
+                    QStringList& list = key == QLatin1String("where") ? s.where : atInputs;
+                    list.clear();
+                    if (in.Peek() != '[')
+                        return in.Skip(depth + 1);
+                    return in.Array(
+                        [&] {
+                            QString v;
+                            if (in.Peek() != '"')
+                                choicesOk = false;
+                            if (!in.StringOr(v, depth + 2))
+                                return false;
+                            list << v;
+                            return true;
+                        },
+                        depth + 1);
+                }
+                if (key == QLatin1String("excludedLines")) {
+                    s.excludedLines.clear();
+                    if (in.Peek() != '[')
+                        return in.Skip(depth + 1);
+                    return in.Array(
+                        [&] {
+                            std::optional<double> v;
+                            if (!in.NumberOr(v, depth + 2))
+                                return false;
+                            const int line = WholeOr(v, 0);
+                            if (line < 1)
+                                choicesOk = false;
+                            else
+                                s.excludedLines.push_back(line);
+                            return true;
+                        },
+                        depth + 1);
+                }
+                if (key == QLatin1String("at")) {
+                    at.clear();
+                    if (in.Peek() != '[')
+                        return in.Skip(depth + 1);
+                    return in.Array(
+                        [&] {
+                            std::vector<std::optional<double>> row;
+                            if (in.Peek() != '[') {
+                                choicesOk = false;
+                                return in.Skip(depth + 2);
+                            }
+                            const bool read = in.Array(
+                                [&] {
+                                    std::optional<double> v;
+                                    if (!in.NumberOr(v, depth + 3))
+                                        return false;
+                                    if (v && (!std::isfinite(*v) || std::fabs(*v) > kMaxMeasuredMagnitude))
+                                        choicesOk = false;
+                                    row.push_back(v);
+                                    return true;
+                                },
+                                depth + 2);
+                            at.push_back(std::move(row));
+                            return read;
+                        },
+                        depth + 1);
                 }
                 if (key != QLatin1String("points"))
                     return in.Skip(depth + 1);
@@ -512,7 +682,7 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
                         if (!good || n < 2 || n > 3 || (n == 3 && !(v[2] > 0)))
                             pointsOk = false;
                         else if (pointsOk)
-                            s.points.push_back({v[0], v[1], n == 3 ? std::optional<double>(v[2]) : std::nullopt});
+                            s.points.push_back({v[0], v[1], n == 3 ? std::optional<double>(v[2]) : std::nullopt, {}});
                         return true;
                     },
                     depth + 2);
@@ -520,6 +690,25 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
             depth);
         if (!ok)
             return false;
+        // The points' own conditions: a row per point, a value per input.
+        if (!atInputs.isEmpty() || !at.empty()) {
+            if (at.size() != s.points.size())
+                choicesOk = false;
+            for (std::size_t i = 0; choicesOk && i < at.size(); ++i) {
+                if (at[i].size() != std::size_t(atInputs.size())) {
+                    choicesOk = false;
+                    break;
+                }
+                for (qsizetype k = 0; k < atInputs.size(); ++k) {
+                    std::optional<double>* member = ConditionOf(s.points[i].at, atInputs[k]);
+                    if (!member) {
+                        choicesOk = false;
+                        break;
+                    }
+                    *member = at[i][std::size_t(k)];
+                }
+            }
+        }
         s.set = WholeOr(set, 0);
         s.xScale = hasXScale ? (xScale ? *xScale : 1.0) : 1.0;
         if (s.page.isEmpty() || (s.set != 1 && s.set != 2))
@@ -528,6 +717,8 @@ bool CompanionFromJson(const QByteArray& json, TCompanion& out, QString* error)
             setFault(QStringLiteral("a measurement series with an unusable x scale"));
         else if (!pointsOk)
             setFault(QStringLiteral("a measured point that is not x, y and perhaps an SD above 0, each within \u00b11e6"));
+        else if (!choicesOk)
+            setFault(QStringLiteral("a measurement series whose conditions, row rules or left-out lines cannot be read"));
         if (fault.isEmpty())
             c.measurements.push_back(std::move(s));
         else

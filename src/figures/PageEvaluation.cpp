@@ -117,6 +117,8 @@ TPageValues EvaluateLeaf(const TFigureInputs& in, const TPageState& st, int set,
             PutPointEnv(e, p.env, false);
             PutSweep(e, sweep, v);
             leaf.SetEnv(e);
+            if (p.env.protein)
+                leaf.Setfp(*p.env.protein);
         }
         r.x.push_back(x);
         for (std::size_t j = 0; j < vars.size(); ++j)
@@ -243,6 +245,11 @@ TPageValues EvaluatePage(const TFigureInputs& inputs, const TPageState& state, i
     const QString& page = state.page;
     if (page == physpage::Leaf)
         return EvaluateLeaf(inputs, state, set, variables, points);
+    if (page == physpage::Canopy || page == physpage::DailyCarbon)
+        for (const TPagePoint& p : points)
+            if (p.env.protein)
+                throw std::invalid_argument("the " + page.toStdString()
+                                            + " page takes no leaf protein content of a point's own");
     if (page == physpage::Canopy)
         return EvaluateCanopy(inputs, state, set, variables, points);
     if (page == physpage::DailyCarbon)

@@ -27,13 +27,14 @@
 namespace cx {
 
 // Environmental inputs one point may have of its own, in the model's units
-// (PPF µmol / m2.s, temperature °C, CO2 µmol / mol); unset ones are the
-// set's. They are put in before the swept driver, which always follows x.
-// Only the photosynthesis pages take them; on the daily page a temperature
-// is both the day's and the night's.
+// (PPF µmol / m2.s, temperature °C, CO2 µmol / mol, leaf protein as a
+// fraction); unset ones are the set's. They are put in before the swept
+// driver, which always follows x. Only the photosynthesis pages take them;
+// on the daily page a temperature is both the day's and the night's. Only
+// the leaf page takes a protein content of its own.
 struct TPointEnv {
-    std::optional<float> ppf, temperature, co2;
-    bool Empty() const { return !ppf && !temperature && !co2; }
+    std::optional<float> ppf, temperature, co2, protein;
+    bool Empty() const { return !ppf && !temperature && !co2 && !protein; }
 };
 
 // One point at which a page is evaluated.

@@ -13,6 +13,9 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -53,7 +56,7 @@ constexpr std::size_t kPointsPerBlock = 64;
 // The model at each of xs, with the parameters at values, in blocks with a
 // look at the cancel request before each; false when cancelled. Throws what
 // the model throws.
-bool EvaluateInBlocks(const TFitRequest& req, const TFigureInputs& inputs, const std::vector<double>& xs,
+bool EvaluateInBlocks(const TFitRequest& req, const TFigureInputs& inputs, const std::vector<TPagePoint>& xs,
                       const std::vector<double>& values, const TFitCancelled* cancelled, std::vector<double>& out)
 {
     out.clear();
@@ -61,8 +64,8 @@ bool EvaluateInBlocks(const TFitRequest& req, const TFigureInputs& inputs, const
     for (std::size_t from = 0; from < xs.size(); from += kPointsPerBlock) {
         if (cancelled && *cancelled && (*cancelled)())
             return false;
-        const std::vector<double> block(xs.begin() + std::ptrdiff_t(from),
-                                        xs.begin() + std::ptrdiff_t(std::min(xs.size(), from + kPointsPerBlock)));
+        const std::vector<TPagePoint> block(xs.begin() + std::ptrdiff_t(from),
+                                           xs.begin() + std::ptrdiff_t(std::min(xs.size(), from + kPointsPerBlock)));
         const std::vector<double> y = EvaluateWith(inputs, req.state, req.set, req.variable, block, req.parameters, values);
         out.insert(out.end(), y.begin(), y.end());
     }
@@ -70,14 +73,14 @@ bool EvaluateInBlocks(const TFitRequest& req, const TFigureInputs& inputs, const
 }
 
 // The residuals at the parameter values Ceres asks for. Points that share
-// an x (a light step measured on several leaves) are computed once: each
-// point's model value depends on its x alone, so the values are exactly
-// those of one evaluation per point.
+// an x and their conditions (a light step measured on several leaves) are
+// computed once: each point's model value depends on them alone, so the
+// values are exactly those of one evaluation per point.
 struct TResiduals {
     const TFitRequest* request;
     TFigureInputs inputs;
-    // The distinct x values, and for each point the index of its x there.
-    std::vector<double> xs;
+    // The distinct points, and for each point the index of its own there.
+    std::vector<TPagePoint> xs;
     std::vector<std::size_t> xIndex;
     std::vector<double> lower, upper;
     bool weighted = false;
@@ -117,17 +120,43 @@ struct TResiduals {
     }
 };
 
-// The distinct values of x in increasing order, and each point's index among them.
-void DistinctX(const std::vector<TMeasuredPoint>& points, std::vector<double>& xs, std::vector<std::size_t>& index)
+// What decides a point's model value: x, then each condition as whether
+// it is given and its value, in an order that sorts by x first.
+using TPointKey = std::array<double, 9>;
+TPointKey KeyOf(const TMeasuredPoint& pt)
 {
-    xs.clear();
+    const std::optional<double>* c[] = {&pt.at.ppf, &pt.at.temperature, &pt.at.co2, &pt.at.protein};
+    TPointKey k{pt.x, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        if (*c[i]) {
+            k[std::size_t(1 + 2 * i)] = 1;
+            k[std::size_t(2 + 2 * i)] = **c[i];
+        }
+    return k;
+}
+
+// The distinct points (x and conditions) in increasing order of x, and each
+// point's index among them.
+void DistinctX(const std::vector<TMeasuredPoint>& points, std::vector<TPagePoint>& xs, std::vector<std::size_t>& index)
+{
+    std::vector<TPointKey> keys;
     for (const TMeasuredPoint& pt : points)
-        xs.push_back(pt.x);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        keys.push_back(KeyOf(pt));
+    std::vector<TPointKey> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     index.clear();
-    for (const TMeasuredPoint& pt : points)
-        index.push_back(std::size_t(std::lower_bound(xs.begin(), xs.end(), pt.x) - xs.begin()));
+    std::vector<std::size_t> first(sorted.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::size_t k = std::size_t(std::lower_bound(sorted.begin(), sorted.end(), keys[i]) - sorted.begin());
+        index.push_back(k);
+        if (first[k] == points.size())
+            first[k] = i;
+    }
+    std::vector<TMeasuredPoint> distinct;
+    for (std::size_t k : first)
+        distinct.push_back(points[k]);
+    xs = MeasuredPagePoints(distinct);
 }
 
 class TProgressCallback : public ceres::IterationCallback {
@@ -238,6 +267,26 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress, c
     res.xOptions = page.xOptions;
     if (req.set != 1 && req.set != 2)
         return fail(QStringLiteral("The set must be 1 or 2."));
+    for (const QString& input : ConditionInputs(req.state)) {
+        TFitCondition c;
+        c.input = input;
+        c.caption = ConditionCaption(input);
+        c.unit = ConditionUnit(input);
+        for (const TConditionColumn& cc : req.conditionColumns)
+            if (cc.input == input)
+                c.column = cc.column;
+        c.value = SetConditionValue(inputs, req.state, req.set, input);
+        for (const TMeasuredPoint& pt : req.points)
+            c.ownValues = c.ownValues || ConditionOf(pt.at, input)->has_value();
+        res.conditions << c;
+    }
+    for (const TMeasuredPoint& pt : req.points)
+        for (const char* input : kConditionInputs)
+            if (*ConditionOf(pt.at, QLatin1String(input)) && !ConditionInputs(req.state).contains(QLatin1String(input)))
+                return fail(QStringLiteral("A point has its own %1, which this page in this state does not take "
+                                           "(its inputs besides x: %2).")
+                                .arg(ConditionCaption(QLatin1String(input)).toLower(),
+                                     ConditionInputs(req.state).join(QStringLiteral(", "))));
 
     const int n = int(req.points.size());
     const int p = int(req.parameters.size());
@@ -303,7 +352,7 @@ TFitResult FitParameters(const TFitRequest& req, const TFitProgress& progress, c
         res.x.push_back(pt.x);
         res.y.push_back(pt.y);
     }
-    std::vector<double> xs;
+    std::vector<TPagePoint> xs;
     std::vector<std::size_t> xIndex;
     DistinctX(req.points, xs, xIndex);
     const TFitCancelled* poll = cancelled ? &cancelled : nullptr;
@@ -499,7 +548,7 @@ constexpr int kTypicalIterations = 20;
 double EstimateFitSeconds(const TFigureInputs& inputs, const TPageState& state, int set, const QString& variable,
                           const std::vector<TMeasuredPoint>& points, int parameters)
 {
-    std::vector<double> xs;
+    std::vector<TPagePoint> xs;
     std::vector<std::size_t> index;
     DistinctX(points, xs, index);
     if (xs.empty() || parameters < 1)
@@ -507,7 +556,7 @@ double EstimateFitSeconds(const TFigureInputs& inputs, const TPageState& state, 
     // Up to 16 x values spread over the range, timed together until the
     // clock has measured at least 20 ms (or 50 rounds).
     const std::size_t k = std::min<std::size_t>(16, xs.size());
-    std::vector<double> sample;
+    std::vector<TPagePoint> sample;
     for (std::size_t i = 0; i < k; ++i)
         sample.push_back(xs[k > 1 ? i * (xs.size() - 1) / (k - 1) : 0]);
     using Clock = std::chrono::steady_clock;
@@ -516,7 +565,7 @@ double EstimateFitSeconds(const TFigureInputs& inputs, const TPageState& state, 
     int rounds = 0;
     try {
         do {
-            EvaluateAt(inputs, state, set, variable, sample);
+            EvaluateWith(inputs, state, set, variable, sample, {}, {});
             ++rounds;
             elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         } while (elapsed < 0.02 && rounds < 50);
@@ -575,6 +624,188 @@ bool ApplyEstimates(const TFitResult& result, TCX_Energy& energy)
     return Apply(result, energy);
 }
 
+std::vector<TFitResult> FitEach(const std::vector<TFitRequest>& requests, int threads)
+{
+    std::vector<TFitResult> results(requests.size());
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers =
+        std::min<std::size_t>(requests.size(), threads > 0 ? std::size_t(threads) : std::size_t(hw));
+    // Each fit runs on one thread from its own copies of the model objects:
+    // no fit reads what another writes, so which thread takes which request
+    // does not change a bit of the results.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < requests.size();) {
+            try {
+                results[k] = FitParameters(requests[k]);
+            } catch (const std::exception& e) {
+                results[k].ok = false;
+                results[k].message = QString::fromStdString(e.what());
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t i = 1; i < workers; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return results;
+}
+
+namespace {
+
+// The parameters of the first group fitted, naming the columns of the table.
+QList<TFitParameterResult> GroupParameters(const std::vector<TGroupFit>& fits)
+{
+    for (const TGroupFit& g : fits)
+        if (!g.result.parameters.isEmpty())
+            return g.result.parameters;
+    return {};
+}
+
+QString CsvCell(const QString& s)
+{
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// A figure of a group's row: empty (not "-") where the group was not fitted.
+QString Cell(const TGroupFit& g, double v, int prec = 6)
+{
+    return g.result.ok ? Num(v, prec) : QString();
+}
+
+} // namespace
+
+QString GroupFitsCsv(const std::vector<TGroupFit>& fits)
+{
+    const QList<TFitParameterResult> params = GroupParameters(fits);
+    QStringList head{QStringLiteral("group"), QStringLiteral("n"), QStringLiteral("excluded")};
+    for (const TFitParameterResult& p : params)
+        head << p.name << p.name + QStringLiteral("_se") << p.name + QStringLiteral("_ci_low")
+             << p.name + QStringLiteral("_ci_high");
+    head << QStringLiteral("rss") << QStringLiteral("rmse") << QStringLiteral("r2") << QStringLiteral("aic")
+         << QStringLiteral("converged") << QStringLiteral("reason");
+    QString t = head.join(QLatin1Char(',')) + QLatin1Char('\n');
+    for (const TGroupFit& g : fits) {
+        const TFitResult& r = g.result;
+        QStringList row{CsvCell(g.group), QString::number(r.n), QString::number(g.excluded)};
+        for (qsizetype j = 0; j < params.size(); ++j) {
+            const bool has = r.ok && j < r.parameters.size();
+            const TFitParameterResult p = has ? r.parameters[j] : TFitParameterResult{};
+            row << (has ? Num(p.estimate, 9) : QString()) << (has ? Num(p.se, 6) : QString())
+                << (has ? Num(p.ciLow, 9) : QString()) << (has ? Num(p.ciHigh, 9) : QString());
+        }
+        row << Cell(g, r.rss, 9) << Cell(g, r.rmse, 9) << Cell(g, r.r2, 9) << Cell(g, r.aic, 9)
+            << (r.ok && r.converged ? QStringLiteral("yes") : QStringLiteral("no"))
+            << CsvCell(r.ok ? (r.converged ? QString() : r.message) : r.message);
+        t += row.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return t;
+}
+
+QString GroupFitsText(const std::vector<TGroupFit>& fits)
+{
+    const QList<TFitParameterResult> params = GroupParameters(fits);
+    QString t;
+    for (const TGroupFit& g : fits) {
+        for (const TFitCondition& c : g.result.conditions)
+            t += QStringLiteral("%1: %2\n").arg(c.caption, c.Text());
+        if (!g.result.conditions.isEmpty()) {
+            t += QLatin1Char('\n');
+            break;
+        }
+    }
+    t += QStringLiteral("%1 %2 %3").arg(QStringLiteral("Group"), -14).arg(QStringLiteral("n"), 5).arg(QStringLiteral("excl"), 5);
+    for (const TFitParameterResult& p : params)
+        t += QStringLiteral(" %1 %2 %3").arg(p.name, 12).arg(QStringLiteral("SE"), 10).arg(QStringLiteral("95% interval"), -25);
+    t += QStringLiteral(" %1 %2 %3 %4 %5\n")
+             .arg(QStringLiteral("RSS"), 11)
+             .arg(QStringLiteral("RMSE"), 10)
+             .arg(QStringLiteral("R\u00b2"), 8)
+             .arg(QStringLiteral("AIC"), 9)
+             .arg(QStringLiteral("Converged"));
+    for (const TGroupFit& g : fits) {
+        const TFitResult& r = g.result;
+        t += QStringLiteral("%1 %2 %3").arg(g.group, -14).arg(r.n, 5).arg(g.excluded, 5);
+        if (!r.ok) {
+            t += QStringLiteral("  not fitted: %1\n").arg(r.message);
+            continue;
+        }
+        for (qsizetype j = 0; j < params.size() && j < r.parameters.size(); ++j) {
+            const TFitParameterResult& p = r.parameters[j];
+            t += QStringLiteral(" %1 %2 %3")
+                     .arg(Num(p.estimate), 12)
+                     .arg(Num(p.se, 4), 10)
+                     .arg(QStringLiteral("%1 .. %2").arg(Num(p.ciLow), Num(p.ciHigh)), -25);
+        }
+        t += QStringLiteral(" %1 %2 %3 %4 %5\n")
+                 .arg(Num(r.rss), 11)
+                 .arg(Num(r.rmse), 10)
+                 .arg(Num(r.r2, 4), 8)
+                 .arg(Num(r.aic), 9)
+                 .arg(r.converged ? QStringLiteral("yes") : QStringLiteral("no: ") + r.message);
+    }
+    return t;
+}
+
+QByteArray GroupFitsJson(const std::vector<TGroupFit>& fits)
+{
+    QJsonArray rows;
+    for (const TGroupFit& g : fits) {
+        const TFitResult& r = g.result;
+        QJsonObject o;
+        o[QStringLiteral("group")] = g.group;
+        o[QStringLiteral("n")] = r.n;
+        o[QStringLiteral("excluded")] = g.excluded;
+        o[QStringLiteral("fitted")] = r.ok;
+        o[QStringLiteral("converged")] = r.ok && r.converged;
+        if (!r.ok) {
+            o[QStringLiteral("reason")] = r.message;
+            rows.append(o);
+            continue;
+        }
+        QJsonArray ps;
+        for (const TFitParameterResult& p : r.parameters)
+            ps.append(QJsonObject{{QStringLiteral("name"), p.name},
+                                  {QStringLiteral("estimate"), JsonNum(p.estimate)},
+                                  {QStringLiteral("se"), JsonNum(p.se)},
+                                  {QStringLiteral("ci95"), QJsonArray{JsonNum(p.ciLow), JsonNum(p.ciHigh)}},
+                                  {QStringLiteral("atBound"), p.atBound}});
+        o[QStringLiteral("parameters")] = ps;
+        o[QStringLiteral("rss")] = JsonNum(r.rss);
+        o[QStringLiteral("rmse")] = JsonNum(r.rmse);
+        o[QStringLiteral("r2")] = JsonNum(r.r2);
+        o[QStringLiteral("aic")] = JsonNum(r.aic);
+        if (!r.converged)
+            o[QStringLiteral("reason")] = r.message;
+        rows.append(o);
+    }
+    // The inputs are the same for every group: said once.
+    QJsonArray conds;
+    for (const TGroupFit& g : fits) {
+        for (const TFitCondition& c : g.result.conditions)
+            conds.append(QJsonObject{{QStringLiteral("input"), c.input}, {QStringLiteral("used"), c.Text()}});
+        if (!conds.isEmpty())
+            break;
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("conditions"), conds}, {QStringLiteral("groups"), rows}})
+        .toJson(QJsonDocument::Indented);
+}
+
+QString TFitCondition::Text() const
+{
+    if (!column.isEmpty())
+        return QStringLiteral("from column %1").arg(column);
+    if (ownValues)
+        return QStringLiteral("each point's own");
+    return QStringLiteral("%1%2 (the set's)").arg(Num(value), unit.isEmpty() ? QString() : QStringLiteral(" ") + unit);
+}
+
 QString FitReportText(const TFitResult& r)
 {
     QString t;
@@ -587,6 +818,8 @@ QString FitReportText(const TFitResult& r)
         return t;
     }
     t += QStringLiteral("x: %1\n").arg(r.xLegend);
+    for (const TFitCondition& c : r.conditions)
+        t += QStringLiteral("%1: %2\n").arg(c.caption, c.Text());
     t += QStringLiteral("Points: %1, parameters: %2, degrees of freedom: %3, %4\n")
              .arg(r.n)
              .arg(r.p)
@@ -672,6 +905,19 @@ QByteArray FitReportJson(const TFitResult& r)
         ps.append(j);
     }
     o[QStringLiteral("parameters")] = ps;
+    QJsonArray conds;
+    for (const TFitCondition& c : r.conditions) {
+        QJsonObject j;
+        j[QStringLiteral("input")] = c.input;
+        j[QStringLiteral("unit")] = c.unit;
+        if (c.column.isEmpty())
+            j[QStringLiteral("value")] = JsonNum(c.value);
+        else
+            j[QStringLiteral("column")] = c.column;
+        j[QStringLiteral("used")] = c.Text();
+        conds.append(j);
+    }
+    o[QStringLiteral("conditions")] = conds;
     QJsonArray corr;
     for (const auto& row : r.correlation) {
         QJsonArray a;

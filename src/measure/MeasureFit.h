@@ -42,6 +42,8 @@ struct TFitRequest {
     int set = 1;
     QString variable;
     std::vector<TMeasuredPoint> points;
+    // The columns the points' own conditions came from, for the report.
+    QList<TConditionColumn> conditionColumns;
     QStringList parameters;
     // Starting values in control units, one per parameter (the set's values).
     std::vector<double> initial;
@@ -66,6 +68,21 @@ struct TFitParameterResult {
     bool atBound = false;
 };
 
+// What one of the page's environment inputs was for the points: a column of
+// the measurements (each point at its own value) or the set's value.
+struct TFitCondition {
+    QString input, caption, unit;
+    // The column, or empty when no column was named.
+    QString column;
+    // The set's value, taken by the points without one of their own.
+    double value = 0;
+    // Points carry their own values though no column was named (points
+    // kept from an earlier import).
+    bool ownValues = false;
+    // "from column Tleaf", "each point's own", "25 °C (the set's)".
+    QString Text() const;
+};
+
 struct TFitResult {
     // False when the fit could not run or failed; message says why.
     bool ok = false;
@@ -77,6 +94,8 @@ struct TFitResult {
     int set = 1;
 
     QList<TFitParameterResult> parameters;
+    // The page's environment inputs besides x, as the points took them.
+    QList<TFitCondition> conditions;
     // Correlations of the estimates, parameters in order (empty when the
     // covariance could not be computed).
     std::vector<std::vector<double>> correlation;
@@ -129,6 +148,27 @@ double FitStep(double v);
 // or the result holds no estimates.
 bool ApplyEstimates(const TFitResult& result, TPcDay& day);
 bool ApplyEstimates(const TFitResult& result, TCX_Energy& energy);
+
+// Fits each request on its own, on up to `threads` threads at once (0: one
+// per processor); result k is request k's, the same bits as
+// FitParameters(requests[k]) run alone. A request that cannot be fitted
+// gives a result that says why; it never stops the others.
+std::vector<TFitResult> FitEach(const std::vector<TFitRequest>& requests, int threads = 0);
+
+// One fit per group of points (a plant, a leaf, a date) in a table of rows:
+// the group's name, its points left out by hand, and the fit.
+struct TGroupFit {
+    QString group;
+    int excluded = 0;
+    TFitResult result;
+};
+
+// The table of group fits as text, CSV or JSON: a row per group with n, the
+// points left out, each estimate with its SE and 95 % interval, RSS, RMSE,
+// R², AIC, whether it converged and, for a group not fitted, why.
+QString GroupFitsText(const std::vector<TGroupFit>& fits);
+QString GroupFitsCsv(const std::vector<TGroupFit>& fits);
+QByteArray GroupFitsJson(const std::vector<TGroupFit>& fits);
 
 QString FitReportText(const TFitResult& result);
 QByteArray FitReportJson(const TFitResult& result);

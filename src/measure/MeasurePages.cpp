@@ -303,6 +303,13 @@ std::vector<double> EvaluateWith(const TFigureInputs& inputs, const TPageState& 
                                  const std::vector<double>& x, const QStringList& names,
                                  const std::vector<double>& values)
 {
+    return EvaluateWith(inputs, st, set, variable, PagePoints(x), names, values);
+}
+
+std::vector<double> EvaluateWith(const TFigureInputs& inputs, const TPageState& st, int set, const QString& variable,
+                                 const std::vector<TPagePoint>& points, const QStringList& names,
+                                 const std::vector<double>& values)
+{
     const TMeasurePage m = MeasurablePage(inputs, st);
     if (!m.supported || !m.Variable(variable))
         throw std::invalid_argument("the page " + st.page.toStdString() + " has no measurable variable "
@@ -325,7 +332,7 @@ std::vector<double> EvaluateWith(const TFigureInputs& inputs, const TPageState& 
                 throw std::invalid_argument("not a photosynthesis parameter: " + names[i].toStdString());
         in.phys[set - 1] = &*day;
     }
-    const TPageValues v = EvaluatePage(in, st, set, {variable}, PagePoints(x));
+    const TPageValues v = EvaluatePage(in, st, set, {variable}, points);
     return std::vector<double>(v.y[0].begin(), v.y[0].end());
 }
 
@@ -333,6 +340,83 @@ std::vector<double> EvaluateAt(const TFigureInputs& inputs, const TPageState& st
                                const std::vector<double>& x)
 {
     return EvaluateWith(inputs, state, set, variable, x, {}, {});
+}
+
+// ------------------------------------------------------------ conditions
+
+QStringList ConditionInputs(const TPageState& st)
+{
+    QStringList inputs;
+    if (st.page == QLatin1String("leaf"))
+        inputs = {QStringLiteral("ppf"), QStringLiteral("temperature"), QStringLiteral("co2"), QStringLiteral("protein")};
+    else if (st.page == QLatin1String("canopy") || st.page == QLatin1String("daily-carbon"))
+        inputs = {QStringLiteral("ppf"), QStringLiteral("temperature"), QStringLiteral("co2")};
+    inputs.removeAll(StateX(st, QStringLiteral("ppf")));
+    return inputs;
+}
+
+QString ConditionCaption(const QString& input)
+{
+    if (input == QLatin1String("ppf"))
+        return QStringLiteral("PPF");
+    if (input == QLatin1String("temperature"))
+        return QStringLiteral("Temperature");
+    if (input == QLatin1String("co2"))
+        return QStringLiteral("CO2");
+    if (input == QLatin1String("protein"))
+        return QStringLiteral("Leaf protein");
+    return input;
+}
+
+QString ConditionUnit(const QString& input)
+{
+    if (input == QLatin1String("ppf"))
+        return kUmolS;
+    if (input == QLatin1String("temperature"))
+        return QStringLiteral("\u00b0C");
+    if (input == QLatin1String("co2"))
+        return QStringLiteral("\u00b5mol / mol");
+    if (input == QLatin1String("protein"))
+        return QStringLiteral("% mol C / mol C");
+    return {};
+}
+
+double SetConditionValue(const TFigureInputs& inputs, const TPageState& st, int set, const QString& input)
+{
+    if (!ConditionInputs(st).contains(input) || set < 1 || set > 2 || !inputs.phys[set - 1])
+        return std::numeric_limits<double>::quiet_NaN();
+    const TPcDay& day = *inputs.phys[set - 1];
+    if (input == QLatin1String("protein"))
+        return double(day.PcInst.Pleaf.Getfp()) * 100.0;
+    // Each page evaluates on its own model object's environment.
+    const TPhys_env e = st.page == QLatin1String("leaf")     ? day.PcInst.Pleaf.GetEnv()
+                        : st.page == QLatin1String("canopy") ? day.PcInst.GetEnv()
+                                                             : day.GetEnv();
+    return input == QLatin1String("ppf") ? double(e.PPF) : input == QLatin1String("temperature") ? double(e.T) : double(e.C);
+}
+
+std::vector<TPagePoint> MeasuredPagePoints(const std::vector<TMeasuredPoint>& points)
+{
+    std::vector<TPagePoint> r(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TMeasuredPoint& p = points[i];
+        r[i].x = p.x;
+        if (p.at.ppf)
+            r[i].env.ppf = float(*p.at.ppf);
+        if (p.at.temperature)
+            r[i].env.temperature = float(*p.at.temperature);
+        if (p.at.co2)
+            r[i].env.co2 = float(*p.at.co2);
+        if (p.at.protein)
+            r[i].env.protein = float(*p.at.protein / 100.0);
+    }
+    return r;
+}
+
+std::vector<double> EvaluateMeasured(const TFigureInputs& inputs, const TPageState& state, int set,
+                                     const QString& variable, const std::vector<TMeasuredPoint>& points)
+{
+    return EvaluateWith(inputs, state, set, variable, MeasuredPagePoints(points), {}, {});
 }
 
 } // namespace cx

@@ -15,7 +15,9 @@
 // energy-inst / energy-daily (transpiration and canopy temperature against
 // any swept variable).
 
+#include "document/Companion.h"
 #include "figures/Figure.h"
+#include "figures/PageEvaluation.h"
 
 #include <QList>
 #include <QString>
@@ -106,5 +108,35 @@ std::vector<double> EvaluateAt(const TFigureInputs& inputs, const TPageState& st
 std::vector<double> EvaluateWith(const TFigureInputs& inputs, const TPageState& state, int set,
                                  const QString& variable, const std::vector<double>& x, const QStringList& names,
                                  const std::vector<double>& values);
+
+// The same at points that may carry their own environment.
+std::vector<double> EvaluateWith(const TFigureInputs& inputs, const TPageState& state, int set,
+                                 const QString& variable, const std::vector<TPagePoint>& points,
+                                 const QStringList& names, const std::vector<double>& values);
+
+// ------------------------------------------------------------ conditions
+
+// The environment inputs a measured point may carry of its own on the page
+// in this state, by the names its x option uses, the swept x left out:
+// leaf ppf, temperature, co2 and protein; canopy and daily carbon ppf,
+// temperature and co2. None on the energy balance pages.
+QStringList ConditionInputs(const TPageState& state);
+
+// "Leaf temperature" and its unit "°C" for an input.
+QString ConditionCaption(const QString& input);
+QString ConditionUnit(const QString& input);
+
+// The set's own value of an input on the page (the value a point without a
+// condition of its own is evaluated at), in the input's units; NaN when the
+// page has no such input.
+double SetConditionValue(const TFigureInputs& inputs, const TPageState& state, int set, const QString& input);
+
+// The points at which a page evaluates measured points: each at its x and
+// its own conditions (protein from % to the model's fraction).
+std::vector<TPagePoint> MeasuredPagePoints(const std::vector<TMeasuredPoint>& points);
+
+// The variable's model value at each measured point, at its own conditions.
+std::vector<double> EvaluateMeasured(const TFigureInputs& inputs, const TPageState& state, int set,
+                                     const QString& variable, const std::vector<TMeasuredPoint>& points);
 
 } // namespace cx

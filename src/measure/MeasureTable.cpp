@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -305,7 +306,112 @@ bool ParseTableNumber(const QString& cellIn, bool commaDecimal, double& value, Q
     return true;
 }
 
-TTable SplitTable(const QString& text, const TTableOptions& options)
+namespace {
+
+// A row read as data: two cells or more, at least half of those not empty
+// being numbers.
+bool IsDataRow(const QStringList& cells, bool commaDecimal)
+{
+    if (cells.size() < 2)
+        return false;
+    int filled = 0, numbers = 0;
+    for (const QString& c : cells) {
+        if (c.isEmpty())
+            continue;
+        ++filled;
+        double v;
+        if (ParseTableNumber(c, commaDecimal, v))
+            ++numbers;
+    }
+    return numbers > 0 && 2 * numbers >= filled;
+}
+
+// How many different names a row gives that are not numbers.
+int DistinctNames(const QStringList& cells, bool commaDecimal)
+{
+    QSet<QString> names;
+    for (const QString& c : cells) {
+        double v;
+        if (!c.isEmpty() && !ParseTableNumber(c, commaDecimal, v))
+            names.insert(c);
+    }
+    return int(names.size());
+}
+
+// Where the rows of names, units and data are among the records.
+struct TLayout {
+    qsizetype header = -1, units = -1, firstData = 0;
+};
+
+TLayout FindLayout(const QList<TRecord>& rows, bool commaDecimal, const QStringList& wanted)
+{
+    TLayout l;
+    // The first row of the data proper: rows of data as wide as half the
+    // widest at least (a key / value line reads as a narrow row of data).
+    qsizetype widest = 0;
+    for (const TRecord& r : rows)
+        if (IsDataRow(r.cells, commaDecimal))
+            widest = std::max(widest, r.cells.size());
+    qsizetype data = rows.size();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (2 * rows[i].cells.size() >= widest && IsDataRow(rows[i].cells, commaDecimal)) {
+            data = i;
+            break;
+        }
+    if (!wanted.isEmpty())
+        for (qsizetype i = 0; i < rows.size() && l.header < 0; ++i) {
+            bool all = true;
+            for (const QString& w : wanted)
+                all = all && rows[i].cells.contains(w);
+            if (all)
+                l.header = i;
+        }
+    if (l.header < 0) {
+        if (data == rows.size()) {
+            // No data at all: the first row names the columns, as it would
+            // by default.
+            l.header = rows.isEmpty() ? -1 : 0;
+        } else {
+            int best = 0;
+            for (qsizetype i = 0; i < data; ++i) {
+                if (2 * rows[i].cells.size() < widest)
+                    continue;
+                const int names = DistinctNames(rows[i].cells, commaDecimal);
+                if (names > best) {
+                    best = names;
+                    l.header = i;
+                }
+            }
+        }
+    }
+    l.firstData = l.header + 1;
+    // A row of units under the names: not data, above the data.
+    if (l.header >= 0 && l.header + 1 < rows.size() && !IsDataRow(rows[l.header + 1].cells, commaDecimal)) {
+        qsizetype next = l.header + 1;
+        while (next < rows.size() && !IsDataRow(rows[next].cells, commaDecimal))
+            ++next;
+        if (next < rows.size()) {
+            l.units = l.header + 1;
+            l.firstData = l.header + 2;
+        }
+    }
+    if (l.header < 0)
+        l.firstData = data == rows.size() ? 0 : data;
+    return l;
+}
+
+// Whether a line is the marker "[Data]" (blanks and separators around it
+// allowed).
+bool IsDataMarker(const QString& line)
+{
+    QString s = line.trimmed();
+    while (s.endsWith(QLatin1Char(',')) || s.endsWith(QLatin1Char(';')) || s.endsWith(QLatin1Char('\t')))
+        s.chop(1);
+    return s.trimmed().compare(QLatin1String("[Data]"), Qt::CaseInsensitive) == 0;
+}
+
+// Both readers: by the options' counts, or (findHeader) finding the header.
+TTable Split(const QString& text, const TTableOptions& options, bool findHeader, const QStringList& wanted)
 {
     TTable t;
     // Lines ended by LF, CR LF or CR.
@@ -323,13 +429,44 @@ TTable SplitTable(const QString& text, const TTableOptions& options)
         const qsizetype nl = norm.indexOf(QLatin1Char('\n'), from);
         from = nl < 0 ? norm.size() : nl + 1;
     }
-    const QString body = norm.mid(from);
-    const int header = options.headerRow;
-    t.separator = DetectSeparator(body, header);
+    if (findHeader) {
+        // Comment lines at the top, then everything up to a "[Data]" line.
+        for (;;) {
+            const qsizetype nl = norm.indexOf(QLatin1Char('\n'), from);
+            const QString line = norm.mid(from, nl < 0 ? -1 : nl - from);
+            if (!line.trimmed().startsWith(QLatin1Char('#')) || from >= norm.size())
+                break;
+            from = nl < 0 ? norm.size() : nl + 1;
+            ++skipped;
+        }
+        qsizetype at = from;
+        int line = skipped;
+        while (at < norm.size()) {
+            const qsizetype nl = norm.indexOf(QLatin1Char('\n'), at);
+            const qsizetype end = nl < 0 ? norm.size() : nl;
+            ++line;
+            if (IsDataMarker(norm.mid(at, end - at))) {
+                from = end + 1;
+                skipped = line;
+                break;
+            }
+            at = end + 1;
+        }
+    }
+    const QString body = norm.mid(std::min(from, norm.size()));
+    int header = options.headerRow;
+    t.separator = DetectSeparator(body, findHeader ? 0 : header);
     t.commaDecimal = t.separator == QLatin1Char(';');
     const QList<TRecord> rows = SplitRecords(body, skipped + 1, t.separator);
 
-    const qsizetype firstData = header >= 0 ? header + 1 : 0;
+    qsizetype firstData = header >= 0 ? header + 1 : 0;
+    qsizetype unitsRow = -1;
+    if (findHeader) {
+        const TLayout l = FindLayout(rows, t.commaDecimal, wanted);
+        header = int(l.header);
+        unitsRow = l.units;
+        firstData = l.firstData;
+    }
     qsizetype width = 0;
     for (qsizetype i = firstData; i < rows.size(); ++i) {
         width = std::max(width, rows[i].cells.size());
@@ -338,6 +475,7 @@ TTable SplitTable(const QString& text, const TTableOptions& options)
     }
     if (header >= 0 && header < rows.size()) {
         t.columns = rows[header].cells;
+        t.headerLine = rows[header].line;
         width = std::max(width, t.columns.size());
     }
     for (qsizetype c = 0; c < width; ++c) {
@@ -345,9 +483,24 @@ TTable SplitTable(const QString& text, const TTableOptions& options)
             t.columns << QString();
         if (t.columns[c].isEmpty())
             t.columns[c] = QStringLiteral("Column %1").arg(c + 1);
+        t.units << (unitsRow >= 0 ? rows[unitsRow].cells.value(c) : QString());
     }
     NameColumnsApart(t.columns, t.warnings);
     return t;
+}
+
+} // namespace
+
+TTable SplitTable(const QString& text, const TTableOptions& options)
+{
+    return Split(text, options, false, {});
+}
+
+TTable SplitExport(const QString& text, const QStringList& wanted, int skipRows)
+{
+    TTableOptions o;
+    o.skipRows = skipRows;
+    return Split(text, o, true, wanted);
 }
 
 QString SeparatorName(const TTable& table)
@@ -452,9 +605,40 @@ TTablePoints ReadPoints(const TTable& table, const TColumns& columns)
         r.error = QStringLiteral("The scale factor for x must be a positive number.");
         return r;
     }
+    for (const auto& [column, input] : columns.conditions) {
+        TMeasuredConditions probe;
+        if (column < 0 || column >= width || !ConditionOf(probe, input)) {
+            r.error = QStringLiteral("A column of conditions is not in the table, or its input is not one of %1.")
+                          .arg(QStringLiteral("ppf, temperature, co2, protein"));
+            return r;
+        }
+    }
+    if (columns.group >= width) {
+        r.error = QStringLiteral("The group column is not in the table.");
+        return r;
+    }
+    std::vector<int> toExclude = columns.excludedLines;
+    std::sort(toExclude.begin(), toExclude.end());
+    toExclude.erase(std::unique(toExclude.begin(), toExclude.end()), toExclude.end());
+    std::vector<bool> excludeFound(toExclude.size(), false);
     for (qsizetype i = 0; i < table.cells.size(); ++i) {
         const QStringList& row = table.cells[i];
         const int line = i < table.lines.size() ? table.lines[i] : int(i + 1);
+        const auto ex = std::lower_bound(toExclude.begin(), toExclude.end(), line);
+        if (ex != toExclude.end() && *ex == line) {
+            excludeFound[std::size_t(ex - toExclude.begin())] = true;
+            ++r.excluded;
+            if (columns.group >= 0)
+                r.excludedGroups << row.value(columns.group);
+            continue;
+        }
+        bool chosen = true;
+        for (const TRowRule& rule : columns.where)
+            chosen = chosen && RowMeets(table, row, rule);
+        if (!chosen) {
+            ++r.notChosen;
+            continue;
+        }
         auto cell = [&](int c, double& v, QString& why) {
             const QString colName = Quoted(table.columns.value(c));
             if (c >= row.size()) {
@@ -472,6 +656,22 @@ TTablePoints ReadPoints(const TTable& table, const TColumns& columns)
         QString why;
         if (!cell(columns.x, x, why) || !cell(columns.y, y, why)
             || (columns.sd >= 0 && !cell(columns.sd, sd, why))) {
+            r.rejected << TRejectedRow{line, why};
+            continue;
+        }
+        TMeasuredConditions at;
+        bool conditionsRead = true;
+        for (const auto& [column, input] : columns.conditions) {
+            double v = 0;
+            if (!cell(column, v, why) || std::fabs(v) > kMaxMeasuredMagnitude) {
+                if (why.isEmpty())
+                    why = QStringLiteral("a value beyond \u00b11e6, which no plant measurement has");
+                conditionsRead = false;
+                break;
+            }
+            *ConditionOf(at, input) = v;
+        }
+        if (!conditionsRead) {
             r.rejected << TRejectedRow{line, why};
             continue;
         }
@@ -496,9 +696,69 @@ TTablePoints ReadPoints(const TTable& table, const TColumns& columns)
             r.rejected << TRejectedRow{line, QStringLiteral("a value beyond \u00b11e6, which no plant measurement has")};
             continue;
         }
+        p.at = at;
         r.points.push_back(p);
+        r.lines.push_back(line);
+        if (columns.group >= 0)
+            r.groups << row.value(columns.group);
     }
+    for (std::size_t k = 0; k < toExclude.size(); ++k)
+        if (!excludeFound[k])
+            r.unknownExcluded.push_back(toExclude[k]);
     return r;
+}
+
+bool ParseRowRule(const TTable& table, const QString& text, TRowRule& rule, QString* why)
+{
+    auto fail = [&](const QString& m) {
+        if (why)
+            *why = m;
+        return false;
+    };
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return fail(QStringLiteral("%1 is not COLUMN=VALUE or COLUMN=LOW..HIGH").arg(Quoted(text)));
+    const QString name = text.left(eq).trimmed();
+    const QString value = text.mid(eq + 1).trimmed();
+    TRowRule r;
+    r.text = text;
+    r.column = int(table.columns.indexOf(name));
+    if (r.column < 0) {
+        bool ok = false;
+        const int n = name.toInt(&ok);
+        if (ok && n >= 1 && n <= table.columns.size())
+            r.column = n - 1;
+    }
+    if (r.column < 0)
+        return fail(QStringLiteral("the table has no column %1").arg(Quoted(name)));
+    const qsizetype dots = value.indexOf(QStringLiteral(".."));
+    if (dots >= 0) {
+        QString w;
+        if (!ParseTableNumber(value.left(dots), false, r.low, &w) || !ParseTableNumber(value.mid(dots + 2), false, r.high, &w))
+            return fail(QStringLiteral("%1: a range is LOW..HIGH, two numbers (%2)").arg(Quoted(text), w));
+        if (r.low > r.high)
+            return fail(QStringLiteral("%1: the range's low end is above its high end").arg(Quoted(text)));
+        r.range = true;
+    } else {
+        r.value = value;
+    }
+    rule = r;
+    return true;
+}
+
+bool RowMeets(const TTable& table, const QStringList& row, const TRowRule& rule)
+{
+    if (rule.column < 0 || rule.column >= row.size())
+        return false;
+    const QString& cell = row[rule.column];
+    double v = 0;
+    const bool number = ParseTableNumber(cell, table.commaDecimal, v);
+    if (rule.range)
+        return number && v >= rule.low && v <= rule.high;
+    double want = 0;
+    if (number && ParseTableNumber(rule.value, table.commaDecimal, want))
+        return v == want;
+    return cell == rule.value;
 }
 
 } // namespace cx

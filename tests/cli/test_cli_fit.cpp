@@ -310,4 +310,88 @@ TEST(CliFit, ALongFitReportsItsProgress)
     }
 }
 
+// The instrument-style export in the examples (key / value block, [Data],
+// group row, names, units, duplicated names, text cells) read with no
+// options: each point at its row's leaf temperature and CO2, rows chosen by
+// plant, one fit per plant.
+cli::FitCommandRequest ExportRequest()
+{
+    cli::FitCommandRequest r;
+    r.file = Example("crop.cxp");
+    r.page = "leaf";
+    r.options = {"x=ppf", "net=on"};
+    r.variable = "net";
+    r.data = Example("leaf-gas-exchange-export.txt");
+    r.x = "Qin";
+    r.y = "A";
+    r.set = "1";
+    r.params = "Pm_ref,al_amb_15,th";
+    r.conditions = {"Tleaf=temperature", "CO2_s=co2"};
+    r.json = true;
+    return r;
+}
+
+TEST(CliFit, AnInstrumentExportOpensAsItIs)
+{
+    cli::FitCommandRequest r = ExportRequest();
+    r.where = {"plant=A"};
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::FitCommand(r, out, err), 0) << err.str();
+    EXPECT_NE(err.str().find("\u201Ctime (2)\u201D"), std::string::npos) << err.str();
+    const QJsonObject o = Json(out);
+    EXPECT_EQ(o[QStringLiteral("n")].toInt(), 10);
+    const QJsonArray ci = o[QStringLiteral("parameters")].toArray()[0].toObject()[QStringLiteral("ci95")].toArray();
+    EXPECT_LE(ci[0].toDouble(), 24); // plant A's Pm_ref
+    EXPECT_GE(ci[1].toDouble(), 24);
+    QStringList used;
+    for (const QJsonValue& c : o[QStringLiteral("conditions")].toArray())
+        used << c.toObject()[QStringLiteral("used")].toString();
+    EXPECT_EQ(used, (QStringList{QStringLiteral("from column Tleaf"), QStringLiteral("from column CO2_s"),
+                                 QStringLiteral("25 % mol C / mol C (the set's)")}));
+
+    // An input the page does not take, or that x already is, is refused.
+    for (const char* bad : {"Tleaf=wind", "Qin=ppf", "Tleaf"}) {
+        cli::FitCommandRequest b = ExportRequest();
+        b.conditions = {bad};
+        std::ostringstream o2, e2;
+        EXPECT_EQ(cli::FitCommand(b, o2, e2), 2) << bad;
+        EXPECT_NE(e2.str().find("temperature, co2, protein"), std::string::npos) << e2.str();
+    }
+}
+
+TEST(CliFit, GroupsAreFittedEachAsAloneAndATooSmallGroupIsReported)
+{
+    // Plant C's rows are lines 31 to 40: all but two left out.
+    cli::FitCommandRequest r = ExportRequest();
+    r.group = "plant";
+    r.excludedLines = {31, 32, 33, 34, 35, 36, 37, 38};
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::FitCommand(r, out, err), 0) << err.str();
+    const QJsonArray groups = Json(out)[QStringLiteral("groups")].toArray();
+    ASSERT_EQ(groups.size(), 3);
+    for (int g = 0; g < 2; ++g) {
+        const QJsonObject row = groups[g].toObject();
+        const QString plant = row[QStringLiteral("group")].toString();
+        SCOPED_TRACE(plant.toStdString());
+        EXPECT_TRUE(row[QStringLiteral("converged")].toBool());
+        cli::FitCommandRequest one = ExportRequest();
+        one.where = {"plant=" + plant.toStdString()};
+        std::ostringstream o1, e1;
+        ASSERT_EQ(cli::FitCommand(one, o1, e1), 0) << e1.str();
+        const QJsonObject alone = Json(o1);
+        EXPECT_EQ(row[QStringLiteral("rss")], alone[QStringLiteral("rss")]);
+        const QJsonArray a = row[QStringLiteral("parameters")].toArray(), b = alone[QStringLiteral("parameters")].toArray();
+        ASSERT_EQ(a.size(), b.size());
+        for (qsizetype j = 0; j < a.size(); ++j)
+            for (const char* k : {"estimate", "se", "ci95"})
+                EXPECT_EQ(a[j].toObject()[QLatin1String(k)], b[j].toObject()[QLatin1String(k)]) << k;
+    }
+    const QJsonObject c = groups[2].toObject();
+    EXPECT_EQ(c[QStringLiteral("group")].toString(), QStringLiteral("C"));
+    EXPECT_EQ(c[QStringLiteral("n")].toInt(), 2);
+    EXPECT_EQ(c[QStringLiteral("excluded")].toInt(), 8);
+    EXPECT_FALSE(c[QStringLiteral("fitted")].toBool());
+    EXPECT_TRUE(c[QStringLiteral("reason")].toString().contains(QStringLiteral("at least 4 points")));
+}
+
 } // namespace

@@ -73,6 +73,32 @@ TEST(CompanionJson, RoundTripsEveryFieldAndBit)
     EXPECT_EQ(TCompanion{}.SetLabel(2), QStringLiteral("Set 2"));
 }
 
+// A series measured at conditions of its own, with rows chosen and lines
+// left out, keeps all of it; the same series without them is written as
+// before, without a byte of the new fields.
+TEST(CompanionJson, ConditionsRowRulesAndExcludedLinesRoundTrip)
+{
+    TCompanion c = Sample();
+    const QByteArray plain = CompanionToJson(c);
+    for (const char* field : {"conditions", "where", "excludedLines", "atInputs", "\"at\""})
+        EXPECT_FALSE(plain.contains(field)) << field;
+    TMeasurementSeries& s = c.measurements[0];
+    s.conditions = {{QStringLiteral("Tleaf"), QStringLiteral("temperature")}, {QStringLiteral("CO2_s"), QStringLiteral("co2")}};
+    s.where = {QStringLiteral("plant=A"), QStringLiteral("Tleaf=24..26")};
+    s.excludedLines = {12, 40};
+    s.points[0].at.temperature = 25.25;
+    s.points[0].at.co2 = 1.0 / 3.0;
+    s.points[2].at.co2 = 415; // the other points' temperature and the middle point's CO2 are the set's
+    TCompanion back;
+    QString error;
+    ASSERT_TRUE(CompanionFromJson(CompanionToJson(c), back, &error)) << error.toStdString();
+    EXPECT_EQ(back, c);
+    // An "at" row per point, or the series is refused.
+    QByteArray broken = CompanionToJson(c);
+    broken.replace("[25.25, 0.3333333333333333], ", "");
+    EXPECT_FALSE(CompanionFromJson(broken, back, &error));
+}
+
 TEST(CompanionJson, RefusesWhatIsNotACompanion)
 {
     const char* bad[] = {

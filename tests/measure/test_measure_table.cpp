@@ -235,3 +235,119 @@ TEST(MeasureTable, FilesThatAreNotTablesGetAClearMessage)
 
 } // namespace
 } // namespace cx
+
+namespace cx {
+namespace {
+
+// An export as portable gas-exchange systems write it: a key / value block,
+// a "[Data]" line, a row of group names, the names, a row of units, data
+// with text cells and columns named alike.
+const char* const kExport =
+    "[Header]\n"
+    "File opened\t2026-05-01 09:12:00\n"
+    "Console s/n\tXX-0001\n"
+    "Chamber area\t6\n"
+    "[Data]\n"
+    "SysObs\tSysObs\tSysObs\tSysObs\tGasEx\tGasEx\tMeas\tMeas\tMeas\tPlant\n"
+    "obs\ttime\thhmmss\ttime\tA\tCi\tCO2_s\tQin\tTleaf\tplant\n"
+    "\ts\t\ts\t\xC2\xB5mol m\xE2\x81\xBB\xC2\xB2 s\xE2\x81\xBB\xC2\xB9\t\xC2\xB5mol mol\xE2\x81\xBB\xC2\xB9"
+    "\t\xC2\xB5mol mol\xE2\x81\xBB\xC2\xB9\t\xC2\xB5mol m\xE2\x81\xBB\xC2\xB2 s\xE2\x81\xBB\xC2\xB9\t\xC2\xB0" "C\t\n"
+    "1\t100\t09:13:40\t12.5\t2.1\t380\t415\t100\t25.1\tA\n"
+    "2\t160\t09:14:40\t72.5\t9.8\t300\t414\t500\t25.3\tA\n"
+    "3\t220\t09:15:40\t132.5\t15.2\t260\t416\t1000\t24.8\tB\n";
+
+TEST(MeasureTable, InstrumentExportsOpenAsTheyAre)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QStringList wanted;
+    } cases[] = {
+        {"after [Data]", QString::fromUtf8(kExport), {}},
+        {"named columns found", QString::fromUtf8(kExport), {QStringLiteral("Qin"), QStringLiteral("A")}},
+        // Without the marker the key / value lines are narrower than the data.
+        {"no marker, comments", QStringLiteral("# exported\n") + QString::fromUtf8(kExport).remove(QStringLiteral("[Data]\n")), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTable t = SplitExport(c.text, c.wanted);
+        EXPECT_EQ(t.separator, QLatin1Char('\t'));
+        EXPECT_EQ(t.columns, (QStringList{"obs", "time", "hhmmss", "time (2)", "A", "Ci", "CO2_s", "Qin", "Tleaf", "plant"}));
+        ASSERT_EQ(t.units.size(), t.columns.size());
+        EXPECT_EQ(t.units[7], QString::fromUtf8("\xC2\xB5mol m\xE2\x81\xBB\xC2\xB2 s\xE2\x81\xBB\xC2\xB9"));
+        EXPECT_EQ(t.units[8], QString::fromUtf8("\xC2\xB0" "C"));
+        EXPECT_EQ(t.units[0], QString());
+        ASSERT_EQ(t.warnings.size(), 1);
+        EXPECT_TRUE(t.warnings[0].contains(QStringLiteral("time (2)")));
+        ASSERT_EQ(t.cells.size(), 3);
+        EXPECT_EQ(t.cells[2].value(9), QStringLiteral("B"));
+        EXPECT_EQ(t.lines, (QList<int>{t.headerLine + 2, t.headerLine + 3, t.headerLine + 4}));
+        TColumns cols;
+        cols.x = 7;
+        cols.y = 4;
+        EXPECT_EQ(ReadPoints(t, cols).points.size(), 3u);
+    }
+}
+
+// Rows chosen by rules and by line, each point's conditions from its row and
+// its group from a text column.
+TEST(MeasureTable, RowsChosenConditionsAndGroups)
+{
+    const TTable t = SplitExport(QString::fromUtf8(kExport));
+    auto rule = [&](const char* text) {
+        TRowRule r;
+        QString why;
+        EXPECT_TRUE(ParseRowRule(t, QString::fromLatin1(text), r, &why)) << why.toStdString();
+        return r;
+    };
+    const struct {
+        const char* name;
+        QList<TRowRule> where;
+        std::vector<int> excluded;
+        std::vector<double> xs;
+        int notChosen, excludedCount;
+    } cases[] = {
+        {"all", {}, {}, {100, 500, 1000}, 0, 0},
+        {"text compares as text", {rule("plant=A")}, {}, {100, 500}, 1, 0},
+        {"a range, ends included", {rule("Tleaf=25.1..25.3")}, {}, {100, 500}, 1, 0},
+        {"numbers compare as numbers", {rule("CO2_s=414.0")}, {}, {500}, 2, 0},
+        {"all rules hold", {rule("plant=A"), rule("Qin=400..2000")}, {}, {500}, 2, 0},
+        {"a line left out", {}, {t.lines[1]}, {100, 1000}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TColumns cols;
+        cols.x = 7;
+        cols.y = 4;
+        cols.where = c.where;
+        cols.excludedLines = c.excluded;
+        cols.conditions = {{8, QStringLiteral("temperature")}, {6, QStringLiteral("co2")}};
+        cols.group = 9;
+        const TTablePoints p = ReadPoints(t, cols);
+        ASSERT_TRUE(p.error.isEmpty());
+        std::vector<double> xs;
+        for (const TMeasuredPoint& pt : p.points)
+            xs.push_back(pt.x);
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(p.notChosen, c.notChosen);
+        EXPECT_EQ(p.excluded, c.excludedCount);
+        // Each point at its own row's leaf temperature and CO2, in its plant.
+        for (const TMeasuredPoint& pt : p.points) {
+            const TMeasuredConditions want = pt.x == 100   ? TMeasuredConditions{{}, 25.1, 415, {}}
+                                             : pt.x == 500 ? TMeasuredConditions{{}, 25.3, 414, {}}
+                                                           : TMeasuredConditions{{}, 24.8, 416, {}};
+            EXPECT_EQ(pt.at, want) << pt.x;
+        }
+        QStringList plants;
+        for (double x : c.xs)
+            plants << (x == 1000 ? QStringLiteral("B") : QStringLiteral("A"));
+        EXPECT_EQ(p.groups, plants);
+    }
+    TRowRule r;
+    QString why;
+    for (const char* bad : {"nosuch=1", "Tleaf=26..24", "Tleaf=a..b", "Tleaf"})
+        EXPECT_FALSE(ParseRowRule(t, QString::fromLatin1(bad), r, &why)) << bad;
+}
+
+} // namespace
+} // namespace cx

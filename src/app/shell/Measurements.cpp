@@ -158,14 +158,11 @@ QString TMeasurements::StatsText(const TPageState& state, QString* compact) cons
 
 TMeasureStats TMeasurements::SeriesStats(const TMeasurementSeries& s, const TPageState& state) const
 {
-    // The model exactly at each measured x, for the series' own set.
+    // The model exactly at each measured x and the point's own conditions,
+    // for the series' own set.
     TPageState st = state;
-    std::vector<double> x;
-    x.reserve(s.points.size());
-    for (const TMeasuredPoint& p : s.points)
-        x.push_back(p.x);
     try {
-        return ComputeStats(s.points, EvaluateAt(Inputs(), st, s.set, s.variable, x));
+        return ComputeStats(s.points, EvaluateMeasured(Inputs(), st, s.set, s.variable, s.points));
     } catch (const std::exception&) {
         return {};
     }
