@@ -198,13 +198,7 @@ void TEnergyWorkspace::BuildPages()
 
 void TEnergyWorkspace::DrawSeasonPage()
 {
-    auto* g = Ctl<TKVGraph2>(QStringLiteral("Gr_E_season"));
-    // Every day of the season is scaled.
-    g->LimitPoints = false;
-    if (const std::optional<TFigure> f = m_season->Figure())
-        ShowFigure(*g, *f);
-    else
-        ClearGraph(*g);
+    DrawSeason(*m_season, *Ctl<TKVGraph2>(QStringLiteral("Gr_E_season")));
 }
 
 void TEnergyWorkspace::RedrawModelGraph()

@@ -131,13 +131,7 @@ void TPhysWorkspace::BuildSeasonPage()
 
 void TPhysWorkspace::DrawSeasonGraph()
 {
-    auto* g = Ctl<TKVGraph2>(QStringLiteral("Gr_P_season"));
-    // Every day of the season is scaled.
-    g->LimitPoints = false;
-    if (const std::optional<TFigure> f = m_season->Figure())
-        ShowFigure(*g, *f);
-    else
-        ClearGraph(*g);
+    DrawSeason(*m_season, *Ctl<TKVGraph2>(QStringLiteral("Gr_P_season")));
 }
 
 void TPhysWorkspace::SetOptimizeStale(bool stale)

@@ -1,5 +1,7 @@
 #include "workspace/Workspace.h"
 
+#include "workspace/SeasonPage.h"
+
 #include "workspace/OptionsAndGraph.h"
 #include "graph/FigureGraph.h"
 #include "controls/KVTranVal.h"
@@ -461,6 +463,16 @@ void TWorkspace::RedrawParameterGraph()
 }
 
 void TWorkspace::SwopAll(bool) {}
+
+void TWorkspace::DrawSeason(TSeasonPage& season, TKVGraph2& g)
+{
+    // Every day of the season is scaled.
+    g.LimitPoints = false;
+    if (const std::optional<TFigure> f = season.Figure())
+        ShowFigure(g, *f);
+    else
+        ClearGraph(g);
+}
 void TWorkspace::AfterNewSimulation() {}
 void TWorkspace::AfterFileRead() {}
 void TWorkspace::AfterCreate() {}

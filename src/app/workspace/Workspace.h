@@ -23,6 +23,8 @@ class QTreeWidgetItem;
 
 namespace cx {
 
+class TSeasonPage;
+
 class TKVGraph2;
 class TSpinEditBase;
 class TWorkspaceHost;
@@ -203,6 +205,9 @@ protected:
     bool DrawPage(QWidget* page, const std::function<void()>& draw);
     // A graph without curves or data, showing its background and frame only.
     static void ClearGraph(TKVGraph2& g);
+    // The season page's figure on its graph (every day scaled), or the
+    // graph cleared while no weather file is chosen.
+    void DrawSeason(TSeasonPage& season, TKVGraph2& g);
 
 private:
     QWidget* AddPage(QStackedWidget* stack, QMap<int, QWidget*>& pageOf, const QList<int>& codes,
