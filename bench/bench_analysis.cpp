@@ -4,29 +4,13 @@
 // Morris screening of every parameter with 20 trajectories, on 2 threads.
 #include "analysis/Sensitivity.h"
 
+#include "MeasureSets.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Setup {
-    cx::TPcDay day[2];
-    cx::TCX_Energy energy[2] = {cx::TCX_Energy(true), cx::TCX_Energy(true)};
-    cx::TCXoptions options;
-    Setup()
-    {
-        for (cx::TPcDay& d : day)
-            d.PcInst.SetLAI(4);
-    }
-    cx::TFigureInputs In() const
-    {
-        cx::TFigureInputs in;
-        for (int k = 0; k < 2; ++k) {
-            in.phys[k] = &day[k];
-            in.energy[k] = &energy[k];
-        }
-        in.options = &options;
-        return in;
-    }
+struct Setup : cx::test::Sets {
     cx::TAnalysisModel Daily(const char* output) const
     {
         const cx::TPageState st = cx::DefaultPageState(cx::FindFigurePage(QStringLiteral("daily-carbon"))->info);

@@ -3,37 +3,19 @@
 // agreement statistics of a page's measurements (what a redraw computes).
 #include "measure/MeasureFit.h"
 
+#include "MeasureSets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace {
 
-struct Setup {
-    cx::TPcDay day[2];
-    cx::TCX_Energy energy[2] = {cx::TCX_Energy(true), cx::TCX_Energy(true)};
-    cx::TCXoptions options;
-    Setup()
-    {
-        for (cx::TPcDay& d : day)
-            d.PcInst.SetLAI(4);
-    }
-    cx::TFigureInputs In() const
-    {
-        cx::TFigureInputs in;
-        for (int k = 0; k < 2; ++k) {
-            in.phys[k] = &day[k];
-            in.energy[k] = &energy[k];
-        }
-        in.options = &options;
-        return in;
-    }
-};
+// The default sets of both models (a canopy of 4 leaf-area units), as the
+// measurement tests use them.
+using Setup = cx::test::Sets;
 
-cx::TPageState State(const char* page, const char* text)
-{
-    return *cx::PageStateFromText(cx::FindFigurePage(QString::fromLatin1(page))->info, QString::fromLatin1(text));
-}
+using cx::test::State;
 
 // Points from the model with the true values, with a fixed wobble standing
 // in for noise.

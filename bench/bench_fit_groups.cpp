@@ -4,27 +4,17 @@
 // conditions, as a redraw of the leaf page computes them.
 #include "measure/MeasureFit.h"
 
+#include "MeasureSets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace {
 
-struct Setup {
-    cx::TPcDay day[2];
-    cx::TCX_Energy energy[2] = {cx::TCX_Energy(true), cx::TCX_Energy(true)};
-    cx::TCXoptions options;
-    cx::TFigureInputs In() const
-    {
-        cx::TFigureInputs in;
-        for (int k = 0; k < 2; ++k) {
-            in.phys[k] = &day[k];
-            in.energy[k] = &energy[k];
-        }
-        in.options = &options;
-        return in;
-    }
-};
+// The default sets of both models (a canopy of 4 leaf-area units), as the
+// measurement tests use them.
+using Setup = cx::test::Sets;
 
 const QStringList kNames{QStringLiteral("Pm_ref"), QStringLiteral("al_amb_15"), QStringLiteral("th"),
                          QStringLiteral("Rd_ref")};

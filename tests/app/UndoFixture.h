@@ -143,4 +143,21 @@ public:
     }
 };
 
+
+// The window on the leaf page, its graph the active one: the page whose
+// curves are kept, banded and saved in the graph tests.
+class LeafPageTest : public UndoTest {
+protected:
+    void SetUp() override
+    {
+        UndoTest::SetUp();
+        w->PhysWorkspace()->SelectModelCode(TPhysWorkspace::M_Leaf);
+        g = w->PhysWorkspace()->Graph(QStringLiteral("Gr_Pleaf"));
+        ASSERT_NE(g, nullptr);
+        w->SetCurrentActiveGraph(g);
+    }
+
+    TKVGraph2* g = nullptr;
+};
+
 } // namespace cx::test

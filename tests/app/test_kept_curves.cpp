@@ -21,16 +21,8 @@
 namespace cx::test {
 namespace {
 
-class KeptCurves : public UndoTest {
+class KeptCurves : public LeafPageTest {
 protected:
-    void SetUp() override
-    {
-        UndoTest::SetUp();
-        w->PhysWorkspace()->SelectModelCode(TPhysWorkspace::M_Leaf);
-        g = w->PhysWorkspace()->Graph(QStringLiteral("Gr_Pleaf"));
-        ASSERT_NE(g, nullptr);
-        w->SetCurrentActiveGraph(g);
-    }
     const std::vector<TOverlay>& Overlays() const { return w->Document().Companion(1).overlays; }
     // Keeps the page's curves under name through the popup menu.
     void Keep(const QString& name)
@@ -57,7 +49,6 @@ protected:
                 keys << g->KeyText[cn - 1];
         return keys;
     }
-    TKVGraph2* g = nullptr;
 };
 
 TEST_F(KeptCurves, KeepRenameAndRemoveAreStepsThatUndoAndRedo)

@@ -23,15 +23,11 @@
 namespace cx::test {
 namespace {
 
-class UncertaintyBandOnPage : public UndoTest {
+class UncertaintyBandOnPage : public LeafPageTest {
 protected:
     void SetUp() override
     {
-        UndoTest::SetUp();
-        w->PhysWorkspace()->SelectModelCode(TPhysWorkspace::M_Leaf);
-        g = w->PhysWorkspace()->Graph(QStringLiteral("Gr_Pleaf"));
-        ASSERT_NE(g, nullptr);
-        w->SetCurrentActiveGraph(g);
+        LeafPageTest::SetUp();
         w->SetPlotted(1, true);
         w->SetPlotted(2, true);
         own = g->NoCurves;
@@ -88,7 +84,6 @@ protected:
         w->SaveGraphDataAs(graph);
         return QString::fromUtf8(FileBytes(path));
     }
-    TKVGraph2* g = nullptr;
     TFrmUncertainty* win = nullptr;
     int own = 0;
 };
